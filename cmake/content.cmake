@@ -1,0 +1,27 @@
+# Assembles the packed content under KV_CONTENT_DIR: the JSON records, the translation table, the optional images
+# and shaders from the source tree, and Debian's fonts under the role names the game asks for.
+
+set(KV_FONT_BODY /usr/share/fonts/opentype/inter/Inter-SemiBold.otf)
+set(KV_FONT_BOLD /usr/share/fonts/opentype/inter/Inter-Bold.otf)
+set(KV_FONT_TITLE /usr/share/fonts/truetype/noto/NotoSerifDisplay-Bold.ttf)
+set(KV_FONT_FALLBACK /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(KV_FONT_SYMBOLS /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
+foreach(f KV_FONT_BODY KV_FONT_BOLD KV_FONT_TITLE KV_FONT_FALLBACK KV_FONT_SYMBOLS)
+    if(NOT EXISTS ${${f}})
+        message(WARNING "Font ${${f}} is missing: run tools/install-deps.sh")
+    endif()
+endforeach()
+
+add_custom_target(kv_content ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KV_CONTENT_DIR}/data ${KV_CONTENT_DIR}/i18n
+            ${KV_CONTENT_DIR}/assets/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${KV_CONTENT_DIR}/data
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/i18n ${KV_CONTENT_DIR}/i18n
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${KV_CONTENT_DIR}/assets
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_BODY} ${KV_CONTENT_DIR}/assets/fonts/body.otf
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_BOLD} ${KV_CONTENT_DIR}/assets/fonts/bold.otf
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_TITLE} ${KV_CONTENT_DIR}/assets/fonts/title.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_FALLBACK} ${KV_CONTENT_DIR}/assets/fonts/fallback.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_SYMBOLS} ${KV_CONTENT_DIR}/assets/fonts/symbols.ttf
+    COMMENT "Assembling packed content"
+    VERBATIM)

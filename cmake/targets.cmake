@@ -1,0 +1,111 @@
+# Shared compile flags, and helpers that turn a folder of sources into a target, so that adding a file to an
+# existing folder needs no edit here.
+
+add_library(kv_flags INTERFACE)
+target_compile_options(kv_flags INTERFACE -Wall -Wextra -ffp-contract=off)
+if(KV_WERROR)
+    target_compile_options(kv_flags INTERFACE -Werror)
+endif()
+if(KV_SANITIZE)
+    target_compile_options(kv_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    target_link_options(kv_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(kv_sources out)
+    set(srcs)
+    foreach(d ${ARGN})
+        file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+        list(APPEND srcs ${s})
+    endforeach()
+    set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# kv_library(name DIRS dir... DEPS target...): a static library of every .cpp in the folders (an interface target
+# while the folders are still empty).
+function(kv_library name)
+    cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+    kv_sources(srcs ${A_DIRS})
+    if(srcs)
+        add_library(${name} STATIC ${srcs})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${name} PUBLIC ${A_DEPS} kv_flags)
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${A_DEPS} kv_flags)
+    endif()
+endfunction()
+
+# kv_program(name DIRS dir...): an executable of the folders, linked with everything, skipped while empty.
+function(kv_program name)
+    cmake_parse_arguments(A "" "" "DIRS" ${ARGN})
+    kv_sources(srcs ${A_DIRS})
+    if(srcs)
+        add_executable(${name} ${srcs})
+        target_link_libraries(${name} PRIVATE kv_all)
+        add_dependencies(${name} kv_content)
+    endif()
+endfunction()
+
+function(kv_test_support)
+    kv_sources(srcs tests/support)
+    if(srcs)
+        add_library(kv_test_support STATIC ${srcs})
+        set(scope PUBLIC)
+    else()
+        add_library(kv_test_support INTERFACE)
+        set(scope INTERFACE)
+    endif()
+    target_include_directories(kv_test_support ${scope} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(kv_test_support ${scope} kv_engine_core GTest::gtest GTest::gmock kv_flags)
+    target_compile_definitions(kv_test_support ${scope}
+        KV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+        KV_CONTENT_DIR="${KV_CONTENT_DIR}"
+        KV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Each folder under tests/ that holds *_test.cpp files is one GoogleTest program. tests/engine/<x> links only the
+# engine library it tests; every other folder links the whole game.
+function(kv_all_tests)
+    include(GoogleTest)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+    set(dirs)
+    foreach(f ${files})
+        get_filename_component(d ${f} DIRECTORY)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+        list(APPEND dirs ${rel})
+    endforeach()
+    list(REMOVE_DUPLICATES dirs)
+    foreach(rel ${dirs})
+        file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp)
+        string(REPLACE "/" "_" n ${rel})
+        set(exe test_${n})
+        add_executable(${exe} ${srcs})
+        if(rel MATCHES "^engine/([a-z]+)$" AND TARGET kv_engine_${CMAKE_MATCH_1})
+            target_link_libraries(${exe} PRIVATE kv_engine_${CMAKE_MATCH_1})
+        else()
+            target_link_libraries(${exe} PRIVATE kv_all)
+        endif()
+        target_link_libraries(${exe} PRIVATE kv_test_support GTest::gtest_main GTest::gmock kv_flags)
+        add_dependencies(${exe} kv_content)
+        gtest_discover_tests(${exe}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            DISCOVERY_TIMEOUT 120
+            PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KORVELIN_HEADLESS=1")
+    endforeach()
+endfunction()
+
+function(kv_benchmarks)
+    if(NOT TARGET benchmark::benchmark)
+        message(STATUS "Google Benchmark not found: benchmarks are not built")
+        return()
+    endif()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+    foreach(f ${srcs})
+        get_filename_component(n ${f} NAME_WE)
+        add_executable(${n} ${f})
+        target_link_libraries(${n} PRIVATE kv_all benchmark::benchmark kv_flags)
+        add_dependencies(${n} kv_content)
+    endforeach()
+endfunction()

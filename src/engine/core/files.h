@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The per-user data folder (saves, profile, settings) and the read-only content root (records, tables, images).
+// Names are relative file names, possibly with sub-folders; a name that is empty, starts with '/', holds a ".."
+// part, a backslash or a NUL is refused (read gives nullopt, write an error text, exists false).
+class Files {
+public:
+    // The user folder; when never set: $XDG_DATA_HOME/korvelin, else ~/.local/share/korvelin.
+    static void set_user_dir(std::string dir);
+    static std::string user_dir();
+    // The content root; when never set: $KORVELIN_CONTENT, else the "content" folder beside the program.
+    static void set_content_dir(std::string dir);
+    static std::string content_dir();
+
+    static std::optional<std::string> read_user(std::string_view name);
+    // Atomic replace (see write_atomic); creates the user folder when missing. "" on success, else the error text.
+    static std::string write_user(std::string_view name, std::string_view data);
+    static bool user_exists(std::string_view name);
+    // True when the file is gone afterwards (also when it never existed).
+    static bool remove_user(std::string_view name);
+    // Renames within the user folder, replacing to. "" on success, else the error text.
+    static std::string rename_user(std::string_view from, std::string_view to);
+    // Names of the regular files in the user folder (or a sub-folder of it), sorted; hidden and temporary files
+    // are left out.
+    static std::vector<std::string> list_user(std::string_view dir = "");
+
+    static std::optional<std::string> read_content(std::string_view rel);
+    static bool content_exists(std::string_view rel);
+    // Names of the regular files in a content folder, sorted; hidden files are left out.
+    static std::vector<std::string> list_content(std::string_view dir);
+
+    // True for a non-empty [a-z0-9_]+ id, the only kind of id that may become part of a path.
+    static bool is_valid_id(std::string_view id);
+    // True for a name the folders accept (see above).
+    static bool is_safe_name(std::string_view name);
+    // Writes a temporary file beside path, flushes it to disk and renames it over path, so that a crash or a full
+    // disk leaves either the old file or the new one, never a part. "" on success, else the system's error text.
+    static std::string write_atomic(const std::string& path, std::string_view data);
+    // Whole file at an absolute or working-folder path; nullopt when it cannot be read.
+    static std::optional<std::string> read_file(const std::string& path);
+    // user_dir + "/" + name; "" for a refused name.
+    static std::string user_path(std::string_view name);
+    // content_dir + "/" + rel; "" for a refused name.
+    static std::string content_path(std::string_view rel);
+};

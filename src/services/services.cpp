@@ -1,0 +1,38 @@
+#include "services/services.h"
+
+#include "engine/core/files.h"
+#include "services/loc.h"
+#include "services/profile.h"
+
+namespace {
+Services* g_services = nullptr;
+}
+
+Services::Services(ServicesOptions options) : _options(std::move(options)) {
+    g_services = this;
+    if (!_options.user_dir.empty()) {
+        Files::set_user_dir(_options.user_dir);
+    }
+    if (!_options.content_dir.empty()) {
+        Files::set_content_dir(_options.content_dir);
+    }
+    if (_options.fake_clock) {
+        Clock::set_fake(true);
+        Clock::set_fake_unix(_options.fake_unix);
+        Clock::set_fake_tz_minutes(_options.fake_tz_minutes);
+    }
+    Loc::reset();
+    // Start-up order: EventBus, Profile, GameState, Sfx, Sprites, Toast, Transition, Net. Each service is added
+    // here as it is built.
+    _profile = std::make_unique<Profile>();
+}
+
+Services::~Services() {
+    if (_options.fake_clock) {
+        Clock::set_fake(false);
+    }
+    Loc::reset();
+    g_services = nullptr;
+}
+
+Services* Services::get() { return g_services; }

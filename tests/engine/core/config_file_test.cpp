@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/config_file.h"
+#include "engine/core/files.h"
+#include "support/temp_dir.h"
+
+TEST(ConfigFile, ReadsSectionsAndTypedValues) {
+    ConfigFile c;
+    ASSERT_TRUE(c.parse("; settings\n"
+                        "[audio]\n"
+                        "sfx=false\n"
+                        "music = true\n"
+                        "volume=-3.5\r\n"
+                        "\n"
+                        "[display]\n"
+                        "language=\"vi\"\n"
+                        "title=\"Đêm \\\"đỏ\\\"\"   ; trailing comment\n"
+                        "bare=en\n"));
+    EXPECT_TRUE(c.has_section("audio"));
+    EXPECT_TRUE(c.has("display", "language"));
+    EXPECT_FALSE(c.has("audio", "language"));
+    EXPECT_FALSE(c.get_bool("audio", "sfx", true));
+    EXPECT_TRUE(c.get_bool("audio", "music", false));
+    EXPECT_EQ(c.get_number("audio", "volume", 0), -3.5);
+    EXPECT_EQ(c.get_string("display", "language", "en"), "vi");
+    EXPECT_EQ(c.get_string("display", "title", ""), "Đêm \"đỏ\"");
+    EXPECT_EQ(c.get_string("display", "bare", ""), "en");
+}
+
+TEST(ConfigFile, WrongTypeOrMissingGivesTheDefault) {
+    ConfigFile c;
+    ASSERT_TRUE(c.parse("[audio]\nsfx=1\nmusic=\"true\"\n"));
+    EXPECT_TRUE(c.get_bool("audio", "sfx", true));
+    EXPECT_FALSE(c.get_bool("audio", "music", false));
+    EXPECT_EQ(c.get_string("audio", "sfx", "d"), "d");
+    EXPECT_EQ(c.get_number("display", "x", 7), 7);
+}
+
+TEST(ConfigFile, DamagedTextYieldsDefaults) {
+    for (const char* bad : {"[audio\nsfx=false\n", "[audio]\nsfx false\n", "[audio]\nsfx=false\ntitle=\"open\n",
+                            "[audio]\n=true\n", "[]\n"}) {
+        ConfigFile c;
+        EXPECT_FALSE(c.parse(bad)) << bad;
+        EXPECT_FALSE(c.has_section("audio")) << bad;
+        EXPECT_TRUE(c.get_bool("audio", "sfx", true)) << bad;
+    }
+}
+
+TEST(ConfigFile, TextRoundTripsThroughTheUserFolder) {
+    TempDir dir;
+    Files::set_user_dir(dir.path());
+    ConfigFile c;
+    c.set_bool("audio", "sfx", false);
+    c.set_bool("audio", "music", true);
+    c.set_bool("display", "battery_saver", true);
+    c.set_string("display", "language", "en \"x\"\n");
+    c.set_number("audio", "volume", 0.1);
+    c.set_bool("audio", "sfx", true); // replaces in place
+    EXPECT_EQ(c.to_text(), "[audio]\nsfx=true\nmusic=true\nvolume=0.1\n\n[display]\nbattery_saver=true\n"
+                           "language=\"en \\\"x\\\"\\n\"\n");
+    ASSERT_EQ(c.save_user("settings.cfg"), "");
+
+    ConfigFile back;
+    ASSERT_TRUE(back.load_user("settings.cfg"));
+    EXPECT_EQ(back.to_text(), c.to_text());
+    EXPECT_EQ(back.get_number("audio", "volume", 0), 0.1);
+    EXPECT_EQ(back.get_string("display", "language", ""), "en \"x\"\n");
+
+    ConfigFile missing;
+    EXPECT_FALSE(missing.load_user("none.cfg"));
+    EXPECT_FALSE(missing.has_section("audio"));
+}
