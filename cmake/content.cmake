@@ -12,6 +12,11 @@ foreach(f KV_FONT_BODY KV_FONT_BOLD KV_FONT_TITLE KV_FONT_FALLBACK KV_FONT_SYMBO
     endif()
 endforeach()
 
+# Content folders may be empty in a fresh clone (git keeps no empty folders).
+foreach(d data i18n assets)
+    file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/${d})
+endforeach()
+
 add_custom_target(kv_content ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KV_CONTENT_DIR}/data ${KV_CONTENT_DIR}/i18n
             ${KV_CONTENT_DIR}/assets/fonts

@@ -1,8 +1,9 @@
 #include "services/services.h"
 
 #include "engine/core/files.h"
+#include "data/item_db.h"
+#include "services/event_bus.h"
 #include "services/loc.h"
-#include "services/profile.h"
 
 namespace {
 Services* g_services = nullptr;
@@ -24,13 +25,15 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     Loc::reset();
     // Start-up order: EventBus, Profile, GameState, Sfx, Sprites, Toast, Transition, Net. Each service is added
     // here as it is built.
-    _profile = std::make_unique<Profile>();
+    Loc::set_relocalize_hook(&ItemDB::relocalize);
+    _event_bus = std::make_unique<EventBus>();
 }
 
 Services::~Services() {
     if (_options.fake_clock) {
         Clock::set_fake(false);
     }
+    Loc::set_relocalize_hook(nullptr);
     Loc::reset();
     g_services = nullptr;
 }

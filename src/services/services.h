@@ -8,7 +8,7 @@
 
 #include "engine/core/clock.h"
 
-class Profile;
+class EventBus;
 
 struct ServicesOptions {
     // Per-user data folder; empty keeps the platform default.
@@ -39,5 +39,5 @@ public:
 private:
     ServicesOptions _options;
     // In start-up order; destroyed in reverse.
-    std::unique_ptr<Profile> _profile;
+    std::unique_ptr<EventBus> _event_bus;
 };

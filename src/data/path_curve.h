@@ -1,0 +1,39 @@
+#pragma once
+// An enemy path as a walking curve: straight segments between its points, measured exactly by arc length. A
+// position can be sampled at any distance along it and the nearest distance to any point found; corners are kept
+// exactly, so a wall point placed on a corner lies on the curve.
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+class PathCurve {
+public:
+    PathCurve() = default;
+    explicit PathCurve(std::vector<Vec2> points);
+
+    // Total arc length; 0 for fewer than two points.
+    double length() const { return _length; }
+    const std::vector<Vec2>& points() const { return _points; }
+    bool empty() const { return _points.empty(); }
+
+    // The point at `offset` along the curve, clamped to its ends; (0, 0) for a curve without points.
+    Vec2 sample(double offset) const;
+    // Unit direction of travel at `offset`; (0, 0) for a curve without length.
+    Vec2 direction_at(double offset) const;
+    // The offset along the curve of the curve point nearest to p (the first such offset on ties).
+    double closest_offset(Vec2 p) const;
+    // The curve point nearest to p.
+    Vec2 closest_point(Vec2 p) const { return sample(closest_offset(p)); }
+    // Distance from p to the curve; infinity for a curve without points.
+    double distance_to(Vec2 p) const;
+
+private:
+    // Index of the segment holding `offset` (segment i runs from point i to i + 1).
+    size_t _segment_at(double offset) const;
+
+    std::vector<Vec2> _points;
+    // _starts[i]: arc length at point i.
+    std::vector<double> _starts;
+    double _length = 0.0;
+};

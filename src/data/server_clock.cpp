@@ -1,0 +1,41 @@
+#include "data/server_clock.h"
+
+#include "engine/core/clock.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+
+bool ServerClock::synced() {
+    return _server_time >= 0;
+}
+
+void ServerClock::set_server_time(int64_t utc) {
+    if (utc < EARLIEST_PLAUSIBLE) {
+        Log::warn(fmt("ServerClock: bỏ qua giờ máy chủ không hợp lệ %d", utc));
+        return;
+    }
+    _server_time = utc;
+    _tick_mark = Clock::ticks_msec();
+}
+
+void ServerClock::reset() {
+    _server_time = -1;
+    _tick_mark = 0;
+}
+
+int64_t ServerClock::utc_now() {
+    if (!synced()) {
+        return Clock::unix_time();
+    }
+    int64_t elapsed = Clock::ticks_msec() - _tick_mark;
+    // Whole seconds, rounding down; the monotonic clock never runs backwards, but a negative gap must not round up.
+    int64_t seconds = elapsed >= 0 ? elapsed / 1000 : -((-elapsed + 999) / 1000);
+    return _server_time + seconds;
+}
+
+int64_t ServerClock::local_now() {
+    return utc_now() + static_cast<int64_t>(Clock::tz_offset_minutes()) * 60;
+}
+
+int64_t ServerClock::drift() {
+    return synced() ? Clock::unix_time() - utc_now() : 0;
+}

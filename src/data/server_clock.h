@@ -1,0 +1,31 @@
+#pragma once
+// The game's clock for everything daily and weekly. Once the online service has told the time, it counts on from
+// there with the monotonic clock, so moving the device's clock no longer moves the game's dates; before that it
+// falls back to the device's clock. Class-wide state, not saved: every start begins unsynchronised.
+
+#include <cstdint>
+
+class ServerClock {
+public:
+    // Server times before this (2020-01-01T00:00:00Z) are not believed: a reply without a time must not send the
+    // game back to 1970, which would throw away the day's save and every day count.
+    static constexpr int64_t EARLIEST_PLAUSIBLE = 1577836800;
+
+    // True once a plausible server time has been received.
+    static bool synced();
+    // Anchors the clock at `utc` (seconds since the epoch) and the monotonic clock's present reading. An
+    // implausible time is ignored: the clock keeps whatever state it had.
+    static void set_server_time(int64_t utc);
+    // Back to unsynchronised.
+    static void reset();
+    // Whole UTC seconds: the server time plus whole seconds elapsed since, or the device's clock when unsynced.
+    static int64_t utc_now();
+    // utc_now shifted by the device's time-zone offset (east positive); read as UTC it gives the local wall clock.
+    static int64_t local_now();
+    // Device clock minus utc_now (positive when the device runs ahead); 0 when unsynced.
+    static int64_t drift();
+
+private:
+    static inline int64_t _server_time = -1;
+    static inline int64_t _tick_mark = 0;
+};

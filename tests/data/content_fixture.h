@@ -1,0 +1,61 @@
+#pragma once
+// Every catalogue test runs against the small content folder under tests/fixtures/content, with a fake clock on a
+// Wednesday, Vietnamese texts, captured error log and empty caches.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/item_db.h"
+#include "data/live_ops_seam.h"
+#include "data/server_clock.h"
+#include "engine/core/clock.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "services/loc.h"
+
+// 2026-03-11 12:00:00 UTC, a Wednesday of week 2932 (no weekend rule).
+constexpr int64_t WEDNESDAY = 1773230400;
+// 2026-03-06 12:00:00 UTC, a Friday of week 2931: the weekend rule is "tough".
+constexpr int64_t FRIDAY_TOUGH = 1772798400;
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::set_content_dir(KV_FIXTURES_DIR "/content");
+        Clock::set_fake(true);
+        Clock::set_fake_unix(WEDNESDAY);
+        Clock::set_fake_tz_minutes(0);
+        ServerClock::reset();
+        Loc::reset();
+        Loc::set_relocalize_hook(&ItemDB::relocalize);
+        ItemDB::clear_cache();
+        ItemDB::current_campaign = "blood_moon";
+        ItemDB::tier = 0;
+        ItemDB::now_override = -1;
+        ItemDB::set_run_night(nullptr);
+        LiveOps::battle_events = true;
+        Log::capture(true);
+    }
+
+    void TearDown() override {
+        Log::capture(false);
+        ItemDB::clear_cache();
+        ItemDB::set_run_night(nullptr);
+        ItemDB::current_campaign = "blood_moon";
+        ItemDB::tier = 0;
+        Loc::set_relocalize_hook(nullptr);
+        Loc::reset();
+        ServerClock::reset();
+        Clock::reset();
+    }
+
+    // How many logged messages so far contain `part`; the log is emptied.
+    static int logged(const std::string& part) {
+        auto lines = Log::take();
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
+    }
+};
