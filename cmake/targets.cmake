@@ -87,12 +87,11 @@ function(kv_all_tests)
         else()
             target_link_libraries(${exe} PRIVATE kv_all)
         endif()
-        target_link_libraries(${exe} PRIVATE kv_test_support GTest::gtest_main GTest::gmock kv_flags)
+        target_link_libraries(${exe} PRIVATE kv_test_support GTest::gmock kv_flags)
         add_dependencies(${exe} kv_content)
         gtest_discover_tests(${exe}
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-            DISCOVERY_TIMEOUT 120
-            PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KORVELIN_HEADLESS=1")
+            DISCOVERY_TIMEOUT 120)
     endforeach()
 endfunction()
 

@@ -4,6 +4,7 @@
 #include "data/item_db.h"
 #include "services/event_bus.h"
 #include "services/loc.h"
+#include "services/sfx.h"
 
 namespace {
 Services* g_services = nullptr;
@@ -27,6 +28,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     // here as it is built.
     Loc::set_relocalize_hook(&ItemDB::relocalize);
     _event_bus = std::make_unique<EventBus>();
+    // Headless runs (tests, tools) take Vietnamese as the system language, so they never depend on the machine's.
+    _sfx = std::make_unique<Sfx>(SfxOptions{!_options.headless, _options.headless ? "vi" : ""});
 }
 
 Services::~Services() {

@@ -9,6 +9,7 @@
 #include "engine/core/clock.h"
 
 class EventBus;
+class Sfx;
 
 struct ServicesOptions {
     // Per-user data folder; empty keeps the platform default.
@@ -40,4 +41,5 @@ private:
     ServicesOptions _options;
     // In start-up order; destroyed in reverse.
     std::unique_ptr<EventBus> _event_bus;
+    std::unique_ptr<Sfx> _sfx;
 };

@@ -1,0 +1,507 @@
+#include "engine/audio/mixer.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/limiter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Frames mixed at a time; volume changes without a fade glide over one chunk.
+constexpr int CHUNK = 256;
+// A cut-off sound fades out over this many frames (about 5 ms).
+constexpr int TAIL_FRAMES = 240;
+constexpr size_t MAX_TAILS = 16;
+
+long seconds_to_frames(double seconds) {
+    if (!(seconds > 0.0)) {
+        return 0;
+    }
+    return std::lround(seconds * Mixer::SAMPLE_RATE);
+}
+
+// One sample of a channel at a whole frame index, wrapping for loops and silent outside the clip otherwise.
+inline float sample_at(const std::vector<float>& s, long frames, long index, int channel, bool loop) {
+    if (index < 0 || index >= frames) {
+        if (!loop || frames == 0) {
+            return 0.0f;
+        }
+        index %= frames;
+        if (index < 0) {
+            index += frames;
+        }
+    }
+    return s[size_t(index) * 2 + size_t(channel)];
+}
+
+// Four-point Hermite interpolation between b and c at t in [0, 1).
+inline float hermite(float a, float b, float c, float d, float t) {
+    const float c1 = 0.5f * (c - a);
+    const float c2 = a - 2.5f * b + 2.0f * c - 0.5f * d;
+    const float c3 = 0.5f * (d - a) + 1.5f * (b - c);
+    return ((c3 * t + c2) * t + c1) * t + b;
+}
+
+// Reads one resampled stereo frame at a fractional position.
+inline void read_frame(const AudioClip& clip, double position, bool loop, float& left, float& right) {
+    const std::vector<float>& s = clip.samples();
+    const long frames = clip.frames();
+    const long i = long(std::floor(position));
+    const float t = float(position - double(i));
+    if (t == 0.0f && i >= 0 && i < frames) {
+        left = s[size_t(i) * 2];
+        right = s[size_t(i) * 2 + 1];
+        return;
+    }
+    for (int ch = 0; ch < 2; ++ch) {
+        const float a = sample_at(s, frames, i - 1, ch, loop);
+        const float b = sample_at(s, frames, i, ch, loop);
+        const float c = sample_at(s, frames, i + 1, ch, loop);
+        const float d = sample_at(s, frames, i + 2, ch, loop);
+        (ch == 0 ? left : right) = hermite(a, b, c, d, t);
+    }
+}
+
+double step_of(const AudioClip& clip, double pitch) {
+    return pitch * clip.sample_rate() / Mixer::SAMPLE_RATE;
+}
+
+} // namespace
+
+Mixer::Mixer() {
+    Bus master;
+    master.name = MASTER;
+    master.send = -1;
+    master.buffer.assign(CHUNK * 2, 0.0f);
+    _buses.push_back(std::move(master));
+    _gains.assign(CHUNK, 0.0f);
+    _scratch.assign(CHUNK * 2, 0.0f);
+}
+
+Mixer::~Mixer() {
+    close_device();
+}
+
+bool Mixer::open_device(std::string* error) {
+    if (_device) {
+        return true;
+    }
+    _device = AudioDevice::open(
+        SAMPLE_RATE, [this](float* out, int frames) { mix(out, frames); }, error);
+    return _device != nullptr;
+}
+
+void Mixer::close_device() {
+    // Outside the lock: closing waits for the device thread, which takes the lock to mix.
+    _device.reset();
+}
+
+bool Mixer::has_device() const {
+    return _device != nullptr;
+}
+
+int Mixer::_bus_index(const std::string& name) const {
+    for (size_t i = 0; i < _buses.size(); ++i) {
+        if (_buses[i].name == name) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+bool Mixer::has_bus(const std::string& name) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    return _bus_index(name) >= 0;
+}
+
+bool Mixer::add_bus(const std::string& name, const std::string& send) {
+    std::lock_guard<std::mutex> guard(_lock);
+    const int to = _bus_index(send);
+    if (name.empty() || _bus_index(name) >= 0 || to < 0) {
+        return false;
+    }
+    Bus bus;
+    bus.name = name;
+    bus.send = to; // always an earlier bus, so mixing from the last bus to the first reaches every send
+    bus.buffer.assign(CHUNK * 2, 0.0f);
+    _buses.push_back(std::move(bus));
+    return true;
+}
+
+void Mixer::set_bus_volume_db(const std::string& name, double db) {
+    std::lock_guard<std::mutex> guard(_lock);
+    const int i = _bus_index(name);
+    if (i >= 0) {
+        _buses[size_t(i)].volume_db = db;
+    }
+}
+
+double Mixer::bus_volume_db(const std::string& name) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const int i = _bus_index(name);
+    return i >= 0 ? _buses[size_t(i)].volume_db : 0.0;
+}
+
+void Mixer::set_bus_mute(const std::string& name, bool mute) {
+    std::lock_guard<std::mutex> guard(_lock);
+    const int i = _bus_index(name);
+    if (i >= 0) {
+        _buses[size_t(i)].mute = mute;
+    }
+}
+
+bool Mixer::is_bus_mute(const std::string& name) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const int i = _bus_index(name);
+    return i >= 0 && _buses[size_t(i)].mute;
+}
+
+void Mixer::set_limiter(const std::string& name, double pre_gain_db, double ceiling_db) {
+    std::lock_guard<std::mutex> guard(_lock);
+    const int i = _bus_index(name);
+    if (i >= 0) {
+        _buses[size_t(i)].limiter = std::make_unique<Limiter>(pre_gain_db, ceiling_db, SAMPLE_RATE);
+    }
+}
+
+bool Mixer::has_limiter(const std::string& name) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const int i = _bus_index(name);
+    return i >= 0 && _buses[size_t(i)].limiter != nullptr;
+}
+
+Mixer::PlayerId Mixer::add_player(const std::string& bus) {
+    std::lock_guard<std::mutex> guard(_lock);
+    Player player;
+    player.bus = std::max(0, _bus_index(bus));
+    _players.push_back(std::move(player));
+    return PlayerId(_players.size() - 1);
+}
+
+int Mixer::player_count() const {
+    std::lock_guard<std::mutex> guard(_lock);
+    return int(_players.size());
+}
+
+Mixer::Player* Mixer::_player(PlayerId id) {
+    return id >= 0 && size_t(id) < _players.size() ? &_players[size_t(id)] : nullptr;
+}
+
+const Mixer::Player* Mixer::_player(PlayerId id) const {
+    return id >= 0 && size_t(id) < _players.size() ? &_players[size_t(id)] : nullptr;
+}
+
+void Mixer::_cut(Player& player) {
+    if (!player.playing || !player.clip) {
+        player.playing = false;
+        return;
+    }
+    if (_tails.size() >= MAX_TAILS) {
+        _tails.erase(_tails.begin());
+    }
+    _tails.push_back(Tail{player.clip, player.bus, player.loop, player.position, step_of(*player.clip, player.pitch),
+                          player.gain, TAIL_FRAMES});
+    player.playing = false;
+}
+
+void Mixer::set_clip(PlayerId id, std::shared_ptr<const AudioClip> clip) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        _cut(*p);
+        p->clip = std::move(clip);
+        p->position = 0.0;
+    }
+}
+
+std::shared_ptr<const AudioClip> Mixer::clip(PlayerId id) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const Player* p = _player(id);
+    return p ? p->clip : nullptr;
+}
+
+void Mixer::set_loop(PlayerId id, bool loop) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        p->loop = loop;
+    }
+}
+
+void Mixer::set_volume_db(PlayerId id, double db) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        p->fades.clear();
+        p->volume_db = db;
+        if (!p->playing) {
+            p->gain = float(db_to_gain(db));
+        }
+    }
+}
+
+double Mixer::volume_db(PlayerId id) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const Player* p = _player(id);
+    return p ? p->volume_db : 0.0;
+}
+
+void Mixer::set_pitch_scale(PlayerId id, double scale) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        p->pitch = std::clamp(scale, 0.01, 16.0);
+    }
+}
+
+double Mixer::pitch_scale(PlayerId id) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const Player* p = _player(id);
+    return p ? p->pitch : 1.0;
+}
+
+void Mixer::play(PlayerId id, double from) {
+    std::lock_guard<std::mutex> guard(_lock);
+    Player* p = _player(id);
+    if (!p) {
+        return;
+    }
+    _cut(*p);
+    if (!p->clip || p->clip->frames() == 0) {
+        return;
+    }
+    p->position = std::clamp(from * p->clip->sample_rate(), 0.0, double(p->clip->frames()));
+    p->gain = float(db_to_gain(p->volume_db)); // a fresh start begins at its level, not from the last sound's
+    p->playing = true;
+}
+
+void Mixer::stop(PlayerId id) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        _cut(*p);
+        p->position = 0.0;
+    }
+}
+
+bool Mixer::is_playing(PlayerId id) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const Player* p = _player(id);
+    return p && p->playing;
+}
+
+double Mixer::playback_position(PlayerId id) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const Player* p = _player(id);
+    if (!p || !p->playing || !p->clip) {
+        return 0.0;
+    }
+    return p->position / p->clip->sample_rate();
+}
+
+void Mixer::fade_to(PlayerId id, double db, double seconds) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        p->fades.push_back(Fade{Fade::RAMP, db, seconds_to_frames(seconds)});
+    }
+}
+
+void Mixer::hold(PlayerId id, double seconds) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        p->fades.push_back(Fade{Fade::HOLD, 0.0, seconds_to_frames(seconds)});
+    }
+}
+
+void Mixer::stop_after_fades(PlayerId id) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        p->fades.push_back(Fade{Fade::STOP, 0.0, 0});
+    }
+}
+
+void Mixer::cancel_fades(PlayerId id) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (Player* p = _player(id)) {
+        p->fades.clear();
+    }
+}
+
+bool Mixer::is_fading(PlayerId id) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    const Player* p = _player(id);
+    return p && !p->fades.empty();
+}
+
+double Mixer::db_to_gain(double db) {
+    if (db <= -200.0) {
+        return 0.0;
+    }
+    return std::pow(10.0, db / 20.0);
+}
+
+double Mixer::time() const {
+    std::lock_guard<std::mutex> guard(_lock);
+    return double(_frames_mixed) / SAMPLE_RATE;
+}
+
+void Mixer::update(double dt) {
+    if (_device || !(dt > 0.0)) {
+        return;
+    }
+    _pending += dt * SAMPLE_RATE;
+    long frames = long(std::floor(_pending));
+    _pending -= double(frames);
+    std::vector<float> sink(CHUNK * 2);
+    while (frames > 0) {
+        const int n = int(std::min<long>(frames, CHUNK));
+        mix(sink.data(), n);
+        frames -= n;
+    }
+}
+
+void Mixer::mix(float* out, int frames) {
+    std::lock_guard<std::mutex> guard(_lock);
+    while (frames > 0) {
+        const int n = std::min(frames, CHUNK);
+        _mix_chunk(out, n);
+        out += n * 2;
+        frames -= n;
+        _frames_mixed += n;
+    }
+}
+
+void Mixer::_step_fades(Player& player, int frames, float* gains, int& stop_at) {
+    stop_at = -1;
+    for (int i = 0; i < frames; ++i) {
+        // Steps that take no time (a zero-length fade, a stop) happen before this frame.
+        while (!player.fades.empty()) {
+            Fade& f = player.fades.front();
+            if (f.kind == Fade::STOP) {
+                player.fades.pop_front();
+                if (stop_at < 0) {
+                    stop_at = i;
+                }
+                continue;
+            }
+            if (f.done == 0) {
+                f.start_db = player.volume_db;
+            }
+            if (f.done >= f.frames) {
+                if (f.kind == Fade::RAMP) {
+                    player.volume_db = f.target_db;
+                }
+                player.fades.pop_front();
+                continue;
+            }
+            ++f.done;
+            if (f.kind == Fade::RAMP) {
+                player.volume_db = f.start_db + (f.target_db - f.start_db) * double(f.done) / double(f.frames);
+            }
+            break;
+        }
+        gains[i] = float(db_to_gain(player.volume_db));
+    }
+}
+
+void Mixer::_mix_player(Player& player, int frames) {
+    float* gains = _gains.data();
+    int stop_at = -1;
+    if (!player.fades.empty()) {
+        _step_fades(player, frames, gains, stop_at);
+    } else {
+        const float target = float(db_to_gain(player.volume_db));
+        const float start = player.gain;
+        for (int i = 0; i < frames; ++i) {
+            gains[i] = start + (target - start) * float(i + 1) / float(frames);
+        }
+    }
+    if (!player.playing || !player.clip) {
+        player.gain = gains[frames - 1];
+        if (stop_at >= 0) {
+            player.playing = false;
+            player.position = 0.0;
+        }
+        return;
+    }
+    const AudioClip& clip = *player.clip;
+    const double step = step_of(clip, player.pitch);
+    const double length = double(clip.frames());
+    float* bus = _buses[size_t(player.bus)].buffer.data();
+    const int end = stop_at >= 0 ? stop_at : frames;
+    for (int i = 0; i < end; ++i) {
+        float left, right;
+        read_frame(clip, player.position, player.loop, left, right);
+        bus[2 * i] += left * gains[i];
+        bus[2 * i + 1] += right * gains[i];
+        player.position += step;
+        if (player.position >= length) {
+            if (!player.loop) {
+                player.playing = false;
+                player.position = 0.0;
+                break;
+            }
+            player.position = std::fmod(player.position, length);
+        }
+    }
+    player.gain = gains[end > 0 ? end - 1 : 0];
+    if (stop_at >= 0 && player.playing) {
+        _cut(player);
+        player.position = 0.0;
+    }
+}
+
+void Mixer::_mix_tail(Tail& tail, int frames) {
+    const AudioClip& clip = *tail.clip;
+    const double length = double(clip.frames());
+    float* bus = _buses[size_t(tail.bus)].buffer.data();
+    for (int i = 0; i < frames && tail.left > 0; ++i) {
+        float left, right;
+        read_frame(clip, tail.position, tail.loop, left, right);
+        const float g = tail.gain * float(tail.left) / float(TAIL_FRAMES);
+        bus[2 * i] += left * g;
+        bus[2 * i + 1] += right * g;
+        --tail.left;
+        tail.position += tail.step;
+        if (tail.position >= length) {
+            if (!tail.loop) {
+                tail.left = 0;
+                break;
+            }
+            tail.position = std::fmod(tail.position, length);
+        }
+    }
+}
+
+void Mixer::_mix_chunk(float* out, int frames) {
+    for (Bus& bus : _buses) {
+        std::fill(bus.buffer.begin(), bus.buffer.begin() + frames * 2, 0.0f);
+    }
+    for (Player& player : _players) {
+        _mix_player(player, frames);
+    }
+    for (Tail& tail : _tails) {
+        _mix_tail(tail, frames);
+    }
+    _tails.erase(std::remove_if(_tails.begin(), _tails.end(), [](const Tail& t) { return t.left <= 0; }), _tails.end());
+    // Children were added after their sends, so walking backwards folds every bus into its parent exactly once.
+    for (size_t b = _buses.size(); b-- > 0;) {
+        Bus& bus = _buses[b];
+        float* s = bus.buffer.data();
+        if (bus.limiter) {
+            bus.limiter->process(s, frames);
+        }
+        const float target = bus.mute ? 0.0f : float(db_to_gain(bus.volume_db));
+        const float start = bus.gain;
+        float* dest = bus.send >= 0 ? _buses[size_t(bus.send)].buffer.data() : out;
+        for (int i = 0; i < frames; ++i) {
+            const float g = start + (target - start) * float(i + 1) / float(frames);
+            if (bus.send >= 0) {
+                dest[2 * i] += s[2 * i] * g;
+                dest[2 * i + 1] += s[2 * i + 1] * g;
+            } else {
+                dest[2 * i] = std::clamp(s[2 * i] * g, -1.0f, 1.0f);
+                dest[2 * i + 1] = std::clamp(s[2 * i + 1] * g, -1.0f, 1.0f);
+            }
+        }
+        bus.gain = target;
+    }
+}
