@@ -6,7 +6,7 @@
 #include <set>
 
 #include "data/item_db.h"
-#include "data/live_ops_seam.h"
+#include "data/live_ops.h"
 #include "data/server_clock.h"
 #include "engine/core/calendar.h"
 #include "engine/core/format.h"

@@ -6,7 +6,7 @@
 #include "data/building_data.h"
 #include "data/enemy_data.h"
 #include "data/game_modes.h"
-#include "data/live_ops_seam.h"
+#include "data/live_ops.h"
 #include "data/map_data.h"
 #include "data/record_reader.h"
 #include "data/server_clock.h"

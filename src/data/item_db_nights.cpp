@@ -6,7 +6,7 @@
 
 #include "data/game_modes.h"
 #include "data/item_db.h"
-#include "data/live_ops_seam.h"
+#include "data/live_ops.h"
 #include "data/map_data.h"
 #include "data/tiers.h"
 #include "engine/core/format.h"

@@ -3,7 +3,9 @@
 #include "engine/core/files.h"
 #include "data/item_db.h"
 #include "services/event_bus.h"
+#include "services/game_state.h"
 #include "services/loc.h"
+#include "services/profile.h"
 #include "services/sfx.h"
 
 namespace {
@@ -28,6 +30,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     // here as it is built.
     Loc::set_relocalize_hook(&ItemDB::relocalize);
     _event_bus = std::make_unique<EventBus>();
+    _profile = std::make_unique<Profile>();
+    _game_state = std::make_unique<GameState>(*_profile);
     // Headless runs (tests, tools) take Vietnamese as the system language, so they never depend on the machine's.
     _sfx = std::make_unique<Sfx>(SfxOptions{!_options.headless, _options.headless ? "vi" : ""});
 }

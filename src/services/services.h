@@ -9,6 +9,8 @@
 #include "engine/core/clock.h"
 
 class EventBus;
+class GameState;
+class Profile;
 class Sfx;
 
 struct ServicesOptions {
@@ -41,5 +43,7 @@ private:
     ServicesOptions _options;
     // In start-up order; destroyed in reverse.
     std::unique_ptr<EventBus> _event_bus;
+    std::unique_ptr<Profile> _profile;
+    std::unique_ptr<GameState> _game_state;
     std::unique_ptr<Sfx> _sfx;
 };

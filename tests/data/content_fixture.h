@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/item_db.h"
-#include "data/live_ops_seam.h"
+#include "data/live_ops.h"
 #include "data/server_clock.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
