@@ -6,7 +6,9 @@ set(KV_FONT_BOLD /usr/share/fonts/opentype/inter/Inter-Bold.otf)
 set(KV_FONT_TITLE /usr/share/fonts/truetype/noto/NotoSerifDisplay-Bold.ttf)
 set(KV_FONT_FALLBACK /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(KV_FONT_SYMBOLS /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
-foreach(f KV_FONT_BODY KV_FONT_BOLD KV_FONT_TITLE KV_FONT_FALLBACK KV_FONT_SYMBOLS)
+# CJK punctuation (the title brackets 「」), which neither DejaVu nor Symbola has.
+set(KV_FONT_CJK /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
+foreach(f KV_FONT_BODY KV_FONT_BOLD KV_FONT_TITLE KV_FONT_FALLBACK KV_FONT_SYMBOLS KV_FONT_CJK)
     if(NOT EXISTS ${${f}})
         message(WARNING "Font ${${f}} is missing: run tools/install-deps.sh")
     endif()
@@ -28,5 +30,6 @@ add_custom_target(kv_content ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_TITLE} ${KV_CONTENT_DIR}/assets/fonts/title.ttf
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_FALLBACK} ${KV_CONTENT_DIR}/assets/fonts/fallback.ttf
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_SYMBOLS} ${KV_CONTENT_DIR}/assets/fonts/symbols.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_CJK} ${KV_CONTENT_DIR}/assets/fonts/cjk.ttf
     COMMENT "Assembling packed content"
     VERBATIM)

@@ -10,7 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcpp-httplib-dev libssl-dev openssl
     libgl1-mesa-dri libegl1 libgl1
-    fonts-inter fonts-noto-core fonts-dejavu-core fonts-symbola
+    fonts-inter fonts-noto-core fonts-dejavu-core fonts-symbola fonts-droid-fallback
 )
 
 missing=()

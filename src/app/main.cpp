@@ -1,13 +1,87 @@
-// Korvelin: starts the global services, then runs the game.
+// Korvelin: opens the window, starts the global services, then runs the game's frame loop until the window closes.
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
+#include "engine/core/log.h"
+#include "engine/core/tree.h"
+#include "engine/platform/display.h"
+#include "engine/platform/main_loop.h"
+#include "engine/platform/window.h"
+#include "engine/render/canvas.h"
+#include "engine/render/font.h"
+#include "engine/render/visual.h"
+#include "engine/ui/gui.h"
 #include "services/services.h"
+#include "services/sfx.h"
+
+namespace {
+
+// The first screen until the menus exist: the citadel's night sky and the game's name, over the whole visible
+// part of the stage.
+std::unique_ptr<Node> placeholder_screen() {
+    auto screen = std::make_unique<Visual>("placeholder");
+    std::shared_ptr<Font> title = Font::load_content("assets/fonts/title.ttf");
+    std::shared_ptr<Font> body = Font::load_content("assets/fonts/body.otf");
+    screen->on_draw = [title, body](Canvas& c) {
+        Rect2 view = Display::visible_rect();
+        Vec2 a = view.position, b = view.end();
+        c.draw_polygon({a, {b.x, a.y}, b, {a.x, b.y}},
+                       {Color::hex(0x0c0e1a), Color::hex(0x0c0e1a), Color::hex(0x2a1420), Color::hex(0x2a1420)});
+        // A crescent: the moon's rim the long way round between the two points where the shadow's circle crosses
+        // it, then back along the shadow's edge.
+        Vec2 moon(view.center().x + 180, 260), shade = moon + Vec2(26, -12);
+        const double R = 70, r = 60;
+        Vec2 axis = (shade - moon).normalized(), across(-axis.y, axis.x);
+        double d = moon.distance_to(shade), along = (R * R - r * r + d * d) / (2 * d);
+        double h = std::sqrt(R * R - along * along);
+        Vec2 top = moon + axis * along + across * h, bottom = moon + axis * along - across * h;
+        auto arc = [](std::vector<Vec2>& out, Vec2 centre, double radius, Vec2 from, Vec2 to, Vec2 through) {
+            double a0 = (from - centre).angle(), sweep = wrapf((to - centre).angle() - a0, 0, TAU);
+            // Go the way that passes through the given direction.
+            if (std::cos(a0 + sweep / 2 - through.angle()) < 0)
+                sweep -= TAU;
+            for (int i = 0; i <= 40; ++i)
+                out.push_back(centre + Vec2::from_angle(a0 + sweep * i / 40) * radius);
+        };
+        std::vector<Vec2> crescent;
+        arc(crescent, moon, R, top, bottom, -axis);
+        arc(crescent, shade, r, bottom, top, -axis);
+        c.draw_polygon(crescent, Color::hex(0xf4e8c8, 0.9), true);
+        double cx = view.center().x - 360;
+        c.draw_string_outline(title.get(), {cx, 600}, "KORVELIN", 84, 5, Color::hex(0x1a0608), HAlign::Center, 720);
+        c.draw_string(title.get(), {cx, 600}, "KORVELIN", 84, Color::hex(0xf2c14e), HAlign::Center, 720);
+        c.draw_string(body.get(), {cx, 660}, "Thành trì đang được dựng…", 26, Color::hex(0xc8c0d8), HAlign::Center,
+                      720);
+    };
+    return screen;
+}
+
+} // namespace
 
 int main() {
+    Tree tree;
+    std::unique_ptr<Window> window = Window::open();
+    if (!window) {
+        Log::error("Korvelin cần một màn hình có OpenGL 3.3");
+        return EXIT_FAILURE;
+    }
+
     ServicesOptions options;
     options.headless = false;
     options.network = true;
     Services services(options);
+
+    // Battery saver caps the frame rate at 30, else 60; the hook fires at once with the current setting.
+    Sfx::get()->set_frame_rate_hook([](int fps) { MainLoop::set_frame_cap(fps); });
+
+    Font::use_content_fallbacks();
+    Gui gui;
+    gui.attach(tree);
+    tree.set_root(placeholder_screen());
+    MainLoop loop(tree, window.get());
+    loop.run();
     return EXIT_SUCCESS;
 }

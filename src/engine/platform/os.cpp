@@ -1,0 +1,69 @@
+#include "engine/platform/os.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/platform/window.h"
+
+std::string Os::name() {
+    return SDL_GetPlatform();
+}
+
+bool Os::is_android() {
+    return name() == "Android";
+}
+
+bool Os::is_phone() {
+    return is_android() || name() == "iOS";
+}
+
+std::optional<std::string> Os::env(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    if (!v)
+        return std::nullopt;
+    return std::string(v);
+}
+
+bool Os::is_openable_url(std::string_view url) {
+    auto starts = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size())
+            return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
+                return false;
+        return true;
+    };
+    if (!starts("https://") && !starts("http://"))
+        return false;
+    // No control characters or spaces, which a shell or a launcher could take apart.
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+}
+
+bool Os::open_url(std::string_view url) {
+    if (!is_openable_url(url)) {
+        Log::warn("Địa chỉ không được mở: " + std::string(url.substr(0, 200)));
+        return false;
+    }
+    std::string text(url);
+    return SDL_OpenURL(text.c_str()) == 0;
+}
+
+void Os::start_text_input(const Rect2& field) {
+    if (Window* w = Window::main()) {
+        Transform2D t = w->screen_transform();
+        Vec2 a = t.xform(field.position), b = t.xform(field.end());
+        SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                   static_cast<int>(b.y - a.y)};
+        SDL_SetTextInputRect(&r);
+    }
+    SDL_StartTextInput();
+}
+
+void Os::stop_text_input() {
+    SDL_StopTextInput();
+}

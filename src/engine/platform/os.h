@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+// Operating-system services: the system's name, whether it is a phone, environment variables, opening an address
+// in the system's browser, and the on-screen keyboard's text input.
+class Os {
+public:
+    // "Linux", "Windows", "Mac OS X", "Android", "iOS" …
+    static std::string name();
+    static bool is_android();
+    // Android and iOS.
+    static bool is_phone();
+    static std::optional<std::string> env(const std::string& name);
+    // Hands an http or https address to the system's browser. Any other scheme (file, intent, javascript …)
+    // is refused, since addresses come from outside the program; false then or when the system fails.
+    static bool open_url(std::string_view url);
+    // True for the addresses open_url accepts.
+    static bool is_openable_url(std::string_view url);
+    // Starts text input (the on-screen keyboard on phones) for a field at that stage rectangle; stop ends it.
+    static void start_text_input(const Rect2& field);
+    static void stop_text_input();
+};

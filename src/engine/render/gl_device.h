@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/render/draw_state.h"
+#include "engine/render/image.h"
+
+class RenderTarget;
+
+// The blend equations the device knows, on premultiplied colours. Over serves both Mix and Premultiplied drawing;
+// the Clip pair draws only where the target already has coverage (children clipped to what their parent drew)
+// and leaves that coverage unchanged.
+enum class GpuBlend : uint8_t { Over, Add, ClipOver, ClipAdd };
+
+// A pixel rectangle of the current target, top-left origin; an empty rectangle means no scissor.
+struct ScissorRect {
+    int x = 0, y = 0, w = -1, h = -1;
+    bool enabled() const { return w >= 0 && h >= 0; }
+    bool operator==(const ScissorRect&) const = default;
+};
+
+// One draw call of a submitted batch: a run of indices under one texture, sampler, blend and scissor.
+struct DrawCall {
+    unsigned texture = 0;
+    TextureFilter filter = TextureFilter::Linear;
+    TextureRepeat repeat = TextureRepeat::Clamp;
+    GpuBlend blend = GpuBlend::Over;
+    ScissorRect scissor;
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+};
+
+// Our OpenGL 3.3 core pipeline: one shader for textured, vertex-coloured triangles with float colours, the
+// samplers for every filter and repeat, the blend equations, render target binding, scissor and read-back.
+// Exactly one device exists per GL context; GlDevice::current() is null when the program has no GL (headless).
+class GlDevice {
+public:
+    // Builds the pipeline on the GL context that is current; check ok() afterwards.
+    GlDevice();
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    static GlDevice* current();
+    bool ok() const { return _ok; }
+    // Changes whenever a context is made, so that GL names of an older one are never used.
+    uint64_t generation() const { return _generation; }
+    int max_texture_size() const { return _max_texture_size; }
+    const std::string& renderer_name() const { return _renderer; }
+
+    // Draws into the render target (null: the window's framebuffer of the given size) from now on.
+    void bind_target(RenderTarget* target, int width, int height);
+    int target_width() const { return _target_w; }
+    int target_height() const { return _target_h; }
+    // Clears the bound target, or only the scissor rectangle when one is given.
+    void clear(const Color& color, const ScissorRect& area = {});
+    // Uploads the vertices and indices and issues the calls in order. Vertex positions are target pixels.
+    void submit(const Vertex* vertices, size_t vertex_count, const uint32_t* indices, size_t index_count,
+                const std::vector<DrawCall>& calls);
+    // Premultiplied pixels of the bound target, rows from the top.
+    Image read_pixels(int x, int y, int width, int height);
+    // Waits until the GPU has finished every command (benchmarks and read-back).
+    void finish();
+
+    // Draw calls issued since the last reset.
+    int draw_calls() const { return _draw_calls; }
+    void reset_stats() { _draw_calls = 0; }
+
+private:
+    void _apply(const DrawCall& call);
+
+    bool _ok = false;
+    uint64_t _generation = 0;
+    int _max_texture_size = 0;
+    std::string _renderer;
+    unsigned _program = 0;
+    int _u_view = -1;
+    unsigned _vao = 0;
+    unsigned _vbo = 0;
+    unsigned _ibo = 0;
+    unsigned _samplers[3][2] = {};
+    unsigned _white = 0;
+    bool _default_target = true;
+    int _target_w = 0;
+    int _target_h = 0;
+    int _draw_calls = 0;
+};

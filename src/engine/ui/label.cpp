@@ -1,0 +1,139 @@
+#include "engine/ui/label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/utf8.h"
+#include "engine/render/font.h"
+
+namespace {
+
+constexpr size_t CACHE_SIZE = 4;
+
+TextWrap wrap_of(AutowrapMode m) {
+    switch (m) {
+    case AutowrapMode::Arbitrary:
+        return TextWrap::Arbitrary;
+    case AutowrapMode::Word:
+        return TextWrap::Word;
+    case AutowrapMode::WordSmart:
+        return TextWrap::WordSmart;
+    case AutowrapMode::Off:
+        break;
+    }
+    return TextWrap::None;
+}
+
+void append_color(std::string& s, const Color& c) {
+    s += std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a) + ';';
+}
+
+} // namespace
+
+Label::Label() {
+    mouse_filter = MouseFilter::Ignore;
+}
+
+Label::Label(std::string label_text) : text(std::move(label_text)) {
+    mouse_filter = MouseFilter::Ignore;
+}
+
+void Label::set_outline(int px, const Color& c) {
+    set_constant_override("outline_size", px);
+    set_color_override("font_outline_color", c);
+}
+
+std::string Label::shown_text() const {
+    return uppercase ? utf8::upper(text) : text;
+}
+
+TextLayout Label::layout_for_width(double width) const {
+    const Font* font = get_font();
+    const int size = get_font_size();
+    TextOptions o;
+    o.max_width = width;
+    o.wrap = width >= 0 ? wrap_of(autowrap) : TextWrap::None;
+    o.align = horizontal_alignment;
+    o.ellipsis = width >= 0 && text_overrun == OverrunBehavior::TrimEllipsis;
+    o.line_spacing = get_constant("line_spacing");
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + '|' + std::to_string(size) + '|' +
+                      std::to_string(width) + '|' + std::to_string(static_cast<int>(o.wrap)) + '|' +
+                      std::to_string(static_cast<int>(o.align)) + '|' + (o.ellipsis ? "e" : "") +
+                      (uppercase ? "u" : "") + '|' + std::to_string(o.line_spacing) + '|' + text;
+    for (size_t i = 0; i < _cache.size(); i++) {
+        if (_cache[i].key == key) {
+            if (i != 0)
+                std::rotate(_cache.begin(), _cache.begin() + static_cast<std::ptrdiff_t>(i),
+                            _cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return _cache.front().layout;
+        }
+    }
+    TextLayout layout(font, shown_text(), size, o);
+    _cache.insert(_cache.begin(), {std::move(key), layout});
+    if (_cache.size() > CACHE_SIZE)
+        _cache.pop_back();
+    return layout;
+}
+
+Vec2 Label::get_minimum_size() const {
+    const Font* font = get_font();
+    if (!font)
+        return {};
+    const int size = get_font_size();
+    TextLayout layout = layout_for_width(-1);
+    Vec2 s = layout.size();
+    // An empty label still holds one line, so rows of texts keep their height while a text is blank.
+    double one_line = font->height(size);
+    double h = std::max(s.y, one_line);
+    bool narrow = clip_text || text_overrun == OverrunBehavior::TrimEllipsis || autowrap != AutowrapMode::Off;
+    return {narrow ? 0.0 : std::ceil(s.x), std::ceil(h)};
+}
+
+double Label::get_minimum_height_for_width(double width) const {
+    const Font* font = get_font();
+    if (!font)
+        return 0;
+    TextLayout layout = layout_for_width(std::max(0.0, width));
+    return std::ceil(std::max(layout.size().y, font->height(get_font_size())));
+}
+
+std::string Label::_signature() const {
+    std::string s;
+    s += std::to_string(reinterpret_cast<uintptr_t>(get_font())) + '|' + std::to_string(get_font_size()) + '|';
+    s += std::to_string(static_cast<int>(horizontal_alignment)) + std::to_string(static_cast<int>(vertical_alignment)) +
+         std::to_string(static_cast<int>(autowrap)) + std::to_string(static_cast<int>(text_overrun)) +
+         (uppercase ? "u" : "") + (clip_text ? "c" : "") + '|';
+    append_color(s, get_color("font_color"));
+    append_color(s, get_color("font_outline_color"));
+    s += std::to_string(get_constant("outline_size")) + '|' + std::to_string(get_constant("line_spacing")) + '|';
+    s += text;
+    return s;
+}
+
+void Label::layout_update() {
+    if (clip_text)
+        clip_rect = Rect2({0, 0}, size());
+    std::string sig = _signature();
+    if (sig != _drawn) {
+        _drawn = std::move(sig);
+        redraw();
+    }
+}
+
+void Label::draw(Canvas& canvas) {
+    Visual::draw(canvas);
+    const Vec2 s = size();
+    TextLayout layout = layout_for_width(s.x);
+    if (layout.lines().empty())
+        return;
+    double text_h = layout.size().y;
+    double y = 0;
+    if (vertical_alignment == VAlign::Center)
+        y = std::round((s.y - text_h) / 2);
+    else if (vertical_alignment == VAlign::Bottom)
+        y = std::round(s.y - text_h);
+    int outline = get_constant("outline_size");
+    if (outline > 0)
+        canvas.draw_text(layout, {0, y}, get_color("font_outline_color"), outline);
+    canvas.draw_text(layout, {0, y}, get_color("font_color"));
+}

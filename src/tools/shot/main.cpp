@@ -1,0 +1,133 @@
+// korvelin-shot: renders a named scene offscreen into a PNG, for golden images and review.
+//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
+// A scene is one of the tool's own (canvas-gallery, ui-gallery) or any scene the game registers, by its key.
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/node.h"
+#include "engine/core/scene_registry.h"
+#include "engine/core/tree.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/font.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_device.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui_gallery.h"
+#include "tools/shot/canvas_gallery.h"
+
+namespace {
+
+constexpr double STAGE_W = 720;
+constexpr double STAGE_H = 1280;
+
+struct Options {
+    std::string scene;
+    std::string out;
+    int width = 720;
+    int height = 1280;
+    int frames = 2;
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
+                         "scenes: canvas-gallery, ui-gallery");
+    for (const std::string& key : SceneRegistry::keys())
+        std::fprintf(stderr, ", %s", key.c_str());
+    std::fprintf(stderr, "\n");
+}
+
+bool parse_size(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a < 1 || b < 1 || a > 8192 || b > 8192)
+        return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--scene")
+            o.scene = value();
+        else if (arg == "--out")
+            o.out = value();
+        else if (arg == "--size") {
+            if (!parse_size(value(), o.width, o.height))
+                return false;
+        } else if (arg == "--frames")
+            o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
+        else
+            return false;
+    }
+    return !o.scene.empty() && !o.out.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    std::unique_ptr<GlContext> gl = GlContext::create_hidden();
+    if (!gl) {
+        std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
+        return 1;
+    }
+    Font::use_content_fallbacks();
+    // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
+    double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
+    Font::set_oversampling(scale);
+
+    Tree tree;
+    CanvasRenderer renderer;
+    // Every scene lays its controls out through the UI system, as in the game.
+    Gui gui;
+    gui.attach(tree);
+    std::unique_ptr<Node> root;
+    if (options.scene == "canvas-gallery")
+        root = CanvasGallery::build(renderer);
+    else if (options.scene == "ui-gallery")
+        root = UiGallery::build();
+    else if (SceneRegistry::has(options.scene))
+        root = SceneRegistry::build(options.scene);
+    if (!root) {
+        std::fprintf(stderr, "korvelin-shot: unknown scene \"%s\"\n", options.scene.c_str());
+        usage();
+        return 2;
+    }
+    tree.set_root(std::move(root));
+    Transform2D view(Vec2(scale, 0), Vec2(0, scale), Vec2());
+    renderer.set_screen(view, options.width, options.height);
+    for (int i = 0; i < options.frames; ++i)
+        tree.frame(1.0 / 60.0);
+
+    std::vector<Node*> roots{tree.root()};
+    for (Node* n : tree.persistent_nodes())
+        roots.push_back(n);
+    Image image = renderer.render_to_image(roots, options.width, options.height, view, false, {0, 0, 0, 1});
+    if (image.empty()) {
+        std::fprintf(stderr, "korvelin-shot: rendering failed\n");
+        return 1;
+    }
+    std::string error = image.save_png(options.out);
+    if (!error.empty()) {
+        std::fprintf(stderr, "korvelin-shot: cannot write %s: %s\n", options.out.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("%s: %dx%d, %d draw calls\n", options.out.c_str(), options.width, options.height,
+                renderer.stats().draw_calls);
+    return 0;
+}

@@ -1,0 +1,264 @@
+#include "engine/render/layer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_field.h"
+#include "ui_fixture.h"
+
+namespace {
+
+struct FilterCase {
+    const char* label;
+    MouseFilter parent;
+    MouseFilter child;
+    std::vector<std::string> heard;
+    bool reaches_battle;
+};
+
+class GuiTest : public UiTest {};
+
+TEST_F(GuiTest, MouseFilterDecidesWhoHearsAPressAndWhetherTheBattleGetsIt) {
+    const FilterCase cases[] = {
+        {"stop child", MouseFilter::Stop, MouseFilter::Stop, {"child"}, false},
+        {"pass child, stop parent", MouseFilter::Stop, MouseFilter::Pass, {"child", "parent"}, false},
+        {"ignore child", MouseFilter::Stop, MouseFilter::Ignore, {"parent"}, false},
+        {"pass all the way", MouseFilter::Pass, MouseFilter::Pass, {"child", "parent"}, true},
+        {"ignore all the way", MouseFilter::Ignore, MouseFilter::Ignore, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Node* scene = root->add<Node>();
+        auto* battle = scene->add<TapCatcher>();
+        auto* parent = scene->add<Control>("parent");
+        place(parent, {0, 0, 400, 400});
+        parent->mouse_filter = c.parent;
+        auto* child = parent->add<Control>("child");
+        place(child, {100, 100, 100, 100});
+        child->mouse_filter = c.child;
+        Heard heard;
+        heard.watch(parent);
+        heard.watch(child);
+        frame();
+        send(InputType::PointerDown, {150, 150});
+        send(InputType::PointerUp, {150, 150});
+        EXPECT_EQ(heard.names, c.heard);
+        EXPECT_EQ(battle->presses, c.reaches_battle ? 1 : 0);
+        scene->free_later();
+        frame();
+    }
+}
+
+TEST_F(GuiTest, TopmostControlIsChosenByLayerThenZThenTreeOrder) {
+    auto* low_layer = root->add<Layer>(1);
+    auto* in_low = low_layer->add<Control>("layer1");
+    place(in_low, {0, 0, 100, 100});
+    auto* high_layer = root->add<Layer>(5);
+    auto* in_high = high_layer->add<Control>("layer5");
+    place(in_high, {0, 0, 100, 100});
+    frame();
+    EXPECT_EQ(gui.control_at({50, 50}), in_high);
+
+    auto* a = root->add<Control>("a");
+    place(a, {200, 0, 100, 100});
+    auto* b = root->add<Control>("b");
+    place(b, {200, 0, 100, 100});
+    frame();
+    EXPECT_EQ(gui.control_at({250, 50}), b) << "later in tree order draws on top";
+    a->z_index = 1;
+    EXPECT_EQ(gui.control_at({250, 50}), a) << "higher z draws on top";
+    a->visible = false;
+    EXPECT_EQ(gui.control_at({250, 50}), b) << "a hidden control takes nothing";
+}
+
+TEST_F(GuiTest, HitTestingFollowsScaleAboutThePivotAndClipping) {
+    auto* button = root->add<Button>("b");
+    place(button, {100, 100, 200, 100});
+    frame();
+    button->pivot_offset = {100, 50};
+    button->scale = {0.5, 0.5};
+    EXPECT_EQ(gui.control_at({200, 150}), button);
+    EXPECT_EQ(gui.control_at({110, 110}), nullptr) << "the scaled button no longer covers its old corner";
+    EXPECT_EQ(gui.control_at({155, 130}), button);
+
+    auto* clip = root->add<Control>("clip");
+    clip->mouse_filter = MouseFilter::Ignore;
+    clip->clip_contents = true;
+    place(clip, {0, 400, 100, 100});
+    auto* inner = clip->add<Control>("inner");
+    place(inner, {50, 0, 200, 100});
+    frame();
+    EXPECT_EQ(gui.control_at({80, 450}), inner);
+    EXPECT_EQ(gui.control_at({180, 450}), nullptr) << "cut away by the parent's clip";
+}
+
+TEST_F(GuiTest, PressedControlKeepsMotionAndReleaseWhereverThePointerGoes) {
+    auto* a = root->add<Button>("a");
+    place(a, {0, 0, 100, 100});
+    auto* b = root->add<Button>("b");
+    place(b, {200, 0, 100, 100});
+    int a_pressed = 0, a_up = 0, b_down = 0, b_pressed = 0;
+    a->pressed.connect([&] { a_pressed++; });
+    a->button_up.connect([&] { a_up++; });
+    b->button_down.connect([&] { b_down++; });
+    b->pressed.connect([&] { b_pressed++; });
+    int a_motion = 0;
+    a->gui_event.connect([&](const InputEvent& e) { a_motion += e.type == InputType::PointerMotion; });
+    frame();
+
+    send(InputType::PointerDown, {50, 50});
+    EXPECT_EQ(gui.pressed_control(), a);
+    send(InputType::PointerMotion, {250, 50});
+    EXPECT_EQ(a_motion, 1);
+    EXPECT_FALSE(a->is_hovered()) << "the pressed button sees the pointer leave";
+    send(InputType::PointerUp, {250, 50});
+    EXPECT_EQ(a_up, 1);
+    EXPECT_EQ(a_pressed, 0) << "released outside";
+    EXPECT_EQ(b_down + b_pressed, 0);
+    EXPECT_EQ(gui.pressed_control(), nullptr);
+
+    // Back inside before the release: the press completes.
+    send(InputType::PointerDown, {50, 50});
+    send(InputType::PointerMotion, {250, 50});
+    send(InputType::PointerMotion, {60, 60});
+    send(InputType::PointerUp, {60, 60});
+    EXPECT_EQ(a_pressed, 1);
+    EXPECT_EQ(a_up, 2);
+}
+
+TEST_F(GuiTest, ACancelledPressGivesButtonUpAndNoPressed) {
+    auto* button = root->add<Button>("b");
+    place(button, {0, 0, 100, 100});
+    int down = 0, up = 0, pressed = 0;
+    button->button_down.connect([&] { down++; });
+    button->button_up.connect([&] { up++; });
+    button->pressed.connect([&] { pressed++; });
+    frame();
+
+    // The three ways a press gets cancelled: by the UI, by the platform, and by a scroller's far-away release.
+    auto by_gui = [&] { gui.cancel_press(0); };
+    auto by_event = [&] { send(InputType::PointerCancel, {50, 50}); };
+    auto by_far_release = [&] {
+        tree.push_input(pointer(InputType::PointerMotion, {-10000, -10000}));
+        tree.push_input(pointer(InputType::PointerUp, {-10000, -10000}));
+        frame(0);
+    };
+    int round = 0;
+    for (const auto& cancel :
+         {std::function<void()>(by_gui), std::function<void()>(by_event), std::function<void()>(by_far_release)}) {
+        round++;
+        SCOPED_TRACE(round);
+        send(InputType::PointerDown, {50, 50});
+        cancel();
+        EXPECT_FALSE(button->is_held());
+        // The real release afterwards finds nothing pressed.
+        send(InputType::PointerUp, {50, 50});
+        EXPECT_EQ(down, round);
+        EXPECT_EQ(up, round);
+        EXPECT_EQ(pressed, 0);
+    }
+}
+
+TEST_F(GuiTest, ADisabledButtonHearsItsEventsTakesThemAndEmitsNothing) {
+    auto* battle = root->add<TapCatcher>();
+    auto* button = root->add<Button>("b");
+    place(button, {0, 0, 100, 100});
+    button->disabled = true;
+    int heard = 0, emitted = 0;
+    button->gui_event.connect([&](const InputEvent&) { heard++; });
+    button->pressed.connect([&] { emitted++; });
+    button->button_down.connect([&] { emitted++; });
+    button->button_up.connect([&] { emitted++; });
+    frame();
+    tap({50, 50});
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(emitted, 0);
+    EXPECT_EQ(battle->presses, 0);
+}
+
+TEST_F(GuiTest, AButtonDisabledWhileHeldStillLetsGoWithoutPressed) {
+    auto* button = root->add<Button>("b");
+    place(button, {0, 0, 100, 100});
+    int up = 0, pressed = 0;
+    button->button_up.connect([&] { up++; });
+    button->pressed.connect([&] { pressed++; });
+    frame();
+    send(InputType::PointerDown, {50, 50});
+    button->disabled = true;
+    send(InputType::PointerUp, {50, 50});
+    EXPECT_EQ(up, 1);
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(GuiTest, AGlobalHookThatMarksAnEventHandledKeepsItFromControlsAndTheBattle) {
+    auto* battle = root->add<TapCatcher>();
+    auto* button = root->add<Button>("b");
+    place(button, {0, 0, 100, 100});
+    int heard = 0;
+    button->gui_event.connect([&](const InputEvent&) { heard++; });
+    bool swallow = true;
+    tree.add_global_input_hook(Handle<Node>(), [&](InputEvent& e) {
+        if (swallow)
+            e.handled = true;
+    });
+    frame();
+    tap({50, 50});
+    tap({500, 500});
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(battle->presses, 0);
+    swallow = false;
+    tap({50, 50});
+    tap({500, 500});
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(battle->presses, 1) << "only the tap beside the button reaches the battle";
+}
+
+TEST_F(GuiTest, HoverEntersAndExitsAndEndsWhenTheControlHides) {
+    auto* button = root->add<Button>("b");
+    place(button, {0, 0, 100, 100});
+    int entered = 0, exited = 0;
+    button->mouse_entered.connect([&] { entered++; });
+    button->mouse_exited.connect([&] { exited++; });
+    frame();
+    send(InputType::PointerMotion, {50, 50});
+    send(InputType::PointerMotion, {60, 50});
+    EXPECT_TRUE(button->is_hovered());
+    EXPECT_EQ(button->draw_mode(), ButtonDrawMode::Hover);
+    send(InputType::PointerMotion, {300, 50});
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(exited, 1);
+    send(InputType::PointerMotion, {50, 50});
+    button->visible = false;
+    frame();
+    EXPECT_FALSE(button->is_hovered());
+    EXPECT_EQ(exited, 2);
+}
+
+TEST_F(GuiTest, ATouchHoversOnlyWhileTheFingerIsDown) {
+    auto* button = root->add<Button>("b");
+    place(button, {0, 0, 100, 100});
+    frame();
+    send(InputType::PointerDown, {50, 50}, 3);
+    EXPECT_TRUE(button->is_hovered());
+    EXPECT_EQ(button->draw_mode(), ButtonDrawMode::HoverPressed);
+    send(InputType::PointerUp, {50, 50}, 3);
+    EXPECT_FALSE(button->is_hovered());
+}
+
+TEST_F(GuiTest, KeysGoToTheFocusedFieldAndAPressElsewhereDropsFocus) {
+    auto* field = root->add<TextField>();
+    place(field, {0, 0, 300, 50});
+    std::vector<bool> input_states;
+    gui.text_input_hook = [&](bool on, Rect2) { input_states.push_back(on); };
+    frame();
+    tap({100, 25});
+    EXPECT_TRUE(field->has_focus());
+    InputEvent text;
+    text.type = InputType::Text;
+    text.text = "ab";
+    tree.push_input(text);
+    frame(0);
+    EXPECT_EQ(field->text(), "ab");
+    tap({500, 500});
+    EXPECT_FALSE(field->has_focus());
+    EXPECT_EQ(input_states, (std::vector<bool>{true, false}));
+}
+
+} // namespace
