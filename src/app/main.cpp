@@ -54,8 +54,8 @@ std::unique_ptr<Node> placeholder_screen() {
         double cx = view.center().x - 360;
         c.draw_string_outline(title.get(), {cx, 600}, "KORVELIN", 84, 5, Color::hex(0x1a0608), HAlign::Center, 720);
         c.draw_string(title.get(), {cx, 600}, "KORVELIN", 84, Color::hex(0xf2c14e), HAlign::Center, 720);
-        c.draw_string(body.get(), {cx, 660}, Loc::t("Thành trì đang được dựng…"), 26, Color::hex(0xc8c0d8), HAlign::Center,
-                      720);
+        c.draw_string(body.get(), {cx, 660}, Loc::t("Thành trì đang được dựng…"), 26, Color::hex(0xc8c0d8),
+                      HAlign::Center, 720);
     };
     return screen;
 }
