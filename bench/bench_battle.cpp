@@ -1,0 +1,194 @@
+// The battle under stress, headless: a night held at 300 enemies alive on three routes against 30 towers of every
+// kind with shots in flight. Reports simulated seconds per wall second ("sim_x") for a frame rate and a game
+// speed; the goal is at least 2000 times real time.
+//
+// The real tower and enemy records are used; the night itself is a stress map of three routes and 30 slots and a
+// campaign whose one wave never runs dry, written into a temporary copy of the packed content.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battle.h"
+#include "data/item_db.h"
+#include "enemies/enemy.h"
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/rng.h"
+#include "engine/core/tree.h"
+#include "projectiles/projectile.h"
+#include "services/game_state.h"
+#include "services/services.h"
+#include "services/sfx.h"
+#include "towers/tower.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t ALIVE = 300;
+constexpr int TOWERS = 30;
+// Noon UTC of a Wednesday: no weekend rule changes the enemies.
+constexpr int64_t BENCH_DAY = 1773230400;
+const char* const KINDS[] = {"enemy_wraith", "enemy_ghoul", "enemy_drone"};
+
+// Three roads from the top edge to the core, and two columns of slots between them.
+Json stress_map() {
+    Json slots = Json::array();
+    for (int i = 0; i < TOWERS; ++i) {
+        double x = i % 2 == 0 ? 240.0 : 480.0;
+        double y = 100.0 + 60.0 * (i / 2);
+        slots.push_back({x, y});
+    }
+    return Json{
+        {"id", "map_gate"},
+        {"display_name", "Bãi Thử"},
+        {"paths", Json::array({Json::array({{120, 0}, {120, 1000}, {360, 1100}}), Json::array({{360, 0}, {360, 1100}}),
+                               Json::array({{600, 0}, {600, 1000}, {360, 1100}})})},
+        {"slots", slots},
+        {"wall_points", Json::array()},
+        {"core_pos", {360, 1100}}};
+}
+
+// One night on the stress map whose single wave keeps a spawn waiting far ahead, so it never clears.
+Json stress_campaign() {
+    Json wave = Json::array({Json{{"enemy", "enemy_wraith"}, {"count", 1}, {"interval", 1.0}, {"delay", 1.0e9}}});
+    Json night = Json{{"night", 1}, {"map", "map_gate"}, {"routes", {0, 1, 2}}, {"waves", Json::array({wave})}};
+    return Json{{"id", "blood_moon"}, {"difficulty", 1}, {"nights", Json::array({night})}};
+}
+
+bool write_file(const fs::path& p, const std::string& text) {
+    return Files::write_atomic(p.string(), text).empty();
+}
+
+class StressNight {
+public:
+    StressNight() {
+        // The build's content, as found before any run pointed the content folder at its own copy.
+        static const std::string source = Files::content_dir();
+        _root = fs::temp_directory_path() / ("korvelin_bench_" + std::to_string(::getpid()));
+        fs::remove_all(_root);
+        fs::create_directories(_root / "user");
+        fs::create_directories(_root / "content");
+        fs::copy(fs::path(source) / "data", _root / "content" / "data", fs::copy_options::recursive);
+        write_file(_root / "content" / "data" / "maps" / "map_gate.json", json::dump(stress_map()));
+        write_file(_root / "content" / "data" / "campaigns" / "blood_moon.json", json::dump(stress_campaign()));
+
+        Log::capture(true);
+        ServicesOptions o;
+        o.user_dir = (_root / "user").string();
+        o.content_dir = (_root / "content").string();
+        o.fake_clock = true;
+        o.fake_unix = BENCH_DAY;
+        _services = std::make_unique<Services>(o);
+        Rng::global().seed(7);
+        if (Sfx* sfx = Sfx::get()) {
+            sfx->set_sfx_on(false);
+            sfx->set_music_on(false);
+        }
+        GameState& gs = *GameState::get();
+        gs.set_campaign("blood_moon");
+        gs.new_game();
+        // Every kind unlocked, and gold enough for all of them.
+        gs.researched.assign(ItemDB::TECH_IDS.begin(), ItemDB::TECH_IDS.end());
+        gs.resources["gold"] = 100000000;
+
+        auto made = std::make_unique<Battle>();
+        made->sim_mode = true;
+        battle = made.get();
+        _tree.set_root(std::move(made));
+        for (int s = 0; s < TOWERS; ++s) {
+            const std::string& kind = ItemDB::TOWER_IDS[static_cast<size_t>(s) % ItemDB::TOWER_IDS.size()];
+            battle->try_build_tower(s, kind);
+            for (int l = 1; l < 1 + s % 3; ++l) {
+                battle->try_upgrade_tower(s);
+            }
+        }
+        // The core never falls: leaks only make room for fresh enemies.
+        battle->core_max_hp = 1000000000;
+        battle->core_hp = battle->core_max_hp;
+        battle->start_next_wave();
+        // Warm up to the held state.
+        for (int i = 0; i < 600; ++i) {
+            frame(1.0 / 60.0);
+        }
+    }
+
+    ~StressNight() {
+        _tree.set_root(nullptr);
+        _services.reset();
+        Log::capture(false);
+        std::error_code ec;
+        fs::remove_all(_root, ec);
+    }
+
+    // Tops the field up to 300 enemies, routes taken in turn, then runs one frame.
+    void frame(double delta) {
+        while (battle->enemies.size() < ALIVE) {
+            battle->spawn_enemy(KINDS[_spawned++ % 3]);
+        }
+        _tree.frame(delta);
+    }
+
+    size_t shots_in_flight() const {
+        size_t n = 0;
+        for (Projectile* p : battle->pool()) {
+            n += p->active ? 1 : 0;
+        }
+        return n;
+    }
+
+    Battle* battle = nullptr;
+
+private:
+    fs::path _root;
+    Tree _tree;
+    std::unique_ptr<Services> _services;
+    size_t _spawned = 0;
+};
+
+void BM_StressNight(benchmark::State& state) {
+    const double fps = static_cast<double>(state.range(0));
+    const int speed = static_cast<int>(state.range(1));
+    StressNight night;
+    night.battle->speed_index = speed - 1;
+    const double delta = 1.0 / fps;
+    double simulated = 0.0;
+    size_t shots = 0;
+    size_t kills_before = static_cast<size_t>(json::get_int(night.battle->night_stats, "kills"));
+    for (auto _ : state) {
+        night.frame(delta);
+        simulated += delta * speed;
+        shots += night.shots_in_flight();
+    }
+    size_t kills = static_cast<size_t>(json::get_int(night.battle->night_stats, "kills")) - kills_before;
+    state.counters["sim_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["alive"] = static_cast<double>(night.battle->enemies.size());
+    state.counters["towers"] = static_cast<double>(night.battle->towers.size());
+    state.counters["shots"] =
+        static_cast<double>(shots) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["kills_per_sim_s"] = simulated > 0.0 ? static_cast<double>(kills) / simulated : 0.0;
+}
+
+} // namespace
+
+// Frame rate and game speed: the game's usual 60 frames a second at speeds 1 and 3, and the battery saver's 30 at
+// speed 3 (the longest step the game takes, 0.1 s). Five runs each; on a shared machine the best run ("max" of
+// sim_x) is the one least disturbed by other work.
+BENCHMARK(BM_StressNight)
+    ->Args({60, 1})
+    ->Args({60, 3})
+    ->Args({30, 3})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,308 @@
+#pragma once
+// One night's battle: the root of the battle scene. It builds the night from the run state, owns everything on
+// the battlefield (map view, tower, enemy and projectile layers with the pool of shots, effects layer, HUD),
+// advances the simulation once per frame in a fixed order and, when the night ends, hands the outcome to the run
+// state. The run state that outlives the night (towers on slots, walls, resources, statistics) lives in GameState,
+// which the battle writes directly as things happen. It runs the same with or without a window.
+//
+// The concerns are split over battle.cpp (set-up, frame and step), battle_waves.cpp (waves and spawning),
+// battle_enemies.cpp (movement, walls and leaks), battle_damage.cpp (damage, kills and rewards),
+// battle_towers.cpp (fire, shots and hits), battle_build.cpp (building, synergies, walls), battle_hero.cpp and
+// battle_end.cpp (end of night and taps).
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/map_data.h"
+#include "data/path_curve.h"
+#include "engine/core/color.h"
+#include "engine/core/handle.h"
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+#include "engine/core/rng.h"
+#include "engine/core/signal.h"
+#include "engine/render/visual.h"
+
+class BattleHud;
+class Enemy;
+class FxLayer;
+class MapView;
+class Projectile;
+class Texture;
+class Tower;
+struct EnemyData;
+struct HitInfo;
+struct TowerData;
+
+// One timed spawn of the current wave: seconds after the wave's start, and the enemy kind.
+struct SpawnEntry {
+    double time = 0.0;
+    std::string id;
+};
+
+// One synergy rule: a tower of kind a gains the bonus while a tower of kind b stands near (the same-kind rule
+// has neither a nor b).
+struct SynergyRule {
+    std::string_view a;
+    std::string_view b;
+    std::string_view name;
+    double dmg = 0.0;
+    double rate = 0.0;
+    int chain = 0;
+    std::string_view desc;
+};
+
+// A rule a tower of some kind would gain on some slot, and the partner that gives it.
+struct SynergyMatch {
+    const SynergyRule* rule = nullptr;
+    Vec2 partner;
+};
+
+class Battle : public Visual {
+public:
+    enum class State { PREP, WAVE, ENDED };
+
+    static constexpr int PROJECTILE_POOL_SIZE = 160;
+    static constexpr std::array<double, 3> SPEEDS = {1.0, 2.0, 3.0};
+    static constexpr double DMG_NUMBER_TICK = 0.28;
+    static constexpr double BOSS_DELAY_MIN = 6.0;
+    static constexpr double BOSS_DELAY_MAX = 10.0;
+    // Measured between slot points.
+    static constexpr double SYNERGY_RANGE = 175.0;
+    static const std::vector<SynergyRule> SYNERGIES;
+    static const SynergyRule SAME_SYNERGY;
+    // The longest real frame time handed to one step: a stall or a resume from suspend must not let enemies leap
+    // past the towers in one step.
+    static constexpr double MAX_FRAME_TIME = 0.1;
+    // Kills while more than this many enemies are on the field never shatter.
+    static constexpr size_t SHATTER_LIMIT = 28;
+
+    Battle();
+    ~Battle() override;
+
+    // ---- what other parts read ----
+    State state = State::PREP;
+    // Runs the night without HUD, music and presentation extras; set by whoever makes the battle, before set-up.
+    bool sim_mode = false;
+    // The night's map (never null after set-up: an empty map stands in when none can be loaded).
+    const MapData* map = nullptr;
+    // Map path indices open tonight, and one curve and its length per route, in that order. Enemies name a route
+    // by its position here.
+    std::vector<int> routes;
+    std::vector<PathCurve> curves;
+    std::vector<double> path_lengths;
+    // Per wall point, per route: the offset along that route where the wall stands, or −1 off that route.
+    std::vector<std::vector<double>> wall_progress;
+    // The refund record of towers and walls taken down because the map changed; empty when nothing moved.
+    Json relocation = Json::object();
+    int night_number = 1;
+    Json night_data = Json::object();
+    // Each wave a list of spawn groups.
+    Json waves = Json::array();
+    // Current or last started wave; −1 before the first.
+    int wave_index = -1;
+    double hp_scale = 1.0;
+    int core_hp = 0;
+    int core_max_hp = 0;
+    int speed_index = 0;
+    // Written by the HUD's pause menu only.
+    bool paused = false;
+    // The live enemies in spawn order. An enemy leaves this list the moment it dies, leaks or is devoured, before
+    // anything can free it, so the list never holds a freed enemy.
+    std::vector<Enemy*> enemies;
+    // Slot → tower, in the order the towers entered the battle. A sold or destroyed tower leaves at once, before
+    // its removal animation frees it.
+    std::vector<std::pair<int, Tower*>> towers;
+    Json night_stats;
+    // Seeded per night from the night and the hope left; only the bosses' choices of towers and the towers lost
+    // on a lost night draw from it.
+    Rng rng;
+    MapView* map_view = nullptr;
+    FxLayer* fx = nullptr;
+    // Null in sim_mode (and until the HUD exists).
+    BattleHud* hud = nullptr;
+    std::string hero_id;
+    int hero_level = 0;
+    double hero_cd = 0.0;
+    double hero_charge = 0.0;
+
+    // The night's result is known: won, and the night report.
+    Signal<bool, Json> night_finished;
+
+    // The viewport the battle is fitted into (visible and safe rectangles); the stage itself without a display.
+    // Set before the battle enters the tree.
+    void set_viewport(const Rect2& visible, const Rect2& safe);
+
+    // ---- frame and step ----
+    void on_enter() override;
+    // The frame: play time, hit-stop, slow motion, the step and the screen shake.
+    void update(double delta) override;
+    // Advances the simulation by dt seconds of battle time.
+    void step(double dt);
+    double speed_mult() const { return SPEEDS[static_cast<size_t>(speed_index)]; }
+    void cycle_speed();
+    bool is_last_wave() const;
+    int remaining_to_spawn() const { return static_cast<int>(_spawn_queue.size()); }
+    void shake(double amount);
+    bool wall_active(int index) const;
+    Tower* tower_at(int slot) const;
+    // The tower behind a handle while it still stands in `towers` with the same id; null otherwise.
+    Tower* live_tower(const Handle<Tower>& handle) const;
+    double shake_amount() const { return _shake; }
+    double hitstop_left() const { return _hitstop; }
+    double slowmo_left() const { return _slowmo; }
+
+    // ---- waves and spawning ----
+    bool start_next_wave();
+    // Makes one enemy: at_progress along its route, path_index a route (−1: the next in turn). Null when the
+    // kind is unknown or the night has no route.
+    Enemy* spawn_enemy(const std::string& id, double at_progress = 0.0, int path_index = -1);
+    double boss_spawn_progress(int path_index);
+    void boss_event(Enemy& enemy, const std::string& text, Color color);
+    void boss_cast_done(Enemy& enemy);
+    const std::deque<SpawnEntry>& spawn_queue() const { return _spawn_queue; }
+
+    // ---- movement, walls and leaks ----
+    void damage_wall(int index, double amount);
+    static std::string attack_style(const EnemyData& kind);
+    // The wall that holds an enemy with that reach, or −1.
+    int blocking_wall(const Enemy& enemy, double reach) const;
+
+    // ---- damage, kills and rewards ----
+    void damage_enemy(Enemy* enemy, double amount, bool ignore_armor = false, bool flash = true,
+                      Tower* source = nullptr);
+    static std::string death_sound_of(const EnemyData& kind);
+
+    // ---- tower fire, shots and hits ----
+    Enemy* find_target(Tower& tower);
+    void tower_fire(Tower& tower, Enemy& target);
+    static double tex_axis(const Texture* texture);
+    const std::vector<Projectile*>& pool() const { return _pool; }
+
+    // ---- building, synergies and walls ----
+    bool can_build_tower(int slot, const std::string& kind) const;
+    bool try_build_tower(int slot, const std::string& kind);
+    std::vector<SynergyMatch> synergies_for(int slot, const std::string& kind) const;
+    void update_synergies();
+    int64_t upgrade_cost(int slot) const;
+    bool try_upgrade_tower(int slot);
+    int64_t evolve_cost(int slot) const;
+    bool can_evolve(int slot) const;
+    bool try_evolve_tower(int slot);
+    int64_t sell_value(int slot) const;
+    int64_t sell_tower(int slot);
+    void set_target_mode(int slot, const std::string& mode);
+    bool try_build_wall(int index);
+    bool try_repair_wall(int index);
+
+    // ---- hero ----
+    bool hero_ready() const;
+    bool cast_hero();
+    // A delayed part of the hero's skill: at once in sim_mode, else a delayed call of real time.
+    void _hero_after(double seconds, std::function<void()> action);
+
+    // ---- end of night and taps ----
+    // A tap in battle coordinates.
+    void handle_tap(Vec2 point);
+    void unhandled_input(InputEvent& event) override;
+
+    // A delayed call of real time: runs only while the battle is still in the scene tree.
+    void _after(double seconds, std::function<void()> action);
+
+private:
+    void _setup();
+    void _emit_all();
+    void _place_run_towers();
+    Tower* _spawn_tower(int slot, const TowerData* kind, int level, const std::string& mode);
+    // The run's modifiers change only with research, buildings and buff cards (between nights): they are read
+    // from the run state when those change, not on every shot and kill.
+    void _refresh_run_modifiers(bool force);
+    void _toast(const std::string& text);
+    void _sound(std::string_view id);
+
+    void _advance_spawns(double dt);
+    void _wave_cleared();
+
+    void _curse_auras();
+    void _move_enemies(double dt);
+    void _heal_enemies(double dt);
+    void _attack_fx(const Enemy& enemy, Vec2 point);
+    void _enemy_leaked(Enemy* enemy);
+    void _remove_enemy(Enemy* enemy, std::string_view manner);
+    int _wall_hp(int index) const;
+
+    void _tick_numbers(double dt);
+    void _show_number(Enemy& enemy);
+    void _kill_enemy(Enemy* enemy);
+    void _event_kill(Enemy& enemy);
+    void _fly_coins(Vec2 from, int64_t gold);
+    void _split(Enemy& enemy);
+    void _boss_fall_fx(Enemy& enemy);
+
+    void _chain_lightning(Tower& tower, Enemy& first);
+    void _muzzle_fx(Tower& tower, Vec2 target_pos);
+    void _hit_image(Vec2 point, const std::string& kind, double size);
+    void _step_projectiles(double dt);
+    void _apply_hit(Vec2 point, Enemy* target, const HitInfo& hit);
+    HitInfo _hit_info(Tower& tower) const;
+
+    void _end_night(bool won);
+    void _finish_loss();
+
+    bool _set_up = false;
+    Rect2 _view_visible;
+    Rect2 _view_safe;
+    MapData _no_map;
+    Visual* _tower_layer = nullptr;
+    Visual* _enemy_layer = nullptr;
+    Visual* _projectile_layer = nullptr;
+    std::vector<Projectile*> _pool;
+    std::deque<SpawnEntry> _spawn_queue;
+    double _wave_time = 0.0;
+    int _spawn_counter = 0;
+    int _normal_spawned = 0;
+    int _wanted_at = -1;
+    Vec2 _origin;
+    double _shake = 0.0;
+    double _hitstop = 0.0;
+    double _slowmo = 0.0;
+    // The enemies as the towers' target scans see them during the towers' turn, taken after the enemies moved.
+    // An enemy that leaves meanwhile stays in the snapshot (scans skip enemies that are no longer alive, and none
+    // is freed within a step); enemies that come are looked at after it, in order. A boss hit (the boss rules
+    // may move enemies) builds it afresh.
+    void _build_scan();
+    // One enemy of the snapshot: where it stood, its way left, its layer and its place in `enemies`.
+    struct ScanEntry {
+        Vec2 pos;
+        double remaining = 0.0;
+        Enemy* enemy = nullptr;
+        uint32_t index = 0;
+        bool flying = false;
+    };
+    // Enemies made since the scan was built, in order.
+    std::vector<Enemy*> _scan_new;
+    size_t _scan_count = 0;
+    bool _scan_valid = false;
+    // True during the towers' turn of the step: only then do scans use the packed snapshot.
+    bool _towers_turn = false;
+    // The snapshot binned into square cells (a counting sort): cell c holds _scan_cells[_scan_start[c] ..
+    // _scan_start[c + 1]).
+    std::vector<ScanEntry> _scan_cells;
+    std::vector<uint32_t> _scan_start;
+    std::vector<uint32_t> _scan_cell;
+    // The effect images of each tower kind ("hit", "shot", "jet"), looked up once per battle: looks do not change
+    // during a night.
+    std::shared_ptr<Texture> _kind_tex(const std::string& kind, std::string_view effect);
+    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> _tex_cache;
+    std::array<int64_t, 3> _run_signature{-1, -1, -1};
+    double _gold_bonus = 1.0;
+    double _late_gold = 1.0;
+    double _boss_damage = 1.0;
+};

@@ -1,0 +1,150 @@
+// Battle: the end of the night (won, lost, revive offered) and the routing of taps on the battlefield.
+
+#include <algorithm>
+
+#include "battle/battle.h"
+#include "battle/battle_hud.h"
+#include "battle/fx_layer.h"
+#include "enemies/enemy.h"
+#include "engine/core/input_event.h"
+#include "engine/core/tree.h"
+#include "projectiles/projectile.h"
+#include "services/event_bus.h"
+#include "services/game_state.h"
+#include "services/sfx.h"
+#include "towers/tower.h"
+
+namespace {
+
+// The interface's accent red.
+constexpr Color ACCENT{0.85, 0.2, 0.27, 1.0};
+
+// The night's stars from the core's hit points: 3 untouched, 2 at half or more, else 1.
+int night_stars(int core_hp, int core_max_hp) {
+    if (core_hp >= core_max_hp) {
+        return 3;
+    }
+    return core_hp * 2 >= core_max_hp ? 2 : 1;
+}
+
+} // namespace
+
+void Battle::_end_night(bool won) {
+    if (state == State::ENDED) {
+        return;
+    }
+    state = State::ENDED;
+    for (Projectile* shot : _pool) {
+        shot->deactivate();
+    }
+    for (Enemy* e : enemies) {
+        e->alive = false;
+        e->free_later();
+    }
+    enemies.clear();
+
+    GameState* gs = GameState::get();
+    if (!won) {
+        if (gs && hud && gs->can_revive()) {
+            Handle<Battle> self(this);
+            hud->offer_revive(
+                [self] {
+                    Battle* b = self.get();
+                    if (!b) {
+                        return;
+                    }
+                    GameState* state_now = GameState::get();
+                    // A revive that cannot reload the run goes on to the loss: the battle never stays ended
+                    // without a result.
+                    if (state_now && state_now->revive() && b->tree()) {
+                        b->tree()->change_scene(std::string(GameState::SCENE_BATTLE));
+                    } else {
+                        b->_finish_loss();
+                    }
+                },
+                [self] {
+                    if (Battle* b = self.get()) {
+                        b->_finish_loss();
+                    }
+                });
+            return;
+        }
+        _finish_loss();
+        return;
+    }
+
+    Json reward = json::get_object(night_data, "reward");
+    night_stats["stars"] = night_stars(core_hp, core_max_hp);
+    Json report = Json::object();
+    bool campaign_won = false;
+    if (gs) {
+        gs->on_night_won(night_stats, reward);
+        report = gs->pending_report;
+        campaign_won = gs->is_campaign_won();
+    }
+    if (Sfx* sfx = Sfx::get()) {
+        sfx->play(campaign_won ? "victory" : "night_win");
+        sfx->duck_music(4.0);
+    }
+    if (EventBus* bus = EventBus::get()) {
+        bus->battle_state_changed.emit();
+    }
+    night_finished.emit(true, report);
+    if (hud) {
+        hud->show_result(true, report);
+    }
+}
+
+void Battle::_finish_loss() {
+    GameState* gs = GameState::get();
+    Json report = gs ? gs->on_night_lost(night_stats, rng) : Json::object();
+    // The towers the loss destroyed no longer have a run entry.
+    std::vector<std::pair<int, Tower*>> keep;
+    for (auto& [slot, tower] : towers) {
+        if (gs && gs->towers.count(slot) == 0) {
+            fx->burst(tower->position, ACCENT, 50.0, 0.5);
+            tower->play_remove();
+        } else {
+            keep.emplace_back(slot, tower);
+        }
+    }
+    towers = std::move(keep);
+    if (Sfx* sfx = Sfx::get()) {
+        sfx->play(gs && gs->is_game_over() ? "game_over" : "night_lose");
+        sfx->duck_music(6.0);
+    }
+    if (EventBus* bus = EventBus::get()) {
+        bus->battle_state_changed.emit();
+    }
+    night_finished.emit(false, report);
+    if (hud) {
+        hud->show_result(false, report);
+    }
+}
+
+void Battle::unhandled_input(InputEvent& event) {
+    if (event.type != InputType::PointerUp || event.button != 1) {
+        return;
+    }
+    handle_tap(to_local(event.position));
+}
+
+void Battle::handle_tap(Vec2 point) {
+    if (state == State::ENDED || !hud || hud->has_popup()) {
+        return;
+    }
+    int slot = map->slot_at(point);
+    if (slot >= 0) {
+        if (tower_at(slot)) {
+            hud->show_tower_menu(slot);
+        } else {
+            hud->show_build_menu(slot);
+        }
+        return;
+    }
+    int wall = map->wall_at(point);
+    GameState* gs = GameState::get();
+    if (wall >= 0 && gs && gs->walls_unlocked() && wall_active(wall)) {
+        hud->show_wall_menu(wall);
+    }
+}

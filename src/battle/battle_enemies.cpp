@@ -1,0 +1,298 @@
+// Battle: the curse auras, healing, the enemies' walk along their routes, walls that hold them and take their
+// blows, and leaks into the core.
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle.h"
+#include "battle/boss_ai.h"
+#include "battle/fx_layer.h"
+#include "data/enemy_data.h"
+#include "data/tower_data.h"
+#include "enemies/enemy.h"
+#include "engine/core/format.h"
+#include "engine/core/rng.h"
+#include "services/event_bus.h"
+#include "services/game_state.h"
+#include "services/loc.h"
+#include "services/sfx.h"
+#include "towers/tower.h"
+#include "ui/item_preview.h"
+
+namespace {
+
+// The interface's accent red.
+constexpr Color ACCENT{0.85, 0.2, 0.27, 1.0};
+constexpr double LEAK_SHAKE = 10.0;
+
+bool contains_any(std::string_view id, std::initializer_list<std::string_view> parts) {
+    for (std::string_view p : parts) {
+        if (id.find(p) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string Battle::attack_style(const EnemyData& kind) {
+    const std::string& id = kind.id;
+    if (kind.is_boss || contains_any(id, {"golem", "mech_walker", "enforcer", "oni"})) {
+        return "smash";
+    }
+    if (contains_any(id, {"slime", "spore", "cell", "cauldron", "bloater", "maggot"})) {
+        return "spit";
+    }
+    if (contains_any(id, {"drone", "ai_", "neon_", "mech_", "orb_", "nano_", "saucer", "caster", "wasp", "rover",
+                          "carrier", "witch", "priest", "tech", "seeker"})) {
+        return "zap";
+    }
+    // Kinds whose cut-out rig is a quadruped or a blob bite too; no kind carries a rig yet.
+    if (contains_any(id, {"bat", "crow", "eel", "werewolf"})) {
+        return "bite";
+    }
+    return "slash";
+}
+
+void Battle::_curse_auras() {
+    for (Enemy* e : enemies) {
+        e->curse_mult = 1.0;
+    }
+    // Auras do not add up: the strongest one counts. The radius is the kind's own, whatever the level.
+    for (const auto& [slot, tower] : towers) {
+        if (!tower->data || !tower->data->is_aura()) {
+            continue;
+        }
+        double bonus = 1.0 + tower->aura_bonus();
+        double r2 = tower->data->aura_radius * tower->data->aura_radius;
+        for (Enemy* e : enemies) {
+            if (e->position.distance_squared_to(tower->position) <= r2) {
+                e->curse_mult = std::max(e->curse_mult, bonus);
+            }
+        }
+    }
+}
+
+void Battle::_heal_enemies(double dt) {
+    std::vector<Enemy*> healers;
+    for (Enemy* e : enemies) {
+        if (e->alive && e->data && e->data->heal_per_sec > 0.0) {
+            healers.push_back(e);
+        }
+    }
+    if (healers.empty()) {
+        return;
+    }
+    // Healing auras do not add up, and unlike regeneration they heal burning enemies and bosses too.
+    for (Enemy* e : enemies) {
+        double rate = 0.0;
+        for (Enemy* h : healers) {
+            double r = h->data->heal_radius;
+            if (h->position.distance_squared_to(e->position) <= r * r) {
+                rate = std::max(rate, h->data->heal_per_sec);
+            }
+        }
+        if (rate > 0.0) {
+            e->heal(rate * dt);
+        }
+    }
+}
+
+int Battle::_wall_hp(int index) const {
+    GameState* gs = GameState::get();
+    if (!gs) {
+        return 0;
+    }
+    auto it = gs->walls.find(index);
+    return it == gs->walls.end() ? 0 : it->second;
+}
+
+int Battle::blocking_wall(const Enemy& enemy, double reach) const {
+    if (enemy.is_flying()) {
+        return -1;
+    }
+    int best = -1;
+    double best_offset = 0.0;
+    size_t route = static_cast<size_t>(enemy.path_index);
+    for (size_t w = 0; w < wall_progress.size(); ++w) {
+        if (route >= wall_progress[w].size()) {
+            continue;
+        }
+        double o = wall_progress[w][route];
+        // Off this route (−1), behind the enemy's centre, or beyond its reach: no hold.
+        if (o < 0.0 || o <= enemy.progress || o > reach) {
+            continue;
+        }
+        if (_wall_hp(static_cast<int>(w)) <= 0) {
+            continue;
+        }
+        if (best < 0 || o < best_offset) {
+            best = static_cast<int>(w);
+            best_offset = o;
+        }
+    }
+    return best;
+}
+
+void Battle::_move_enemies(double dt) {
+    _heal_enemies(dt);
+    BossAI::reset_auras(*this);
+    std::vector<Enemy*> bosses = enemies;
+    for (Enemy* e : bosses) {
+        if (e->alive && e->is_boss()) {
+            BossAI::tick(*this, *e, dt);
+        }
+    }
+    // Taken after the bosses' turn, so enemies they summoned move in this step too.
+    std::vector<Enemy*> walkers = enemies;
+    for (Enemy* e : walkers) {
+        if (!e->alive) {
+            continue;
+        }
+        e->tick_status(dt);
+
+        // Regeneration first, then the burn: a burning enemy does not regenerate.
+        double regen = e->data ? e->data->regen_per_sec : 0.0;
+        if (regen > 0.0 && e->burn_time <= 0.0) {
+            e->heal(regen * dt);
+        }
+        if (e->burn_time > 0.0) {
+            e->burn_time -= dt;
+            damage_enemy(e, e->burn_dps * dt, true, false, nullptr);
+            if (!e->alive) {
+                continue;
+            }
+        }
+
+        double next = e->progress + e->current_speed() * dt;
+        e->is_attacking_wall = false;
+        double r = e->body_radius();
+        int wall = blocking_wall(*e, next + r);
+        if (wall >= 0) {
+            double w = wall_progress[static_cast<size_t>(wall)][static_cast<size_t>(e->path_index)];
+            // The front stops at the wall; never backward.
+            next = std::max(e->progress, w - r);
+            e->is_attacking_wall = true;
+            e->attack_cooldown -= dt;
+            if (e->attack_cooldown <= 0.0) {
+                e->attack_cooldown = e->data ? e->data->attack_interval : 1.0;
+                damage_wall(wall, e->data ? e->data->attack_damage : 0.0);
+                e->lunge();
+                if (map && wall < static_cast<int>(map->wall_points.size())) {
+                    _attack_fx(*e, map->wall_points[static_cast<size_t>(wall)]);
+                }
+                if (e->is_boss()) {
+                    BossAI::on_wall_hit(*this, *e);
+                }
+            }
+        }
+
+        e->progress = next;
+        if (e->progress >= e->path_length) {
+            _enemy_leaked(e);
+            if (state == State::ENDED) {
+                return;
+            }
+            continue;
+        }
+        e->position = curves[static_cast<size_t>(e->path_index)].sample(e->progress);
+    }
+}
+
+void Battle::damage_wall(int index, double amount) {
+    GameState* gs = GameState::get();
+    if (!gs) {
+        return;
+    }
+    int hp = _wall_hp(index);
+    if (hp <= 0) {
+        return;
+    }
+    // Whole hit points: a blow of 4.2 takes 5.
+    hp = std::max(0, hp - static_cast<int>(std::ceil(amount)));
+    gs->walls[index] = hp;
+    Vec2 p = map && index >= 0 && index < static_cast<int>(map->wall_points.size())
+                 ? map->wall_points[static_cast<size_t>(index)]
+                 : Vec2();
+    if (hp == 0) {
+        fx->burst(p, Color{0.76, 0.48, 0.23, 1.0}, 60.0, 0.45);
+        fx->sparks(p, Color{0.6, 0.55, 0.5, 1.0}, 14);
+        _sound("wall_break");
+        _toast(Loc::t("Một Tường Chắn đã sụp đổ!"));
+    } else {
+        _sound("wall_hit");
+        fx->chunks(p, Color{0.62, 0.45, 0.3, 1.0}, 2, 150.0);
+    }
+}
+
+void Battle::_attack_fx(const Enemy& enemy, Vec2 point) {
+    if (sim_mode || !enemy.data) {
+        return;
+    }
+    Rng& g = Rng::global();
+    Vec2 at = point + Vec2(g.randf_range(-10.0, 10.0), g.randf_range(-14.0, 4.0));
+    double size = std::clamp(3.0 * enemy.body_radius(), 46.0, 110.0);
+    double turn = g.randf_range(-0.3, 0.3) * enemy.facing();
+    fx->painted(at, ItemPreview::art("fx_attack_" + attack_style(*enemy.data)), size, 0.28, turn);
+    if (g.randf() < 0.35) {
+        Vec2 crack = point + Vec2(g.randf_range(-8.0, 8.0), -8.0);
+        fx->painted(crack, ItemPreview::art("fx_attack_wall_crack"), 64.0, 0.5, g.randf_range(-0.2, 0.2));
+    }
+}
+
+void Battle::_enemy_leaked(Enemy* e) {
+    e->alive = false;
+    int leak = e->data ? e->data->leak_damage : 1;
+    core_hp = std::max(0, core_hp - leak);
+    night_stats["leaks"] = json::get_int(night_stats, "leaks") + 1;
+    Json& by = night_stats["leaked_by"];
+    if (!by.is_object()) {
+        by = Json::object();
+    }
+    const std::string& kind = e->kind_id();
+    by[kind] = json::get_int(by, kind) + 1;
+    if (GameState* gs = GameState::get()) {
+        gs->stats["leaks"] = json::get_int(gs->stats, "leaks") + 1;
+    }
+
+    Vec2 c = map ? map->core_pos : Vec2();
+    fx->burst(c, ACCENT, 90.0, 0.4);
+    fx->painted(c + Vec2(0.0, -34.0), ItemPreview::art("fx_core_shatter"), 110.0, 0.4);
+    fx->chunks(c + Vec2(0.0, -30.0), Color{0.55, 0.9, 1.0, 1.0}, 6, 260.0);
+    fx->shockwave(c, ACCENT, 140.0, 0.4);
+    fx->text(c + Vec2(0.0, -60.0), fmt("-%d", leak), ACCENT, 30);
+    _shake = LEAK_SHAKE;
+    _sound("leak");
+
+    _remove_enemy(e, "absorb");
+    if (EventBus* bus = EventBus::get()) {
+        bus->core_hp_changed.emit(core_hp, core_max_hp);
+    }
+    if (core_hp == 0) {
+        _end_night(false);
+    }
+}
+
+void Battle::_remove_enemy(Enemy* e, std::string_view manner) {
+    auto it = std::find(enemies.begin(), enemies.end(), e);
+    if (it != enemies.end()) {
+        enemies.erase(it);
+    }
+    if (manner == "death") {
+        if (e->is_boss() && !sim_mode) {
+            Sfx* sfx = Sfx::get();
+            double len = sfx && e->data ? sfx->length(death_sound_of(*e->data)) : Sfx::MISSING_LENGTH;
+            e->play_boss_death(len);
+        } else {
+            e->play_death();
+        }
+    } else if (manner == "absorb") {
+        e->play_absorb(map ? map->core_pos : Vec2());
+    } else {
+        e->free_later();
+    }
+    if (EventBus* bus = EventBus::get()) {
+        bus->enemy_count_changed.emit(static_cast<int>(enemies.size()));
+    }
+}

@@ -1,0 +1,446 @@
+// Battle: choosing a tower's target, firing (chain lightning, instant beams and flames, pooled shots), the
+// shots' flight and the hits they land.
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle.h"
+#include "battle/fx_layer.h"
+#include "battle/skin_fx.h"
+#include "data/enemy_data.h"
+#include "data/tower_data.h"
+#include "enemies/enemy.h"
+#include "engine/core/rng.h"
+#include "engine/render/texture.h"
+#include "projectiles/projectile.h"
+#include "towers/tower.h"
+#include "ui/item_preview.h"
+
+namespace {
+
+// The target scan's cells: 80 units square over the stage with two cells of margin on every side (positions
+// beyond fall into the border cells).
+constexpr double SCAN_CELL = 80.0;
+constexpr int SCAN_MARGIN = 2;
+constexpr int SCAN_COLS = 9 + 2 * SCAN_MARGIN;
+constexpr int SCAN_ROWS = 16 + 2 * SCAN_MARGIN;
+
+int scan_col(double x) {
+    return std::clamp(static_cast<int>(std::floor(x / SCAN_CELL)) + SCAN_MARGIN, 0, SCAN_COLS - 1);
+}
+int scan_row(double y) {
+    return std::clamp(static_cast<int>(std::floor(y / SCAN_CELL)) + SCAN_MARGIN, 0, SCAN_ROWS - 1);
+}
+
+struct MuzzleRow {
+    std::string_view kind;
+    std::string_view art;
+    double size;
+};
+
+// Muzzle flash art and size per tower kind; the chain and aura kinds show none.
+constexpr MuzzleRow MUZZLE_FX[] = {
+    {"tower_cannon", "fx_cannon_hit", 30.0},   {"tower_archer", "fx_gatling_hit", 20.0},
+    {"tower_gatling", "fx_gatling_hit", 22.0}, {"tower_sniper", "fx_sniper_hit", 30.0},
+    {"tower_mortar", "fx_mortar_hit", 34.0},   {"tower_frost", "fx_frost_hit", 26.0},
+    {"tower_flame", "fx_flame_hit", 22.0},
+};
+
+const MuzzleRow* muzzle_row(std::string_view kind) {
+    for (const MuzzleRow& row : MUZZLE_FX) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+constexpr std::string_view LIGHTNING_VARIANTS[] = {"fork", "triple", "arc", "zigzag", "wire"};
+
+std::string_view shoot_sound(std::string_view kind) {
+    if (kind == "tower_cannon") {
+        return "shoot_cannon";
+    }
+    if (kind == "tower_frost") {
+        return "shoot_frost";
+    }
+    if (kind == "tower_gatling") {
+        return "shoot_gatling";
+    }
+    if (kind == "tower_mortar") {
+        return "shoot_mortar";
+    }
+    return "shoot_crossbow";
+}
+
+std::string_view hit_sound(std::string_view kind) {
+    if (kind == "tower_cannon" || kind == "tower_mortar") {
+        return "explode";
+    }
+    if (kind == "tower_flame" || kind == "tower_sniper") {
+        return "";
+    }
+    if (kind == "tower_frost") {
+        return "hit_frost";
+    }
+    return "hit";
+}
+
+} // namespace
+
+Enemy* Battle::find_target(Tower& tower) {
+    if (!tower.data) {
+        return nullptr;
+    }
+    double range = tower.attack_range();
+    double r2 = range * range;
+    double min2 = tower.data->min_range * tower.data->min_range;
+    bool hacked = tower.hack_t > 0.0;
+    bool strong = tower.target_mode == "strong";
+    Vec2 at = tower.position;
+    if (_towers_turn && !_scan_valid) {
+        _build_scan();
+    }
+    bool hits_air = tower.can_hit_flying(true);
+    bool hits_ground = tower.can_hit_flying(false);
+    // Candidates are visited cell by cell, so ties go to the enemy earlier in `enemies` by its scan index.
+    Enemy* best = nullptr;
+    size_t best_i = 0;
+    double best_remaining = 0.0;
+    auto consider = [&](Enemy* e, size_t i, Vec2 p, bool flying, double remaining) {
+        // The ring test first, on the packed positions.
+        double d2 = p.distance_squared_to(at);
+        if (d2 < min2 || d2 > r2 || !(flying ? hits_air : hits_ground)) {
+            return;
+        }
+        bool better;
+        if (!best) {
+            better = true;
+        } else if (hacked) {
+            // A hacked tower shoots the weakest, whatever its mode.
+            better = e->hp < best->hp || (e->hp == best->hp && i < best_i);
+        } else if (strong) {
+            better = e->hp > best->hp || (e->hp == best->hp && i < best_i);
+        } else {
+            better = remaining < best_remaining || (remaining == best_remaining && i < best_i);
+        }
+        if (better && e->alive && !e->untargetable) {
+            best = e;
+            best_i = i;
+            best_remaining = remaining;
+        }
+    };
+    if (!_scan_valid) {
+        // Outside the towers' turn enemies may have moved since any snapshot: look at them as they are.
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            Enemy* e = enemies[i];
+            consider(e, i, e->position, e->is_flying(), e->remaining());
+        }
+        return best;
+    }
+    int cx0 = scan_col(at.x - range);
+    int cx1 = scan_col(at.x + range);
+    int cy0 = scan_row(at.y - range);
+    int cy1 = scan_row(at.y + range);
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            size_t c = static_cast<size_t>(cy * SCAN_COLS + cx);
+            for (uint32_t k = _scan_start[c]; k < _scan_start[c + 1]; ++k) {
+                const ScanEntry& s = _scan_cells[k];
+                consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
+            }
+        }
+    }
+    for (size_t j = 0; j < _scan_new.size(); ++j) {
+        Enemy* e = _scan_new[j];
+        consider(e, _scan_count + j, e->position, e->is_flying(), e->remaining());
+    }
+    return best;
+}
+
+void Battle::_build_scan() {
+    size_t n = enemies.size();
+    _scan_count = n;
+    _scan_new.clear();
+    _scan_cell.resize(n);
+    _scan_start.assign(static_cast<size_t>(SCAN_COLS * SCAN_ROWS) + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 p = enemies[i]->position;
+        _scan_cell[i] = static_cast<uint32_t>(scan_row(p.y) * SCAN_COLS + scan_col(p.x));
+        _scan_start[_scan_cell[i] + 1] += 1;
+    }
+    for (size_t c = 1; c < _scan_start.size(); ++c) {
+        _scan_start[c] += _scan_start[c - 1];
+    }
+    _scan_cells.resize(n);
+    // Each cell in `enemies` order; fill holds each cell's next free place.
+    std::vector<uint32_t> fill(_scan_start.begin(), _scan_start.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        Enemy* e = enemies[i];
+        ScanEntry& s = _scan_cells[fill[_scan_cell[i]]++];
+        s.pos = e->position;
+        s.remaining = e->remaining();
+        s.enemy = e;
+        s.index = static_cast<uint32_t>(i);
+        s.flying = e->is_flying();
+    }
+    _scan_valid = true;
+}
+
+std::shared_ptr<Texture> Battle::_kind_tex(const std::string& kind, std::string_view effect) {
+    std::string key = kind + "/" + std::string(effect);
+    for (const auto& [k, tex] : _tex_cache) {
+        if (k == key) {
+            return tex;
+        }
+    }
+    auto tex = Tower::fx_tex(kind, effect);
+    _tex_cache.emplace_back(std::move(key), tex);
+    return tex;
+}
+
+HitInfo Battle::_hit_info(Tower& tower) const {
+    const TowerData& k = *tower.data;
+    HitInfo hit;
+    hit.damage = tower.damage();
+    hit.splash = tower.splash_radius();
+    hit.ignore_armor = k.ignores_armor;
+    hit.slow = tower.slow_percent();
+    hit.slow_time = k.slow_duration;
+    hit.id = k.id;
+    hit.burn = tower.burn_dps();
+    hit.burn_time = k.burn_duration;
+    hit.air = k.hits_air;
+    hit.ground = k.hits_ground;
+    hit.color = tower.fx_color();
+    hit.tower = &tower;
+    return hit;
+}
+
+void Battle::tower_fire(Tower& tower, Enemy& target) {
+    if (!tower.data || state == State::ENDED) {
+        return;
+    }
+    const TowerData& k = *tower.data;
+    if (k.chain_count > 0) {
+        _chain_lightning(tower, target);
+        return;
+    }
+    Vec2 muzzle = tower.muzzle_position();
+    _muzzle_fx(tower, target.position);
+    HitInfo hit = _hit_info(tower);
+
+    if (k.projectile_speed <= 0.0) {
+        if (k.projectile_style == "beam") {
+            auto tex = _kind_tex(k.id, "shot");
+            if (tex) {
+                fx->streak(muzzle, target.position, tex, tex_axis(tex.get()), 0.2, 1.0);
+                fx->burst(target.position, hit.color, 22.0, 0.22);
+            } else {
+                fx->beam(muzzle, target.position, hit.color);
+            }
+            _sound("shoot_sniper");
+        } else if (k.projectile_style == "flame") {
+            if (!_kind_tex(k.id, "jet")) {
+                fx->flame(muzzle, target.position, hit.color);
+            }
+            _sound("flame");
+        }
+        _apply_hit(target.position, &target, hit);
+        return;
+    }
+
+    // The first free shot; with all of them in flight the shot is lost (the cooldown is spent all the same).
+    Projectile* shot = nullptr;
+    for (Projectile* p : _pool) {
+        if (!p->active) {
+            shot = p;
+            break;
+        }
+    }
+    if (!shot) {
+        return;
+    }
+    double size = k.splash_radius > 0.0 ? 7.0 : 5.0;
+    if (k.projectile_style == "bullet") {
+        size = 3.0;
+    }
+    shot->launch(muzzle, &target, std::move(hit), k.projectile_speed, tower.fx_color(), size, k.projectile_style);
+    _sound(shoot_sound(k.id));
+}
+
+void Battle::_muzzle_fx(Tower& tower, Vec2 target_pos) {
+    const MuzzleRow* row = muzzle_row(tower.data->id);
+    if (!row) {
+        return;
+    }
+    const std::string& kind = tower.data->id;
+    Vec2 muzzle = tower.muzzle_position();
+    double angle = muzzle.angle_to_point(target_pos);
+    std::string look = Tower::skin_for(kind);
+    auto tex = Tower::skin_tex(look, kind, "hit") ? _kind_tex(kind, "hit") : ItemPreview::art(row->art);
+    double size = row->size * (SkinFx::has(look) ? SkinFx::SIZE_MULT : 1.0);
+    fx->image(muzzle, tex, size, 0.16, angle);
+    if (kind == "tower_flame") {
+        Vec2 mid = muzzle.lerp(target_pos, 0.5);
+        fx->image(mid, _kind_tex(kind, "jet"), 1.1 * muzzle.distance_to(target_pos), 0.22, angle + PI);
+    }
+}
+
+void Battle::_hit_image(Vec2 point, const std::string& kind, double size) {
+    if (kind.empty()) {
+        return;
+    }
+    fx->image(point, _kind_tex(kind, "hit"), size, 0.32);
+}
+
+void Battle::_chain_lightning(Tower& tower, Enemy& first) {
+    const TowerData& k = *tower.data;
+    double dmg = tower.damage();
+    std::vector<Enemy*> hits{&first};
+    std::vector<Vec2> points{tower.muzzle_position(), first.position};
+    Enemy* current = &first;
+    double reach2 = k.chain_range * k.chain_range;
+    int jumps = tower.chain_count();
+    for (int j = 0; j < jumps; ++j) {
+        Enemy* next = nullptr;
+        double best = 0.0;
+        for (Enemy* e : enemies) {
+            if (!e->alive || e->untargetable || !tower.can_hit(*e)) {
+                continue;
+            }
+            if (std::find(hits.begin(), hits.end(), e) != hits.end()) {
+                continue;
+            }
+            double d2 = e->position.distance_squared_to(current->position);
+            // On equal distance the later enemy wins.
+            if (d2 <= reach2 && (!next || d2 <= best)) {
+                next = e;
+                best = d2;
+            }
+        }
+        if (!next) {
+            break;
+        }
+        hits.push_back(next);
+        points.push_back(next->position);
+        current = next;
+    }
+
+    auto tex = _kind_tex(k.id, "shot");
+    double axis = tex ? tex_axis(tex.get()) : 0.0;
+    std::string look = Tower::skin_for(k.id);
+    bool recipe = SkinFx::has(look);
+    Color color = recipe ? SkinFx::color(look) : tower.fx_color();
+    Rng& g = Rng::global();
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (tex && !recipe && g.randf() < 0.3) {
+            fx->streak(points[i], points[i + 1], tex, axis, 0.36, 0.55);
+        } else {
+            std::string_view variant = LIGHTNING_VARIANTS[g.randi_range(0, 4)];
+            fx->lightning(points[i], points[i + 1], color, variant);
+        }
+    }
+    for (Vec2 p : points) {
+        fx->burst(p, color, 12.0, 0.16);
+    }
+    for (size_t i = 1; i < points.size(); ++i) {
+        _hit_image(points[i], k.id, 34.0);
+        if (!sim_mode) {
+            SkinFx::impact(*fx, points[i], look, k.id, 0.0);
+        }
+    }
+    _sound("zap");
+
+    // 100 %, then the falloff after each enemy; a chain lays no slow and no burn.
+    for (Enemy* e : hits) {
+        damage_enemy(e, dmg, k.ignores_armor, true, &tower);
+        dmg *= k.chain_falloff;
+    }
+}
+
+void Battle::_step_projectiles(double dt) {
+    for (Projectile* shot : _pool) {
+        if (!shot->active) {
+            continue;
+        }
+        if (shot->step(dt)) {
+            // The target is none when it died or left the field on the way.
+            Enemy* target = shot->target.get();
+            HitInfo hit = shot->hit;
+            Vec2 at = shot->position;
+            shot->deactivate();
+            _apply_hit(at, target, hit);
+            if (state == State::ENDED) {
+                return;
+            }
+        }
+    }
+}
+
+void Battle::_apply_hit(Vec2 point, Enemy* target, const HitInfo& hit) {
+    double splash = hit.splash;
+    std::string_view sound = hit_sound(hit.id);
+    if (!sound.empty()) {
+        _sound(sound);
+    }
+    _hit_image(point, hit.id, std::max(1.6 * splash, 30.0));
+    if (!sim_mode) {
+        SkinFx::impact(*fx, point, Tower::skin_for(hit.id), hit.id, splash);
+    }
+    // A tower sold or destroyed while its shot flew is no source any more.
+    Tower* source = live_tower(hit.tower);
+
+    if (splash > 0.0) {
+        fx->burst(point, hit.color, splash, 0.25);
+        bool blast = hit.id == "tower_cannon" || hit.id == "tower_mortar";
+        if (blast && !sim_mode) {
+            bool big = splash >= 50.0;
+            fx->chunks(point, Color{0.5, 0.42, 0.33, 1.0}, big ? 8 : 5, 220.0 + 1.5 * splash);
+            fx->smoke(point, Color{0.32, 0.29, 0.27, 1.0}, big ? 5 : 3, 0.45 * splash, 0.8);
+            fx->scorch(point, 0.75 * splash);
+            if (hit.id == "tower_mortar") {
+                shake(3.0);
+            }
+        }
+        std::vector<Enemy*> in_reach = enemies;
+        for (Enemy* e : in_reach) {
+            if (!e->alive) {
+                continue;
+            }
+            double reach = splash + e->body_radius();
+            if (e->position.distance_squared_to(point) > reach * reach) {
+                continue;
+            }
+            if (e->is_flying() ? !hit.air : !hit.ground) {
+                continue;
+            }
+            e->apply_slow(hit.slow, hit.slow_time);
+            e->apply_burn(hit.burn, hit.burn_time);
+            damage_enemy(e, hit.damage, hit.ignore_armor, true, source);
+        }
+        return;
+    }
+    if (target && target->alive) {
+        target->apply_slow(hit.slow, hit.slow_time);
+        target->apply_burn(hit.burn, hit.burn_time);
+        damage_enemy(target, hit.damage, hit.ignore_armor, true, source);
+        fx->sparks(point, hit.color, 3, 90.0);
+    }
+}
+
+double Battle::tex_axis(const Texture* texture) {
+    if (!texture) {
+        return 0.0;
+    }
+    double w = texture->width();
+    double h = texture->height();
+    double ratio = h / std::max(1.0, w);
+    if (ratio > 0.6 && ratio < 1.6) {
+        return std::atan2(-h, w);
+    }
+    if (ratio >= 1.6) {
+        return -PI / 2.0;
+    }
+    return 0.0;
+}

@@ -1,0 +1,228 @@
+#pragma once
+// Every short-lived visual of a night as plain records in seven capped lists: flashes, rings, sparks and other
+// particles, bolts and beams (effect records), floating texts and damage numbers, falling debris, smoke, painted
+// images and flights, ground decals and coins flying to the gold counter. Asking for an effect only appends
+// records; tick() ages and moves them with the battle's step, and five surfaces (this node and four sublayers)
+// draw them. Positions are stage units, y down; times are seconds of battle time. Every random value comes from
+// the process-wide unseeded generator, never from the battle's seeded one.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/render/visual.h"
+
+class Texture;
+using TexturePtr = std::shared_ptr<Texture>;
+
+// One polyline of a lightning record with its width weight.
+struct LightningLine {
+    std::vector<Vec2> points;
+    double weight = 1.0;
+};
+
+// How an effect record moves in tick(); the operation that makes a record of a moving type sets it.
+enum class FxMotion : uint8_t { Still, Spark, Petal, Leaf, Ash, Lava, Flake, Soul, BigSoul };
+
+// One entry of the effects list. `type` selects the drawing (and goes with the record's motion).
+struct EffectRecord {
+    std::string type;
+    double t = 0.0;
+    double dur = 0.0;
+    Color color{1, 1, 1, 1};
+    Vec2 pos;
+    Vec2 from;
+    Vec2 to;
+    Vec2 vel;
+    double radius = 0.0;
+    double size = 0.0;
+    double phase = 0.0;
+    // Vertical squash of rings and warnings; absent means 1.
+    std::optional<double> sq;
+    double h = 0.0;
+    double thick = 1.0;
+    double axis = 0.0;
+    int n = 0;
+    TexturePtr tex;
+    std::vector<Vec2> points;
+    std::vector<LightningLine> lines;
+    FxMotion motion = FxMotion::Still;
+
+    // 0..1 through its life.
+    double k() const { return dur > 0.0 ? t / dur : 1.0; }
+};
+
+// A floating text or damage number.
+struct FxText {
+    Vec2 pos;
+    std::string label;
+    Color color{1, 1, 1, 1};
+    int size = 22;
+    double t = 0.0;
+    double dur = 0.9;
+    Vec2 vel;
+    // Present only on damage numbers.
+    bool pop = false;
+};
+
+// A thrown piece: a part image, or a plain chunk without one.
+struct FxDebris {
+    TexturePtr tex;
+    Vec2 pos;
+    Vec2 size;
+    Vec2 vel;
+    double rot = 0.0;
+    double spin = 0.0;
+    double floor = 0.0;
+    bool flip = false;
+    Color tint{1, 1, 1, 1};
+    double t = 0.0;
+    double dur = 0.9;
+    bool rest = false;
+};
+
+struct FxSmoke {
+    Vec2 pos;
+    Vec2 vel;
+    double r = 0.0;
+    Color color{1, 1, 1, 1};
+    double t = 0.0;
+    double dur = 0.9;
+};
+
+// A splat (with a colour) or a scorch (without).
+struct FxDecal {
+    Vec2 pos;
+    double r = 0.0;
+    double rot = 0.0;
+    double t = 0.0;
+    double dur = 3.0;
+    std::optional<Color> color;
+};
+
+// A still painted image, or a flight when `fly` is set.
+struct FxPainted {
+    Vec2 pos;
+    TexturePtr tex;
+    double size = 0.0;
+    double t = 0.0;
+    double dur = 0.45;
+    double phase = 0.0;
+    bool fly = false;
+    Vec2 from;
+    Vec2 to;
+    bool flip = false;
+    bool ease = false;
+};
+
+struct FxCoin {
+    Vec2 from;
+    Vec2 to;
+    Vec2 ctrl;
+    // Starts at 0 or below: a start delay.
+    double t = 0.0;
+    double dur = 0.6;
+    std::function<void()> cb;
+};
+
+class FxLayer : public Visual {
+public:
+    static constexpr size_t MAX_EFFECTS = 260;
+    static constexpr size_t MAX_TEXTS = 60;
+    // Plain damage numbers are refused from this many text entries on.
+    static constexpr size_t TEXT_NUMBER_LIMIT = 28;
+    static constexpr size_t MAX_DEBRIS = 70;
+    static constexpr size_t MAX_SMOKE = 80;
+    static constexpr size_t MAX_DECALS = 24;
+    static constexpr size_t MAX_PAINTED = 40;
+    static constexpr size_t MAX_COINS = 40;
+    // More effect records than this and the look effects cut themselves down.
+    static constexpr size_t BUSY = 150;
+
+    FxLayer();
+
+    // Ages and moves every list by dt seconds of battle time.
+    void tick(double dt);
+    // True while the effects list holds more than BUSY records.
+    bool busy() const { return _effects.size() > BUSY; }
+    // Empties every list; no coin callback runs.
+    void clear();
+
+    // Flashes, rings and particles.
+    void burst(Vec2 pos, Color color, double radius = 30.0, double duration = 0.3);
+    void shockwave(Vec2 pos, Color color, double radius, double duration = 0.6, double squash = 1.0);
+    void image(Vec2 pos, TexturePtr tex, double size, double duration = 0.35, std::optional<double> angle = {});
+    void sparks(Vec2 pos, Color color, int count = 8, double speed = 180.0);
+    void soul(Vec2 pos, Color color);
+    void kill_style(Vec2 pos, std::string_view style);
+    void flame(Vec2 from, Vec2 to, Color color);
+    void meteor(Vec2 from, Vec2 to, double dur = 0.45, Color color = {1.0, 0.5, 0.1, 1.0});
+    void snowfall(Rect2 area, Color color, int count, double dur = 1.8, bool rising = false, double size = 2.6);
+    void lava_drops(Vec2 pos, int count, double speed);
+    void leaves(Vec2 pos, Color color, int count = 6);
+    void radial(std::string_view kind, Vec2 pos, Color color, double radius, double dur = 0.4, int n = 8);
+
+    // Bolts, beams and markers.
+    void bolt(const std::vector<Vec2>& points, Color color);
+    void lightning(Vec2 from, Vec2 to, Color color, std::string_view variant = "wire", double thick = 1.0);
+    void beam(Vec2 from, Vec2 to, Color color);
+    void streak(Vec2 from, Vec2 to, TexturePtr tex, double axis, double dur = 0.2, double thick = 1.0);
+    void warning(Vec2 pos, double radius, double dur, Color color, double squash = 1.0);
+    void pillar(Vec2 pos, Color color, double height = 120.0);
+    void sky_beam(Vec2 pos, Color color, double dur = 0.6);
+
+    // Texts, debris, smoke, painted images, decals and coins.
+    void text(Vec2 pos, std::string label, Color color, int size = 22);
+    void damage_number(Vec2 pos, double amount, Color color, bool big = false);
+    void debris(Vec2 pos, TexturePtr tex, Vec2 size, Vec2 vel, double floor_y, bool flip = false,
+                Color tint = {1, 1, 1, 1}, double dur = 0.9);
+    void chunks(Vec2 pos, Color color, int count, double speed);
+    void smoke(Vec2 pos, Color color, int count = 5, double radius = 18.0, double dur = 0.9);
+    void splat(Vec2 pos, double radius, Color color);
+    void scorch(Vec2 pos, double radius);
+    void painted(Vec2 pos, TexturePtr tex, double size, double duration = 0.45, std::optional<double> angle = {});
+    void painted_flight(Vec2 from, Vec2 to, TexturePtr tex, double size, double duration = 0.3, bool nose_up = true,
+                        bool ease_in = true);
+    void coins(Vec2 from, Vec2 to, int count, std::function<void()> on_arrive = {});
+
+    // The lists, oldest first, for the drawing and for tests.
+    const std::deque<EffectRecord>& effects() const { return _effects; }
+    const std::deque<FxText>& texts() const { return _texts; }
+    const std::deque<FxDebris>& debris_pieces() const { return _debris; }
+    const std::deque<FxSmoke>& smoke_puffs() const { return _smoke; }
+    const std::deque<FxDecal>& decals() const { return _decals; }
+    const std::deque<FxPainted>& painted_entries() const { return _painted; }
+    const std::deque<FxCoin>& coin_flights() const { return _coins; }
+
+    // The four sublayers (text, smoke, debris, ground), made on entering the scene.
+    Visual* text_layer() const { return _text_layer; }
+    Visual* smoke_layer() const { return _smoke_layer; }
+    Visual* debris_layer() const { return _debris_layer; }
+    Visual* ground_layer() const { return _ground_layer; }
+
+    void on_enter() override;
+
+private:
+    void _add(EffectRecord record);
+    bool _anything_held() const;
+
+    std::deque<EffectRecord> _effects;
+    std::deque<FxText> _texts;
+    std::deque<FxDebris> _debris;
+    std::deque<FxSmoke> _smoke;
+    std::deque<FxDecal> _decals;
+    std::deque<FxPainted> _painted;
+    std::deque<FxCoin> _coins;
+
+    Visual* _text_layer = nullptr;
+    Visual* _smoke_layer = nullptr;
+    Visual* _debris_layer = nullptr;
+    Visual* _ground_layer = nullptr;
+};

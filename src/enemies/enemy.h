@@ -1,0 +1,172 @@
+#pragma once
+// One walking or flying enemy of a night, in the battle's enemy layer, positioned in stage units. This is the
+// logic half: its state, set-up from a definition record, speed, damage with armour, healing, burning and slowing
+// with their timers, the per-step status tick, the shared cache of premultiplied status images, and the timing of
+// its last animations (death, boss fall, absorb), each of which frees the enemy when it ends. The battle moves it,
+// routes damage to it and kills it; the boss rules steer bosses through the fields marked below.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+#include "engine/render/visual.h"
+
+struct EnemyData;
+class FxLayer;
+class Texture;
+
+class Enemy : public Visual {
+public:
+    // The scale at which a boss that is not a preview is drawn.
+    static constexpr double BOSS_SCALE = 1.3;
+    // Drawing depths of ground and flying enemies; effects and debris are layered against these.
+    static constexpr int GROUND_Z = 20;
+    static constexpr int FLYING_Z = 30;
+
+    Enemy();
+
+    // The definition record; set by setup.
+    const EnemyData* data = nullptr;
+    // May fall below 0 on the killing hit.
+    double hp = 1.0;
+    double max_hp = 1.0;
+    // Route (position in the battle's curves), its length and the distance walked; set by the battle at spawn.
+    int path_index = 0;
+    double path_length = 1.0;
+    double progress = 0.0;
+    // False once killed, leaked or devoured; a dead enemy takes no damage and no healing.
+    bool alive = true;
+    // Factor on every damage taken, rewritten by the battle's curse auras each step.
+    double curse_mult = 1.0;
+    // Seconds until the next blow at a wall, and whether a wall holds it in this step.
+    double attack_cooldown = 0.0;
+    bool is_attacking_wall = false;
+    double burn_dps = 0.0;
+    // Counted down by the battle's enemy step together with the burn damage.
+    double burn_time = 0.0;
+    // The boss state; empty for every enemy without a boss kit.
+    Json boss = Json::object();
+    // Laid by nearby bosses' passives and reset every step.
+    double aura_speed = 1.0;
+    double aura_armor = 0.0;
+    // A boss's own speed factor: 0 while rising or casting.
+    double boss_speed = 1.0;
+    // A hasted enemy walks 1.3 times as fast.
+    double haste_t = 0.0;
+    bool immune_slow = false;
+    bool immune_burn = false;
+    // Towers do not target it and no damage reaches it.
+    bool untargetable = false;
+    bool enraged = false;
+    // Live-event marks.
+    bool elite = false;
+    bool wanted = false;
+    // Damage gathered for the next floating number, the wait until it may show, and whether it holds a big hit.
+    double dmg_acc = 0.0;
+    double dmg_tick = 0.0;
+    bool dmg_big = false;
+    // Nothing draws this enemy (a battle in its simulation mode): the status tick leaves its look alone.
+    bool headless = false;
+
+    // Prepares a new enemy before it joins the scene; hp_scale is the night's hit-point factor (1 for bosses).
+    void setup(const EnemyData* enemy_data, double hp_scale, bool preview = false);
+
+    // Distance still to walk.
+    double remaining() const { return path_length - progress; }
+    // Walking speed in units per second along the route.
+    double current_speed() const;
+    bool is_slowed() const { return _slow_time > 0.0; }
+    bool is_burning() const { return burn_time > 0.0; }
+    bool is_flying() const { return _flying; }
+    bool is_boss() const { return _boss; }
+    double body_radius() const { return _radius; }
+    const std::string& kind_id() const;
+
+    // Applies one hit and returns the damage dealt (which may exceed the hit points left).
+    double take_damage(double amount, bool ignore_armor = false, bool flash = true);
+    void heal(double amount);
+    // The strongest rate and the longest time win, together.
+    void apply_burn(double dps, double duration);
+    // percent is a fraction: 0.3 slows by 30 %.
+    void apply_slow(double percent, double duration);
+    // Timers, slow and appearance of one battle step; called before the enemy moves.
+    void tick_status(double dt);
+
+    // Grow-in progress 0..1 (split children start half grown).
+    double spawn_progress() const { return _spawn_t; }
+    void set_spawn_progress(double t) { _spawn_t = t; }
+    double speed_factor() const { return _speed_mult; }
+    double armor_bonus() const { return _armor_bonus; }
+    double slow_factor() const { return _slow_factor; }
+    double facing() const { return _facing; }
+    bool is_preview() const { return _preview; }
+    bool is_dying() const { return _dying; }
+    bool has_shattered() const { return _shattered; }
+
+    // Last animations. Each runs once (a second call of any of them does nothing) and frees the enemy at its end.
+    // The ordinary death: a short pop, squash or spin by kind, or a quick fade after a shatter.
+    void play_death();
+    // A boss's fall for max(duration, 0.8) seconds.
+    void play_boss_death(double duration);
+    // Drawn into a point (the core on a leak): 0.25 seconds.
+    void play_absorb(Vec2 target);
+    // Seconds the death animation of this enemy lasts, as play_death would choose it now.
+    double death_duration() const;
+    // Throws the enemy's body parts as debris; true when at least one was thrown.
+    bool shatter(FxLayer& fx);
+    // The wall-strike pose, which the status tick lets decay.
+    void lunge();
+    // A boss's fall style by its id ("topple_fwd" for any other id).
+    static std::string boss_fall_style(std::string_view id);
+
+    // Advances the last animation, which runs on real time.
+    void update(double delta) override;
+
+    // The cached premultiplied image "assets/battle/<name>.png", or null; each name is looked up once.
+    static std::shared_ptr<Texture> pm_tex(const std::string& name);
+    static std::shared_ptr<Texture> status_tex(const std::string& kind) { return pm_tex("status_" + kind); }
+
+private:
+    enum class Last { None, Death, BossFall, Absorb };
+    // The ordinary death's form, chosen when it starts.
+    enum class DeathForm { Pop, Faded, Drone, Ghoul, Boss };
+    void _start_last(Last kind, double duration);
+    void _pose_last(double t);
+
+    double _slow_factor = 1.0;
+    double _slow_time = 0.0;
+    double _flash = 0.0;
+    double _anim = 0.0;
+    double _glow_alpha = 0.45;
+    std::vector<Vec2> _trail;
+    Vec2 _last_pos;
+    bool _has_last_pos = false;
+    double _facing = 1.0;
+    double _spawn_t = 0.0;
+    double _squash = 0.0;
+    bool _dying = false;
+    bool _shattered = false;
+    double _lunge = 0.0;
+    double _fall_dur = 2.5;
+    // The last animation: its kind, real seconds since it started and its length, and where it started from.
+    Last _last = Last::None;
+    DeathForm _form = DeathForm::Pop;
+    double _last_t = 0.0;
+    double _last_dur = 0.0;
+    Vec2 _from_pos;
+    Vec2 _from_scale;
+    double _from_rotation = 0.0;
+    double _from_alpha = 1.0;
+    Vec2 _to_pos;
+    std::vector<Vec2> _jolts;
+    double _speed_mult = 1.0;
+    double _armor_bonus = 0.0;
+    bool _preview = false;
+    // Of the kind's record, kept at set-up: the step asks for them many times over.
+    bool _flying = false;
+    bool _boss = false;
+    double _radius = 14.0;
+};

@@ -1,0 +1,516 @@
+#include "towers/tower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "battle/battle.h"
+#include "battle/skin_fx.h"
+#include "data/enemy_data.h"
+#include "data/tower_data.h"
+#include "enemies/enemy.h"
+#include "engine/core/files.h"
+#include "engine/core/rng.h"
+#include "engine/core/tween.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "services/game_state.h"
+#include "services/profile.h"
+#include "ui/item_preview.h"
+
+namespace {
+
+constexpr Color STUN_TINT{0.55, 0.6, 0.75, 1.0};
+constexpr Color HACK_TINT{1.0, 0.75, 1.0, 1.0};
+constexpr Color WHITE{1.0, 1.0, 1.0, 1.0};
+// Share of the way toward each active debuff's colour.
+constexpr double DEBUFF_TINT = 0.35;
+constexpr double SHOT_SPIN = 1.2;
+constexpr double BUILD_OVERSHOOT = 1.70158;
+
+} // namespace
+
+const std::vector<TurretRow> Tower::TURRETS = {
+    {"tower_archer", 11.0, {0.0, -14.0}, 30.0},  {"tower_cannon", 6.5, {0.0, -12.0}, 33.0},
+    {"tower_gatling", 14.0, {0.0, -14.0}, 34.0}, {"tower_sniper", 5.0, {0.0, -16.0}, 44.0},
+    {"tower_flame", 9.0, {0.0, -14.0}, 30.0},
+};
+
+const std::vector<EvolveRow> Tower::EVOLVE = {
+    {"tower_archer", "Nỏ Liên Hoàn", "+45% tốc độ bắn", 0.45},
+    {"tower_gatling", "Súng Máy Bão Thép", "+40% tốc độ bắn, +10% sát thương", 0.4, 0.1},
+    {"tower_cannon", "Pháo Hồn Vương", "+25% sát thương, vùng nổ +40%", 0.0, 0.25, 0.4},
+    {"tower_mortar", "Cối Động Đất", "+25% sát thương, vùng nổ +40%", 0.0, 0.25, 0.4},
+    {"tower_sniper", "Súng Tỉa Diệt Hồn", "+60% sát thương, +10% tầm bắn", 0.0, 0.6, 0.0, 0.1},
+    {"tower_flame", "Lò Hoả Ngục", "+20% sát thương, thiêu đốt +60%", 0.0, 0.2, 0.0, 0.0, 0.6},
+    {"tower_frost", "Tháp Băng Vĩnh Cửu", "+20% tầm, làm chậm thêm 10%", 0.0, 0.0, 0.0, 0.2, 0.0, 0.1},
+    {"tower_lightning", "Tháp Lôi Thần", "+15% sát thương, nảy thêm 2 quái", 0.0, 0.15, 0.0, 0.0, 0.0, 0.0, 2},
+    {"tower_curse", "Tháp Đại Nguyền", "Hào quang +15%, vùng +15%", 0.0, 0.0, 0.0, 0.15, 0.0, 0.0, 0, 0.15},
+};
+
+const std::vector<DebuffRow> Tower::DEBUFFS = {
+    {"chain", 1.0, 0.5, 1.0, false, false, {0.75, 0.8, 0.9, 1.0}, "Xiềng Xích"},
+    {"corrode", 0.7, 1.0, 1.0, false, false, {0.55, 0.85, 0.25, 1.0}, "Ăn Mòn"},
+    {"slime", 1.0, 0.6, 1.0, false, false, {0.4, 0.95, 0.5, 1.0}, "Dính Nhầy"},
+    {"dazzle", 1.0, 1.0, 0.65, false, false, {1.0, 0.95, 0.7, 1.0}, "Chói Mắt"},
+    {"grab", 1.0, 1.0, 1.0, true, false, {0.35, 0.75, 0.85, 1.0}, "Bị Quấn"},
+    {"heat", 1.0, 0.7, 1.0, false, false, {1.0, 0.45, 0.15, 1.0}, "Quá Nhiệt"},
+    {"swarm", 1.0, 1.0, 0.6, false, false, {1.0, 0.8, 0.2, 1.0}, "Bầy Ong"},
+    {"nano", 1.0, 1.0, 1.0, false, false, {0.35, 1.0, 0.9, 1.0}, "Nhiễm Nano"},
+    {"lock", 1.0, 1.0, 1.0, true, false, {1.0, 0.25, 0.25, 1.0}, "Bị Khoá"},
+    {"vines", 1.0, 0.5, 1.0, false, true, {0.45, 0.75, 0.2, 1.0}, "Trói Rễ"},
+    {"fear", 1.0, 1.0, 1.0, true, false, {0.7, 0.35, 0.9, 1.0}, "Hoảng Sợ"},
+    {"frog", 1.0, 1.0, 1.0, true, false, {0.45, 0.9, 0.35, 1.0}, "Hoá Ếch"},
+};
+
+Tower::Tower() : Visual("Tower") {}
+
+void Tower::setup(const TowerData* tower_data, int tower_slot, int tower_level, std::string_view mode) {
+    data = tower_data;
+    slot = tower_slot;
+    level = tower_level;
+    target_mode = std::find(TARGET_MODES.begin(), TARGET_MODES.end(), mode) != TARGET_MODES.end()
+                      ? std::string(mode)
+                      : std::string("first");
+    _turret = data ? turret_row(data->id) : nullptr;
+    z_index = TOWER_Z;
+    // Cosmetic phase: the process-wide generator, never the battle's seeded one.
+    _anim = Rng::global().randf_range(0.0, TAU);
+    filter = TextureFilter::LinearMipmap;
+}
+
+// ---- stats ---------------------------------------------------------------------------------------------------
+
+RunModifiers Tower::live_modifiers() const {
+    RunModifiers m;
+    GameState* gs = GameState::get();
+    if (gs && data) {
+        m.damage = gs->tower_damage_mult(data->id);
+        m.rate = gs->tower_rate_mult(data->id);
+        m.range = gs->tower_range_mult();
+        m.splash = gs->tower_splash_mult(data->id);
+    }
+    return m;
+}
+
+void Tower::set_run_modifiers(const RunModifiers& mods) {
+    _run = mods;
+    _has_run = true;
+}
+
+const EvolveRow* Tower::evolve_row(std::string_view kind) {
+    for (const EvolveRow& row : EVOLVE) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const TurretRow* Tower::turret_row(std::string_view kind) {
+    for (const TurretRow& row : TURRETS) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const DebuffRow* Tower::debuff_row(std::string_view kind) {
+    for (const DebuffRow& row : DEBUFFS) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+double Tower::_ev(double EvolveRow::*field) const {
+    if (!evolved || !data) {
+        return 0.0;
+    }
+    const EvolveRow* row = evolve_row(data->id);
+    return row ? row->*field : 0.0;
+}
+
+double Tower::damage() const {
+    if (!data) {
+        return 0.0;
+    }
+    double mult = _mods().damage;
+    return data->damage * (1.0 + 0.5 * (level - 1)) * mult * (1.0 + _ev(&EvolveRow::dmg) + synergy.dmg) *
+           _debuff_mult("dmg");
+}
+
+double Tower::attack_rate() const {
+    if (!data) {
+        return 0.0;
+    }
+    double mult = _mods().rate;
+    return data->attack_rate * mult * (1.0 + _ev(&EvolveRow::rate) + synergy.rate) * (1.0 - 0.1 * chain_stacks) *
+           _debuff_mult("rate");
+}
+
+double Tower::attack_range() const {
+    if (!data) {
+        return 0.0;
+    }
+    double mult = _mods().range;
+    return data->attack_range * (1.0 + 0.08 * (level - 1)) * mult * (1.0 + _ev(&EvolveRow::range)) * range_debuff *
+           _debuff_mult("range");
+}
+
+double Tower::splash_radius() const {
+    if (!data) {
+        return 0.0;
+    }
+    double mult = _mods().splash;
+    return data->splash_radius * mult * (1.0 + _ev(&EvolveRow::splash));
+}
+
+double Tower::aura_bonus() const {
+    if (!data) {
+        return 0.0;
+    }
+    return data->aura_damage_bonus + 0.1 * (level - 1) + _ev(&EvolveRow::aura);
+}
+
+int Tower::chain_count() const {
+    if (!data || data->chain_count == 0) {
+        return 0;
+    }
+    int ev = 0;
+    if (evolved) {
+        const EvolveRow* row = evolve_row(data->id);
+        ev = row ? row->chain : 0;
+    }
+    return data->chain_count + ev + synergy.chain;
+}
+
+double Tower::burn_dps() const {
+    if (!data) {
+        return 0.0;
+    }
+    return data->burn_dps * (1.0 + _ev(&EvolveRow::burn));
+}
+
+double Tower::slow_percent() const {
+    if (!data || data->slow_percent == 0.0) {
+        return 0.0;
+    }
+    return std::min(0.9, data->slow_percent + _ev(&EvolveRow::slow));
+}
+
+Json Tower::stats_at(int at_level, bool at_evolved) {
+    int keep_level = level;
+    bool keep_evolved = evolved;
+    level = at_level;
+    evolved = at_evolved;
+    Json out = {{"damage", damage()},        {"rate", attack_rate()}, {"range", attack_range()},
+                {"splash", splash_radius()}, {"aura", aura_bonus()},  {"chain", chain_count()},
+                {"burn", burn_dps()},        {"slow", slow_percent()}};
+    level = keep_level;
+    evolved = keep_evolved;
+    return out;
+}
+
+// ---- debuffs -------------------------------------------------------------------------------------------------
+
+void Tower::add_debuff(std::string_view kind, double seconds) {
+    if (preview || !debuff_row(kind)) {
+        return;
+    }
+    for (auto& [k, left] : debuffs) {
+        if (k == kind) {
+            left = std::max(left, seconds);
+            return;
+        }
+    }
+    debuffs.emplace_back(std::string(kind), seconds);
+}
+
+bool Tower::has_debuff(std::string_view kind) const {
+    for (const auto& [k, left] : debuffs) {
+        if (k == kind && left > 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double Tower::_debuff_mult(std::string_view key) const {
+    double m = 1.0;
+    for (const auto& [k, left] : debuffs) {
+        if (left <= 0.0) {
+            continue;
+        }
+        const DebuffRow* row = debuff_row(k);
+        if (!row) {
+            continue;
+        }
+        if (key == "dmg") {
+            m *= row->dmg;
+        } else if (key == "rate") {
+            m *= row->rate;
+        } else if (key == "range") {
+            m *= row->range;
+        }
+    }
+    return m;
+}
+
+bool Tower::debuff_off() const {
+    for (const auto& [k, left] : debuffs) {
+        const DebuffRow* row = debuff_row(k);
+        if (left > 0.0 && row && row->off) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- geometry ------------------------------------------------------------------------------------------------
+
+bool Tower::can_hit(const Enemy& enemy) const {
+    return can_hit_flying(enemy.is_flying());
+}
+
+bool Tower::has_turret() const {
+    return _turret != nullptr;
+}
+
+double Tower::_turn_speed() const {
+    return _turret ? _turret->turn_speed : 0.0;
+}
+
+Vec2 Tower::turret_pivot() const {
+    return _turret ? _turret->pivot : DEFAULT_PIVOT;
+}
+
+Vec2 Tower::muzzle_local() const {
+    if (!data) {
+        return DEFAULT_PIVOT;
+    }
+    const std::string& id = data->id;
+    if (id == "tower_frost") {
+        // The bobbing crystal.
+        return {0.0, -22.0 + 3.0 * std::sin(2.0 * _anim)};
+    }
+    if (id == "tower_lightning") {
+        return {0.0, -46.0};
+    }
+    if (id == "tower_mortar") {
+        return {0.0, -40.0};
+    }
+    if (_turret) {
+        return _turret->pivot + Vec2::from_angle(_aim) * _turret->barrel;
+    }
+    return DEFAULT_PIVOT;
+}
+
+Color Tower::fx_color() const {
+    std::string look = skin_override.empty() ? (data ? skin_for(data->id) : art_skin) : skin_override;
+    if (data && SkinFx::has(look) && skin_tex(look, data->id, "base")) {
+        return SkinFx::color(look);
+    }
+    return data ? data->placeholder_color : WHITE;
+}
+
+Enemy* Tower::held_target() const {
+    return _target.get();
+}
+
+// ---- looks ---------------------------------------------------------------------------------------------------
+
+std::string Tower::skin_for(std::string_view kind) {
+    if (Profile* p = Profile::get()) {
+        std::string own = p->tower_skin_of(kind);
+        if (!own.empty()) {
+            return own;
+        }
+    }
+    return art_skin;
+}
+
+std::shared_ptr<Texture> Tower::skin_tex(std::string_view look, std::string_view kind, std::string_view part) {
+    if (!SkinFx::has(look)) {
+        return nullptr;
+    }
+    // Misses are kept too, so each look image is looked for once.
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
+    std::string key = std::string(look) + "/" + std::string(kind) + "_" + std::string(part);
+    auto it = cache.find(key);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    std::shared_ptr<Texture> tex;
+    std::string rel = "assets/battle/skins/" + key + ".png";
+    if (Files::content_exists(rel)) {
+        if (auto img = Image::load_png(Files::content_path(rel))) {
+            tex = Texture::from_image(*img);
+        }
+    }
+    cache.emplace(key, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture> Tower::fx_tex(std::string_view kind, std::string_view effect) {
+    if (auto own = skin_tex(skin_for(kind), kind, effect)) {
+        return own;
+    }
+    std::string_view bare = kind;
+    if (bare.substr(0, 6) == "tower_") {
+        bare.remove_prefix(6);
+    }
+    return ItemPreview::art("fx_" + std::string(bare) + "_" + std::string(effect));
+}
+
+// ---- the step ------------------------------------------------------------------------------------------------
+
+void Tower::_advance_body(double dt) {
+    if (_build_t < 1.0) {
+        _build_t = std::min(1.0, _build_t + dt / BUILD_TIME);
+        double t = _build_t;
+        double c = BUILD_OVERSHOOT;
+        double u = t - 1.0;
+        // An ease-out with overshoot: the tower springs up past full height and settles.
+        scale = Vec2(1.0 + 0.15 * (1.0 - t) * std::sin(t * PI), 1.0 + (c + 1.0) * u * u * u + c * u * u);
+    } else if (_upgrade_t > 0.0) {
+        _upgrade_t = std::max(0.0, _upgrade_t - 2.5 * dt);
+        double p = 0.18 * std::sin(_upgrade_t * PI);
+        scale = Vec2(1.0 + p, 1.0 + p);
+    } else if (scale != Vec2(1.0, 1.0)) {
+        scale = Vec2(1.0, 1.0);
+    }
+}
+
+Enemy* Tower::_acquire_target(double dt, Battle& battle) {
+    _scan_t += dt;
+    Enemy* held = _target.get();
+    bool lost = false;
+    if (held) {
+        double d2 = held->position.distance_squared_to(position);
+        double range = attack_range();
+        double min_range = data ? data->min_range : 0.0;
+        if (!held->alive || d2 > range * range || d2 < min_range * min_range) {
+            held = nullptr;
+            lost = true;
+        }
+    } else if (_target.id() != 0) {
+        // The held enemy was freed.
+        lost = true;
+    }
+    if (lost) {
+        _target.reset();
+    }
+    if (lost || _scan_t >= TARGET_SCAN) {
+        held = battle.find_target(*this);
+        _target = held;
+        _scan_t = 0.0;
+    }
+    return held;
+}
+
+void Tower::tick(double dt, Battle& battle) {
+    _anim += dt;
+    _recoil = std::max(0.0, _recoil - 4.0 * dt);
+    _glow_alpha = 0.35 + 0.12 * std::sin(2.0 * _anim) + 0.4 * _recoil + 0.6 * _upgrade_t;
+    if (!_dying) {
+        _advance_body(dt);
+    }
+    redraw();
+
+    hack_t = std::max(0.0, hack_t - dt);
+    for (auto& d : debuffs) {
+        d.second -= dt;
+    }
+    debuffs.erase(std::remove_if(debuffs.begin(), debuffs.end(), [](const auto& d) { return d.second <= 0.0; }),
+                  debuffs.end());
+    if (chain_decay > 0.0) {
+        chain_decay -= dt;
+        if (chain_decay <= 0.0) {
+            chain_stacks = 0;
+        }
+    }
+
+    // A stun stops aiming and firing, and the cooldown waits, also in the step in which it runs out.
+    if (stun_t > 0.0) {
+        stun_t -= dt;
+        own_tint = stun_t > 0.0 ? STUN_TINT : WHITE;
+        return;
+    }
+
+    own_tint = hack_t > 0.0 ? HACK_TINT : WHITE;
+    if (!debuffs.empty()) {
+        Color c = WHITE;
+        for (const auto& [k, left] : debuffs) {
+            if (const DebuffRow* row = debuff_row(k)) {
+                c = c.lerp(row->color, DEBUFF_TINT);
+            }
+        }
+        own_tint = c;
+        if (debuff_off()) {
+            return;
+        }
+    }
+
+    if (!data || data->is_aura() || _dying) {
+        return;
+    }
+
+    cooldown -= dt;
+    Enemy* target = _acquire_target(dt, battle);
+
+    if (has_turret()) {
+        double wanted;
+        if (target) {
+            wanted = (position + turret_pivot()).angle_to_point(target->position);
+        } else {
+            // An idle sweep about straight up.
+            wanted = -PI / 2.0 + 0.7 * std::sin(0.7 * _anim);
+        }
+        if (!has_debuff("vines")) {
+            _aim = rotate_toward(_aim, wanted, _turn_speed() * dt);
+        }
+        if (!target || std::fabs(angle_difference(_aim, wanted)) > AIM_TOLERANCE) {
+            cooldown = std::max(cooldown, 0.0);
+            return;
+        }
+    }
+
+    if (cooldown > 0.0 || !target) {
+        cooldown = std::max(cooldown, 0.0);
+        return;
+    }
+
+    _recoil = 1.0;
+    _spin += SHOT_SPIN;
+    cooldown = 1.0 / std::max(0.01, attack_rate());
+    battle.tower_fire(*this, *target);
+}
+
+// ---- animations ----------------------------------------------------------------------------------------------
+
+void Tower::play_build() {
+    _build_t = 0.0;
+    scale = Vec2(1.0, 0.0);
+}
+
+void Tower::play_upgrade() {
+    _upgrade_t = 1.0;
+}
+
+void Tower::play_remove() {
+    if (_dying) {
+        return;
+    }
+    _dying = true;
+    auto tw = Tween::create(this);
+    tw->set_parallel(true);
+    tw->tween_property([this] { return scale; }, [this](Vec2 s) { scale = s; }, Vec2(1.25, 0.0), 0.3)
+        .with_trans(Trans::Back)
+        .with_ease(Ease::In);
+    tw->tween_property([this] { return tint.a; }, [this](double a) { tint.a = a; }, 0.0, 0.3);
+    tw->set_parallel(false);
+    tw->tween_callback([this] { free_later(); });
+}

@@ -1,0 +1,223 @@
+#pragma once
+// One tower standing on a slot of the battlefield; its origin is the slot's centre, in stage units. This is the
+// logic half: its stats as functions of kind, level, evolution, run modifiers, synergies and debuffs, the evolution
+// and debuff tables, the per-step tick (timers, stun, tint, turret aim and the fire cadence), the moment to look
+// for a new target, and the state of its build, upgrade and removal animations. The tower decides when to fire;
+// the battle decides what a shot does.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/tower_data.h"
+#include "engine/core/color.h"
+#include "engine/core/handle.h"
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+#include "engine/render/visual.h"
+
+class Battle;
+class Enemy;
+class Texture;
+
+// The bonus a tower gains from towers standing near it (recomputed by the battle whenever a tower is placed or
+// sold).
+struct SynergyBonus {
+    // Names of the rules gained, each once.
+    std::vector<std::string> names;
+    // Fractions added to the damage and fire-rate factors.
+    double dmg = 0.0;
+    double rate = 0.0;
+    // Extra chain jumps.
+    int chain = 0;
+    // Partner positions, each once, for the drawn links.
+    std::vector<Vec2> links;
+};
+
+// One row of the evolution table: the bonuses an evolved tower of that kind adds to its stat factors.
+struct EvolveRow {
+    std::string_view kind;
+    std::string_view name;
+    std::string_view desc;
+    double rate = 0.0;
+    double dmg = 0.0;
+    double splash = 0.0;
+    double range = 0.0;
+    double burn = 0.0;
+    double slow = 0.0;
+    int chain = 0;
+    double aura = 0.0;
+};
+
+// One tower debuff a boss can lay: its stat factors, whether it switches the tower off, its colour and its name.
+struct DebuffRow {
+    std::string_view kind;
+    double dmg = 1.0;
+    double rate = 1.0;
+    double range = 1.0;
+    bool off = false;
+    // The turret does not turn.
+    bool rooted = false;
+    Color color;
+    std::string_view name;
+};
+
+// A kind with a rotating turret: its turn speed (radians per second), the tower-local point of the turret's axis
+// and the distance from there to the muzzle.
+struct TurretRow {
+    std::string_view kind;
+    double turn_speed = 0.0;
+    Vec2 pivot;
+    double barrel = 0.0;
+};
+
+// The run's modifiers on one tower kind (research, buildings, permanent upgrades, buff cards). They change only
+// between nights, so the battle hands them to its towers instead of every stat asking the run state.
+struct RunModifiers {
+    double damage = 1.0;
+    double rate = 1.0;
+    double range = 1.0;
+    double splash = 1.0;
+};
+
+class Tower : public Visual {
+public:
+    static constexpr std::array<std::string_view, 2> TARGET_MODES = {"first", "strong"};
+    // The HUD's labels of the modes (Vietnamese sources).
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> TARGET_NAMES = {
+        {{"first", "Gần lõi nhất"}, {"strong", "Máu trâu nhất"}}};
+    static constexpr double AIM_TOLERANCE = 0.09;
+    static constexpr double TARGET_SCAN = 0.06;
+    static constexpr double BUILD_TIME = 0.5;
+    // Drawing depth: above the map and the core, under the walking enemies.
+    static constexpr int TOWER_Z = 10;
+
+    // The kinds that turn a turret (archer, cannon, gatling, sniper, flame); every other kind's pivot is (0, −14)
+    // and its barrel 26.
+    static const std::vector<TurretRow> TURRETS;
+    static constexpr Vec2 DEFAULT_PIVOT{0.0, -14.0};
+    static constexpr double DEFAULT_BARREL = 26.0;
+    static const std::vector<EvolveRow> EVOLVE;
+    static const std::vector<DebuffRow> DEBUFFS;
+
+    // The look for all towers in the current battle ("" = the classic art); the battle sets it at set-up.
+    static inline std::string art_skin;
+
+    Tower();
+
+    const TowerData* data = nullptr;
+    // -1 for a preview tower.
+    int slot = -1;
+    int level = 1;
+    // The battle sets it only at level 3.
+    bool evolved = false;
+    std::string target_mode = "first";
+    // Never below 0 after a tick.
+    double cooldown = 0.0;
+    SynergyBonus synergy;
+    double stun_t = 0.0;
+    double hack_t = 0.0;
+    // Jamming factor on range; reset to 1 every step before the bosses act.
+    double range_debuff = 1.0;
+    // Binding mark of a boss that this tower hits (0 or 1), and the seconds until it clears.
+    int chain_stacks = 0;
+    double chain_decay = 0.0;
+    // Active debuffs and their seconds left, in the order they became active.
+    std::vector<std::pair<std::string, double>> debuffs;
+    // Display-only tower of the menus: no debuffs, no battle overlays.
+    bool preview = false;
+    // Look to wear instead of the player's choice; "" = none.
+    std::string skin_override;
+
+    // Stores the kind, slot, level and target mode (anything but "first" or "strong" becomes "first").
+    void setup(const TowerData* tower_data, int tower_slot, int tower_level = 1, std::string_view mode = "first");
+
+    // Stats, computed afresh on every call.
+    double damage() const;
+    // Shots per second.
+    double attack_rate() const;
+    double attack_range() const;
+    double splash_radius() const;
+    double aura_bonus() const;
+    int chain_count() const;
+    double burn_dps() const;
+    // A fraction 0..0.9.
+    double slow_percent() const;
+    // The eight stats ("damage", "rate", "range", "splash", "aura", "chain", "burn", "slow") at another level and
+    // evolution, all else as now. level and evolved are left as they were.
+    Json stats_at(int at_level, bool at_evolved);
+
+    // The kind's evolution row, or null when it cannot evolve.
+    static const EvolveRow* evolve_row(std::string_view kind);
+    static const DebuffRow* debuff_row(std::string_view kind);
+    static const TurretRow* turret_row(std::string_view kind);
+
+    // Lays a debuff: its time left becomes the longer of what it has and seconds (never shortened, never added).
+    void add_debuff(std::string_view kind, double seconds);
+    bool has_debuff(std::string_view kind) const;
+    // Product of that factor ("dmg", "rate" or "range") of every active debuff.
+    double _debuff_mult(std::string_view key) const;
+    bool debuff_off() const;
+
+    // Flying enemies need hits_air, walking ones hits_ground.
+    bool can_hit(const Enemy& enemy) const;
+    bool can_hit_flying(bool flying) const { return data && (flying ? data->hits_air : data->hits_ground); }
+    // Archer, cannon, gatling, sniper and flame turn a turret.
+    bool has_turret() const;
+    Vec2 turret_pivot() const;
+    // Where shots, beams and flames leave, tower-local, and on the stage.
+    Vec2 muzzle_local() const;
+    Vec2 muzzle_position() const { return position + muzzle_local(); }
+    // The colour of the tower's shots and effects.
+    Color fx_color() const;
+    double aim() const { return _aim; }
+    // The target held between scans (null when none).
+    Enemy* held_target() const;
+
+    // The run's modifiers for this tower's kind, read now from the run state.
+    RunModifiers live_modifiers() const;
+    // Stats then use these instead of asking the run state (the battle refreshes them whenever they change).
+    void set_run_modifiers(const RunModifiers& mods);
+
+    // One step: timers, debuffs, stun, tint, aim and, when ready, battle.tower_fire.
+    void tick(double dt, Battle& battle);
+
+    void play_build();
+    void play_upgrade();
+    // Shrinks away in 0.3 seconds and frees itself; a second call does nothing.
+    void play_remove();
+    bool is_dying() const { return _dying; }
+    bool is_building() const { return _build_t < 1.0; }
+
+    // The look worn by a kind: the player's look for it, else art_skin.
+    static std::string skin_for(std::string_view kind);
+    // The look image of a kind's effect ("shot", "hit" or "jet"), else the classic effect image; null when none.
+    static std::shared_ptr<Texture> fx_tex(std::string_view kind, std::string_view effect);
+    // A look's image of a kind's part; null when the look has none.
+    static std::shared_ptr<Texture> skin_tex(std::string_view look, std::string_view kind, std::string_view part);
+
+private:
+    double _ev(double EvolveRow::*field) const;
+    RunModifiers _mods() const { return _has_run ? _run : live_modifiers(); }
+    Enemy* _acquire_target(double dt, Battle& battle);
+    void _advance_body(double dt);
+    double _turn_speed() const;
+
+    double _aim = -PI / 2.0;
+    double _recoil = 0.0;
+    double _anim = 0.0;
+    double _spin = 0.0;
+    double _glow_alpha = 0.35;
+    double _build_t = 1.0;
+    double _upgrade_t = 0.0;
+    bool _dying = false;
+    Handle<Enemy> _target;
+    double _scan_t = 999.0;
+    RunModifiers _run;
+    bool _has_run = false;
+    // The kind's turret row (null without a turret), found once at set-up.
+    const TurretRow* _turret = nullptr;
+};

@@ -1,0 +1,60 @@
+// The end of the night: stars from the core, the hand-over to the run state, the towers a loss destroys.
+
+#include "battle_fixture.h"
+
+namespace {
+
+TEST_F(BattleTest, TheNightsStarsFollowTheCoresHitPoints) {
+    struct Case {
+        int core_hp;
+        int stars;
+    };
+    for (const Case& c : {Case{20, 3}, Case{10, 2}, Case{9, 1}}) {
+        gs().new_game();
+        start(8); // one wave of one enemy
+        ASSERT_EQ(b().core_max_hp, 20);
+        b().start_next_wave();
+        b().step(0.01);
+        for (Enemy* e : std::vector<Enemy*>(b().enemies)) {
+            b().damage_enemy(e, 1.0e9, true);
+        }
+        b().core_hp = c.core_hp;
+        Json report;
+        b().night_finished.connect([&](bool, Json r) { report = r; });
+        b().step(0.01);
+        ASSERT_EQ(b().state, Battle::State::ENDED);
+        EXPECT_EQ(b().night_stats["stars"].get<int>(), c.stars) << c.core_hp;
+        // The last night of the campaign: its report is the victory.
+        EXPECT_EQ(json::get_string(report, "type"), "victory");
+    }
+}
+
+TEST_F(BattleTest, ALostNightInTheSimulationIsFinishedAtOnceAndRemovesTheDestroyedTowers) {
+    start(1);
+    for (int s : {0, 1, 2, 3, 4, 5, 6, 7}) {
+        build(s, "tower_archer");
+    }
+    b().core_hp = 1;
+    enemy("enemy_wraith", 999.5);
+    Json report;
+    bool called = false;
+    b().night_finished.connect([&](bool won, Json r) {
+        called = true;
+        EXPECT_FALSE(won);
+        report = r;
+    });
+    b().step(0.1);
+    ASSERT_TRUE(called);
+    EXPECT_EQ(json::get_string(report, "type"), "lost");
+    EXPECT_EQ(gs().hope, gs().max_hope() - 1);
+    // Every tower still on the field has its run entry; the others were destroyed by the loss.
+    EXPECT_LT(b().towers.size(), 8u);
+    for (const auto& [slot, tower] : b().towers) {
+        EXPECT_EQ(gs().towers.count(slot), 1u);
+    }
+    for (Projectile* p : b().pool()) {
+        EXPECT_FALSE(p->active);
+    }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// Battle set-up and the frame: routes and walls on them, the hero's charge, speeds, pause, the frame-time cap,
+// hit-stop and slow motion, and the seeded generator.
+
+#include "battle_fixture.h"
+
+#include "services/event_bus.h"
+
+namespace {
+
+TEST_F(BattleTest, SetUpAnnouncesWaveZeroOfTheNightsWaves) {
+    std::vector<std::pair<int, int>> waves;
+    EventBus::get()->wave_changed.connect([&](int w, int n) { waves.emplace_back(w, n); });
+    start(1);
+    ASSERT_EQ(waves.size(), 1u);
+    EXPECT_EQ(waves[0], std::make_pair(0, 2));
+    EXPECT_EQ(b().state, Battle::State::PREP);
+    EXPECT_EQ(b().core_hp, b().core_max_hp);
+    EXPECT_EQ(b().pool().size(), 160u);
+}
+
+TEST_F(BattleTest, AWallOnNoOpenRouteHasNoOffsetAndIsNotActive) {
+    start(2); // road 0 only
+    ASSERT_EQ(b().wall_progress.size(), 4u);
+    EXPECT_DOUBLE_EQ(b().wall_progress[0][0], 400.0);
+    EXPECT_TRUE(b().wall_active(0));
+    // Wall 2 stands on road 1, which is closed tonight; wall 3 on no road at all.
+    EXPECT_EQ(b().wall_progress[2], std::vector<double>{-1.0});
+    EXPECT_FALSE(b().wall_active(2));
+    EXPECT_FALSE(b().wall_active(3));
+}
+
+TEST_F(BattleTest, TheHeroStartsHalfChargedAndChargesOnlyDuringWaves) {
+    start(1);
+    double half = b().hero_cd * 0.5;
+    ASSERT_GT(half, 0.0);
+    EXPECT_DOUBLE_EQ(b().hero_charge, half);
+    frames(60);
+    EXPECT_DOUBLE_EQ(b().hero_charge, half);
+    b().speed_index = 2;
+    b().start_next_wave();
+    frames(60);
+    EXPECT_NEAR(b().hero_charge, std::min(b().hero_cd, half + 3.0), 1e-6);
+}
+
+TEST_F(BattleTest, SpeedCyclesOneTwoThreeAndBackToOne) {
+    start(1);
+    EXPECT_DOUBLE_EQ(b().speed_mult(), 1.0);
+    std::vector<double> seen;
+    for (int i = 0; i < 3; ++i) {
+        b().cycle_speed();
+        seen.push_back(b().speed_mult());
+    }
+    EXPECT_EQ(seen, (std::vector<double>{2.0, 3.0, 1.0}));
+}
+
+TEST_F(BattleTest, AFrameWhilePausedMovesNothing) {
+    start(1);
+    Enemy* e = enemy("enemy_wraith", 50.0);
+    b().paused = true;
+    frames(30);
+    EXPECT_DOUBLE_EQ(e->progress, 50.0);
+    b().paused = false;
+    frames(1);
+    EXPECT_NEAR(e->progress, 50.0 + 80.0 / 60.0, 1e-9);
+}
+
+TEST_F(BattleTest, ALongFrameIsCappedSoEnemiesCannotLeapPastTheTowers) {
+    start(1);
+    b().speed_index = 2;
+    Enemy* e = enemy("enemy_wraith", 50.0);
+    frames(1, 5.0); // a stall of five seconds
+    EXPECT_NEAR(e->progress, 50.0 + 80.0 * Battle::MAX_FRAME_TIME * 3.0, 1e-9);
+}
+
+TEST_F(BattleTest, ABossKillStopsTimeThenSlowsItOutsideTheSimulation) {
+    start(2, false);
+    Enemy* boss = enemy("enemy_tyrant", 100.0);
+    Enemy* walker = enemy("enemy_wraith", 50.0);
+    b().damage_enemy(boss, 1.0e9, true);
+    EXPECT_DOUBLE_EQ(b().hitstop_left(), 0.1);
+    EXPECT_DOUBLE_EQ(b().slowmo_left(), 0.4);
+    frames(5); // within the 0.1 s of hit-stop
+    EXPECT_DOUBLE_EQ(walker->progress, 50.0);
+    frames(2); // the hit-stop has run out, the slow motion has begun
+    b().speed_index = 2;
+    double before = walker->progress;
+    frames(1);
+    // Slow motion at speed 3: 0.9 of the frame.
+    EXPECT_NEAR(walker->progress - before, 80.0 * 0.9 / 60.0, 1e-9);
+}
+
+TEST_F(BattleTest, TheSameNightAndHopeSeedTheSameDraws) {
+    start(1);
+    uint32_t first = b().rng.next_u32();
+    start(1);
+    EXPECT_EQ(b().rng.next_u32(), first);
+    gs().hope -= 1;
+    start(1);
+    EXPECT_NE(b().rng.next_u32(), first);
+}
+
+TEST_F(BattleTest, RunTowersOfUnknownKindsOrSlotsAreSkippedAndReported) {
+    gs().towers_map = "map_gate";
+    gs().towers[0] = TowerEntry{"tower_archer", 2, 140, "strong", false};
+    gs().towers[3] = TowerEntry{"tower_nowhere", 1, 50, "first", false};
+    gs().towers[40] = TowerEntry{"tower_archer", 1, 70, "first", false};
+    Log::take();
+    start(1);
+    ASSERT_EQ(b().towers.size(), 1u);
+    EXPECT_EQ(b().towers[0].first, 0);
+    EXPECT_EQ(b().towers[0].second->level, 2);
+    EXPECT_EQ(b().towers[0].second->target_mode, "strong");
+    EXPECT_EQ(logged("không đặt được"), 2);
+}
+
+TEST_F(BattleTest, AnUnknownMapFallsBackToTheFirstMapAndIsReported) {
+    Log::take();
+    start(5);
+    EXPECT_EQ(b().map->id, "map_gate");
+    EXPECT_EQ(b().curves.size(), 2u);
+    EXPECT_GE(logged("map_missing"), 1);
+}
+
+TEST_F(BattleTest, ARouteBeyondTheMapsPathsIsDroppedAndReported) {
+    Log::take();
+    start(7);
+    EXPECT_EQ(b().routes, std::vector<int>{1});
+    EXPECT_GE(logged("tuyến"), 1);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The effects layer's records: caps, the damage-number rule, debris landing, coins calling back, record shapes.
+
+#include <gtest/gtest.h>
+
+#include "battle/fx_layer.h"
+#include "engine/core/rng.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+TEST(FxLayerTest, AFullEffectsListDropsItsOldestRecordOfAnyType) {
+    FxLayer fx;
+    fx.soul(Vec2(1, 1), Color{1, 1, 1, 1});
+    fx.sparks(Vec2(0, 0), Color{1, 1, 1, 1}, static_cast<int>(FxLayer::MAX_EFFECTS) - 1);
+    ASSERT_EQ(fx.effects().size(), FxLayer::MAX_EFFECTS);
+    EXPECT_EQ(fx.effects().front().type, "soul");
+    fx.burst(Vec2(0, 0), Color{1, 0, 0, 1});
+    EXPECT_EQ(fx.effects().size(), FxLayer::MAX_EFFECTS);
+    EXPECT_EQ(fx.effects().front().type, "spark");
+    EXPECT_EQ(fx.effects().back().type, "ring");
+}
+
+TEST(FxLayerTest, PlainDamageNumbersGiveWayFromTwentyEightTextsButBigOnesNever) {
+    FxLayer fx;
+    for (int i = 0; i < 27; ++i) {
+        fx.text(Vec2(0, 0), "x", Color{1, 1, 1, 1});
+    }
+    fx.damage_number(Vec2(0, 0), 5.0, Color{1, 1, 1, 1});
+    EXPECT_EQ(fx.texts().size(), 28u);
+    fx.damage_number(Vec2(0, 0), 5.0, Color{1, 1, 1, 1});
+    EXPECT_EQ(fx.texts().size(), 28u);
+    fx.damage_number(Vec2(0, 0), 5.0, Color{1, 1, 1, 1}, true);
+    EXPECT_EQ(fx.texts().size(), 29u);
+    for (int i = 0; i < 40; ++i) {
+        fx.text(Vec2(0, 0), "y", Color{1, 1, 1, 1});
+    }
+    EXPECT_EQ(fx.texts().size(), FxLayer::MAX_TEXTS);
+    EXPECT_EQ(fx.texts().front().label, "x");
+    EXPECT_EQ(fx.texts().back().label, "y");
+}
+
+TEST(FxLayerTest, DamageNumbersShowTheAmountRoundedUp) {
+    FxLayer fx;
+    fx.damage_number(Vec2(0, 0), 12.01, Color{1, 1, 1, 1});
+    fx.damage_number(Vec2(0, 0), 12.0, Color{1, 1, 1, 1});
+    EXPECT_EQ(fx.texts()[0].label, "13");
+    EXPECT_EQ(fx.texts()[1].label, "12");
+}
+
+TEST(FxLayerTest, DebrisBouncesOffItsFloorUntilItLandsSlowly) {
+    struct Case {
+        double fall_speed;
+        bool rests;
+        double bounce;
+    };
+    const Case cases[] = {{300.0, false, -105.0}, {150.0, true, -52.5}};
+    for (const Case& c : cases) {
+        FxLayer fx;
+        // Just above its floor and falling; a tick too short for gravity to matter.
+        fx.debris(Vec2(0, 99.999), Texture::blank(2, 2), Vec2(4, 4), Vec2(40, c.fall_speed), 100.0);
+        double spin = fx.debris_pieces().front().spin;
+        fx.tick(0.0001);
+        const FxDebris& after = fx.debris_pieces().front();
+        EXPECT_EQ(after.rest, c.rests) << c.fall_speed;
+        EXPECT_NEAR(after.vel.y, c.bounce, 0.1) << c.fall_speed;
+        EXPECT_NEAR(after.vel.x, 20.0, 1e-9);
+        EXPECT_NEAR(after.spin, 0.4 * spin, 1e-9);
+        EXPECT_DOUBLE_EQ(after.pos.y, 100.0);
+    }
+}
+
+TEST(FxLayerTest, OnlyTheFirstCoinCallsBackAndAClearedLayerNever) {
+    FxLayer fx;
+    int called = 0;
+    fx.coins(Vec2(0, 0), Vec2(100, 0), 3, [&] { ++called; });
+    for (int i = 0; i < 60; ++i) {
+        fx.tick(1.0 / 60.0);
+    }
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(fx.coin_flights().empty());
+    fx.coins(Vec2(0, 0), Vec2(100, 0), 2, [&] { ++called; });
+    fx.clear();
+    fx.tick(1.0);
+    EXPECT_EQ(called, 1);
+}
+
+TEST(FxLayerTest, LightningNeedsFourUnitsAndGrowsItsSegmentsWithLength) {
+    FxLayer fx;
+    fx.lightning(Vec2(0, 0), Vec2(3, 0), Color{1, 1, 1, 1});
+    EXPECT_TRUE(fx.effects().empty());
+    fx.lightning(Vec2(0, 0), Vec2(400, 0), Color{1, 1, 1, 1}, "wire");
+    ASSERT_EQ(fx.effects().size(), 1u);
+    EXPECT_EQ(fx.effects()[0].lines.at(0).points.size(), 22u);
+    fx.lightning(Vec2(0, 0), Vec2(400, 0), Color{1, 1, 1, 1}, "triple");
+    for (const LightningLine& l : fx.effects()[1].lines) {
+        EXPECT_EQ(l.points.size(), 14u);
+    }
+    fx.lightning(Vec2(0, 0), Vec2(400, 0), Color{1, 1, 1, 1}, "fork");
+    EXPECT_EQ(fx.effects()[2].lines.at(0).points.size(), 16u);
+    EXPECT_GE(fx.effects()[2].lines.size(), 3u);
+    EXPECT_LE(fx.effects()[2].lines.size(), 4u);
+}
+
+TEST(FxLayerTest, EffectsWithoutAnImageAddNothing) {
+    FxLayer fx;
+    fx.image(Vec2(0, 0), nullptr, 30.0);
+    fx.streak(Vec2(0, 0), Vec2(10, 0), nullptr, 0.0);
+    fx.painted(Vec2(0, 0), nullptr, 30.0);
+    fx.painted_flight(Vec2(0, 0), Vec2(10, 0), nullptr, 30.0);
+    fx.debris(Vec2(0, 0), nullptr, Vec2(4, 4), Vec2(0, 0), 10.0);
+    EXPECT_TRUE(fx.effects().empty());
+    EXPECT_TRUE(fx.painted_entries().empty());
+    EXPECT_TRUE(fx.debris_pieces().empty());
+}
+
+TEST(FxLayerTest, RecordsAgeAndExpireWithBattleTimeAndSparksSlowEveryTick) {
+    FxLayer fx;
+    fx.burst(Vec2(0, 0), Color{1, 1, 1, 1});
+    ASSERT_EQ(fx.effects().size(), 2u);
+    EXPECT_DOUBLE_EQ(fx.effects()[1].radius, 39.0);
+    EXPECT_DOUBLE_EQ(fx.effects()[1].dur, 0.39);
+    fx.tick(0.3);
+    EXPECT_EQ(fx.effects().size(), 1u);
+    fx.sparks(Vec2(0, 0), Color{1, 1, 1, 1}, 1, 100.0);
+    Vec2 v = fx.effects().back().vel;
+    fx.tick(0.0);
+    EXPECT_NEAR(fx.effects().back().vel.x, 0.9 * v.x, 1e-12);
+}
+
+} // namespace

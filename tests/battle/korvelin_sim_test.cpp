@@ -1,0 +1,103 @@
+// korvelin-sim as a program: a fixture night played headless to its end, the same output for the same seed, the
+// first campaign played to its end on the real content, and a bad command line.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::vector<Json> nights;
+    std::string text;
+};
+
+SimRun sim(const std::string& args) {
+    std::string command = std::string(KV_BINARY_DIR) + "/korvelin-sim " + args + " 2>/dev/null";
+    SimRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    std::array<char, 4096> buf{};
+    std::string line;
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) {
+        line += buf.data();
+        if (!line.empty() && line.back() == '\n') {
+            run.text += line;
+            if (auto j = json::parse(line)) {
+                run.nights.push_back(*j);
+            }
+            line.clear();
+        }
+    }
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// The output without the one field that measures the machine, not the game.
+std::string without_wall_time(const std::string& text) {
+    return std::regex_replace(text, std::regex("\"wall_ms\":[0-9.e+-]+,"), "");
+}
+
+const std::string FIXTURE = std::string("--content ") + KV_FIXTURES_DIR + "/battle/content";
+
+TEST(KorvelinSimTest, AFixtureNightPlaysToItsEndAndTheSameSeedPrintsTheSame) {
+    SimRun a = sim("--campaign blood_moon --auto --seed 11 " + FIXTURE);
+    SimRun b = sim("--campaign blood_moon --auto --seed 11 " + FIXTURE);
+    ASSERT_EQ(a.status, 0) << a.text;
+    ASSERT_EQ(a.nights.size(), 1u) << a.text;
+    const Json& n = a.nights[0];
+    for (const char* key : {"campaign", "night", "won", "stars", "core_hp", "core_max_hp", "kills", "leaks", "gold",
+                            "essence", "scrap", "towers_built", "sim_seconds", "wall_ms", "steps"}) {
+        EXPECT_TRUE(n.contains(key)) << key;
+    }
+    EXPECT_EQ(json::get_int(n, "night"), 1);
+    EXPECT_GT(json::get_int(n, "towers_built"), 0);
+    EXPECT_GT(json::get_int(n, "kills"), 0);
+    EXPECT_EQ(without_wall_time(a.text), without_wall_time(b.text));
+}
+
+TEST(KorvelinSimTest, TheBuildOptionStandsTowersAtTheStartAtTheGivenSpeed) {
+    SimRun r = sim("--campaign blood_moon --build 7:tower_sniper:3,0:tower_archer --speed 3 --fps 30 " + FIXTURE);
+    ASSERT_EQ(r.status, 0) << r.text;
+    ASSERT_EQ(r.nights.size(), 1u);
+    const Json& n = r.nights[0];
+    EXPECT_EQ(json::get_int(n, "towers_built"), 0);
+    EXPECT_GT(json::get_int(n, "kills"), 0);
+    // Each step is 1/30 × 3 = 0.1 s of battle time.
+    EXPECT_NEAR(json::get_number(n, "sim_seconds"), 0.1 * json::get_number(n, "steps"), 1e-6);
+}
+
+TEST(KorvelinSimTest, TheFirstCampaignIsPlayedToItsEndOnTheRealContent) {
+    SimRun r = sim("--campaign blood_moon --nights 10 --auto");
+    ASSERT_EQ(r.status, 0) << r.text;
+    ASSERT_GE(r.nights.size(), 10u) << r.text;
+    const Json& last = r.nights.back();
+    int lost = 0;
+    for (const Json& n : r.nights) {
+        lost += json::get_bool(n, "won") ? 0 : 1;
+    }
+    // Either the tenth night is won (the campaign is won) or the hope ran out, three nights lost at tier 0.
+    bool victory = json::get_int(last, "night") == 10 && json::get_bool(last, "won");
+    EXPECT_TRUE(victory || lost == 3) << r.text;
+}
+
+TEST(KorvelinSimTest, ABadCommandLineIsRefused) {
+    for (const char* args : {"", "--campaign", "--campaign blood_moon --speed 4", "--campaign blood_moon --fps 5",
+                             "--campaign blood_moon --night 2 --nights 3", "--campaign nowhere",
+                             "--campaign blood_moon --build 1:tower_archer:7", "--campaign blood_moon --frobnicate"}) {
+        EXPECT_EQ(sim(args).status, 2) << args;
+    }
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// korvelin-content check: the shipped content passes, and each kind of fault in a copy of it is named on a line of
+// its own, with exit code 1.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tools/tool_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* TOOL = "korvelin-content";
+
+// The shipped records and English table with the files of one broken fixture laid over them.
+void broken_copy(const std::string& fixture, const std::string& into) {
+    for (const char* part : {"data", "i18n"}) {
+        fs::copy(fs::path(KV_CONTENT_DIR) / part, fs::path(into) / part, fs::copy_options::recursive);
+    }
+    fs::copy(fs::path(KV_FIXTURES_DIR) / "content_broken" / fixture, into,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+struct BrokenCase {
+    const char* fixture;
+    std::vector<std::string> problems;
+};
+
+// Test names and failure messages show the fixture, not the bytes of the case.
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
+
+const BrokenCase BROKEN[] = {
+    {"missing_split_target",
+     {"data/enemies/enemy_bio_slime.json: split_into 'enemy_bio_goo' is not an enemy that loads"}},
+    {"wall_off_path",
+     {"data/maps/map_gate.json: wall point 0 (283, 334) is 4 units from the nearest path (at most 2)"}},
+    {"requires_cycle", {"data/tech/tech_frost.json: requires form a cycle: tech_frost -> tech_ward -> tech_frost"}},
+    {"map_layout",
+     {"data/maps/map_gate.json: path 0 enters at (160, 20), which is not on a stage edge",
+      "data/maps/map_gate.json: path 0 ends at (360, 1150), outside the core rectangle around (360, 1100)",
+      "data/maps/map_gate.json: slot 0 (200, 300) overlaps the road of path 0 (its square is 0 units from the centre "
+      "line, at least 28 needed)",
+      "data/maps/map_gate.json: slot 2 (640, 1140): its square leaves the band between y 104 and 1160 or the stage",
+      "data/maps/map_gate.json: slot 4 (380, 500) overlaps slot 6 (340, 480)"}},
+    {"record_faults",
+     {"data/towers/tower_cannon.json: ItemDB: trường 'damage' của data/towers/tower_cannon.json không phải số, dùng "
+      "giá trị mặc định",
+      "data/buildings/building_vault.json: missing or not a JSON object",
+      "data/towers/tower_ballista.json: not an id of TOWER_IDS, so it is never loaded",
+      "data/towers/tower_frost.json: required_tech 'tech_flame' does not unlock this tower (its effect is "
+      "'unlock_tower' on 'tower_flame')",
+      "data/enemies/enemy_hw_cat.json: split_into forms a cycle: enemy_hw_cat -> enemy_hw_cat",
+      "data/enemies/enemy_hw_count.json: has a boss kit but is not a boss (is_boss is false)",
+      "data/tech/tech_frost.json: unlocks 'tower_frost', but that tower's required_tech is 'tech_flame'",
+      // The name written decomposed (NFD), as some editors save it.
+      "data/towers/tower_cannon.json: \"Đa\xcc\xa3i Pha\xcc\x81o\" is not NFC UTF-8"}},
+    {"campaign_rules",
+     {"data/campaigns/hw_pumpkin.json: emblem_enemy 'enemy_nobody' is not an enemy that loads",
+      "data/campaigns/hw_pumpkin.json: \"interval_ramp\" 1.2 is not below 1",
+      "data/campaigns/hw_pumpkin.json: event \"ends\" '2026-10-32T23:59:59' is not a date and time like "
+      "2026-10-31T23:59:59",
+      "data/campaigns/hw_pumpkin.json: night 1: route 5 is not a path of 'map_gate', which has 1",
+      "data/campaigns/hw_pumpkin.json: night 1: reward uses 'gems'; only gold, essence and scrap are run resources",
+      "data/campaigns/hw_pumpkin.json: night 1: wave 1 group 1 has no \"interval\"",
+      "data/campaigns/hw_pumpkin.json: night 1: wave 1 group 2: enemy 'enemy_ghoul' is not in the campaign's roster",
+      "data/campaigns/hw_pumpkin.json: night 1: wave 1 group 3: enemy 'enemy_pumpkin_ghost' is not an enemy that "
+      "loads",
+      "data/campaigns/hw_pumpkin.json: night 2: map 'map_nowhere' is not a map that loads",
+      "data/campaigns/hw_pumpkin.json: \"Đêm Bí Ngô Thử\" has no English entry in i18n/en.json"}},
+    {"short_pool_campaign",
+     {"data/campaigns/abyss.json: has 9 nights; the generated modes need at least 10 of a pool campaign",
+      "data/campaigns/abyss.json: its last night has no boss; the generated modes use it as a boss floor"}},
+};
+
+} // namespace
+
+TEST(ContentCheck, ShippedContentPassesTheCheck) {
+    // No --content: the tool reads the content root beside it, as the game does.
+    ToolRun r = ToolRun::run(TOOL, {"check"});
+    EXPECT_EQ(r.exit_code, 0);
+    for (const std::string& line : r.lines) {
+        ADD_FAILURE() << line;
+    }
+}
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContent, EachFaultIsNamedOnALineOfItsOwn) {
+    const BrokenCase& c = GetParam();
+    TempDir dir;
+    broken_copy(c.fixture, dir.path());
+    ToolRun r = ToolRun::run(TOOL, {"check", "--content", dir.path()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.lines, c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentCheck, BrokenContent, ::testing::ValuesIn(BROKEN),
+                         [](const auto& info) { return std::string(info.param.fixture); });
+
+TEST(ContentCheck, BadCommandLinesExitWithUsage) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"lint"},
+        {"check", "extra"},
+        {"check", "--content"},
+        {"check", "--content", dir.file("no_such_folder")},
+        {"map", "map_gate"},
+        {"stats", "--verbose"},
+    };
+    for (const auto& args : cases) {
+        ToolRun r = ToolRun::run(TOOL, args);
+        EXPECT_EQ(r.exit_code, 2) << ::testing::PrintToString(args);
+        EXPECT_TRUE(r.lines.empty()) << ::testing::PrintToString(args);
+    }
+}
