@@ -22,8 +22,6 @@ class BuffCards {
 public:
     // An offer is made after every EVERY-th won night.
     static constexpr int EVERY = 3;
-    // Gold paid once when "cache" is picked.
-    static constexpr int CACHE_GOLD = 100;
 
     // The table in draw-pool order.
     static const std::array<BuffCard, 10> LIST;

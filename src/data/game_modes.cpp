@@ -85,8 +85,7 @@ bool GameModes::is_mode(std::string_view id) {
 }
 
 std::string GameModes::today() {
-    int64_t local = ServerClock::local_now();
-    int64_t days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+    int64_t days = cal::floor_div(ServerClock::local_now(), 86400);
     return fmt("%08d", static_cast<int64_t>(cal::yyyymmdd(cal::civil_from_days(days))));
 }
 

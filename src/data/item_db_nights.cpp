@@ -94,7 +94,7 @@ double ItemDB::mod(std::string_view key, double def, const Json& record) {
         const Json& floor_mod = json::get_array(night_of(*current, _run_night()), "floor_mod");
         if (floor_mod.size() >= 2 && floor_mod[0].is_string() && floor_mod[0].get_ref<const std::string&>() == key &&
             floor_mod[1].is_number()) {
-            combine(floor_mod[1].get<double>());
+            combine(json::to_number(floor_mod[1]));
         }
     }
     if (const DailyMod* weekend = LiveOps::weekend_mod(); weekend && weekend->key == key) {

@@ -440,8 +440,6 @@ private:
     // A profile metric, 0 without a profile.
     static int64_t _metric(std::string_view key);
     static void _stat_add(std::string_view key, int64_t n = 1);
-    // a + b held at the int64 limits.
-    static int64_t _sat_add(int64_t a, int64_t b);
     // Whether a list holds the text id.
     static bool _has(const Json& list, std::string_view id);
 

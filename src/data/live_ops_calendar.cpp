@@ -7,21 +7,13 @@
 #include "engine/core/calendar.h"
 #include "engine/core/format.h"
 #include "engine/core/hash.h"
+#include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "services/profile.h"
 
 namespace {
 
 constexpr int64_t DAY_SECONDS = 86400;
-
-int64_t floor_div(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-int64_t floor_mod(int64_t a, int64_t b) {
-    return a - floor_div(a, b) * b;
-}
 
 // Check-in milestones by the number of check-ins in the month; the 28th pays the month's tower look.
 struct CheckinMilestone {
@@ -60,7 +52,7 @@ int64_t LiveOps::day() {
         return day_override;
     }
     // The same date as GameModes::today, without the round trip through its text.
-    return floor_div(ServerClock::local_now(), DAY_SECONDS);
+    return cal::floor_div(ServerClock::local_now(), DAY_SECONDS);
 }
 
 int64_t LiveOps::week() {
@@ -74,7 +66,7 @@ LiveDate LiveOps::date_of(int64_t d) {
 }
 
 int64_t LiveOps::seconds_until_day(int64_t d) {
-    int64_t past_midnight = floor_mod(ServerClock::local_now(), DAY_SECONDS);
+    int64_t past_midnight = cal::floor_mod(ServerClock::local_now(), DAY_SECONDS);
     return std::max<int64_t>(0, (d - day()) * DAY_SECONDS - past_midnight);
 }
 
@@ -82,7 +74,7 @@ int64_t LiveOps::checkin_day() {
     if (day_override >= 0) {
         return day_override;
     }
-    return floor_div(ServerClock::utc_now() + CHECKIN_UTC_OFFSET_HOURS * 3600, DAY_SECONDS);
+    return cal::floor_div(ServerClock::utc_now() + CHECKIN_UTC_OFFSET_HOURS * 3600, DAY_SECONDS);
 }
 
 LiveDate LiveOps::checkin_date(int64_t d) {
@@ -129,7 +121,7 @@ int64_t LiveOps::checkin_month_count() {
 }
 
 Json LiveOps::checkin_reward(int64_t day_of_month) {
-    return CHECKIN_7[static_cast<size_t>(floor_mod(day_of_month - 1, 7))].record();
+    return CHECKIN_7[static_cast<size_t>(cal::floor_mod(day_of_month - 1, 7))].record();
 }
 
 Json LiveOps::checkin_milestone(int64_t m) {
@@ -139,7 +131,7 @@ Json LiveOps::checkin_milestone(int64_t m) {
         }
         if (m == 28) {
             int month = checkin_date().month;
-            return Json{{"item", std::string(CHECKIN_TSKINS[static_cast<size_t>(floor_mod(month - 1, 12))])}};
+            return Json{{"item", std::string(CHECKIN_TSKINS[static_cast<size_t>(cal::floor_mod(month - 1, 12))])}};
         }
         return row.reward.record();
     }
@@ -170,8 +162,8 @@ Json LiveOps::claim_checkin() {
     int64_t today = checkin_day();
     LiveDate date = checkin_date(today);
     std::string month = _month_key(date);
-    int64_t n = _sat_add(streak(), 1);
-    int64_t count = _sat_add(checkin_count(), 1);
+    int64_t n = sat_add(streak(), 1);
+    int64_t count = sat_add(checkin_count(), 1);
 
     Json& c = _checkin();
     if (json::get_string(c, "month", "") != month || !c["days"].is_array()) {
@@ -204,7 +196,7 @@ Json LiveOps::claim_checkin() {
 int64_t LiveOps::supply_left() {
     const int64_t span = SUPPLY_HOURS * 3600;
     int64_t last = json::get_int(_rec("supply"), "last", 0);
-    return std::clamp<int64_t>(_sat_add(last, span) - ServerClock::utc_now(), 0, span);
+    return std::clamp<int64_t>(sat_add(last, span) - ServerClock::utc_now(), 0, span);
 }
 
 bool LiveOps::supply_ready() {
@@ -224,7 +216,7 @@ Json LiveOps::claim_supply() {
     }
     Json& s = _rec("supply");
     s["last"] = now;
-    s["opened"] = _sat_add(std::max<int64_t>(0, json::get_int(s, "opened", 0)), 1);
+    s["opened"] = sat_add(std::max<int64_t>(0, json::get_int(s, "opened", 0)), 1);
     Json reward = {{"medals", medals}, {"charms", charms_won}};
     grant(reward);
     _save();

@@ -8,13 +8,9 @@
 #include "engine/core/calendar.h"
 #include "engine/core/format.h"
 #include "engine/core/hash.h"
+#include "engine/core/math.h"
 
 namespace {
-
-int64_t floor_mod(int64_t a, int64_t b) {
-    int64_t r = a % b;
-    return r < 0 ? r + b : r;
-}
 
 // Older profiles kept coins per instance; ten coins make a shard, and at most this many shards come over.
 constexpr int64_t COIN_SHARDS_MAX = 50;
@@ -228,7 +224,7 @@ std::vector<EventInstance> LiveOps::active_events() {
     int64_t w = cal::week_number(today);
     int64_t monday = 7 * w - 3;
     out.push_back(
-        {std::string(WEEKLY_ROTATION[static_cast<size_t>(floor_mod(w, 7))]), fmt("w%d", w), monday, monday + 6});
+        {std::string(WEEKLY_ROTATION[static_cast<size_t>(cal::floor_mod(w, 7))]), fmt("w%d", w), monday, monday + 6});
     if (today >= monday + WEEKEND_OPEN_OFFSET) {
         out.push_back({"weekend", fmt("we%d", w), monday + WEEKEND_OPEN_OFFSET, monday + 6});
     }
@@ -301,7 +297,7 @@ const DailyMod* LiveOps::weekend_mod() {
     if (today < 7 * w - 3 + WEEKEND_OPEN_OFFSET) {
         return nullptr;
     }
-    return GameModes::find_mod(WEEKEND_MODS[static_cast<size_t>(floor_mod(w, 5))]);
+    return GameModes::find_mod(WEEKEND_MODS[static_cast<size_t>(cal::floor_mod(w, 5))]);
 }
 
 // ---- event records and milestones ---------------------------------------------------------------------------------
@@ -437,8 +433,8 @@ void LiveOps::_pull_coins(std::string_view key) {
     }
     if (coins > 0 && !id.empty()) {
         Json& bank = _bank();
-        bank[id] = _sat_add(std::max<int64_t>(0, json::get_int(bank, id, 0)),
-                            std::min(coins / COINS_PER_SHARD, COIN_SHARDS_MAX));
+        bank[id] = sat_add(std::max<int64_t>(0, json::get_int(bank, id, 0)),
+                           std::min(coins / COINS_PER_SHARD, COIN_SHARDS_MAX));
     }
 }
 
@@ -453,9 +449,9 @@ void LiveOps::add_shards(const EventInstance& e, int64_t n) {
         return;
     }
     int64_t balance = shards(e);
-    _bank()[e.id] = _sat_add(balance, n);
+    _bank()[e.id] = sat_add(balance, n);
     Json& rec = _event_state(e);
-    rec["earned"] = _sat_add(std::max<int64_t>(0, json::get_int(rec, "earned", 0)), n);
+    rec["earned"] = sat_add(std::max<int64_t>(0, json::get_int(rec, "earned", 0)), n);
 }
 
 int64_t LiveOps::banked_shards(std::string_view event_id) {

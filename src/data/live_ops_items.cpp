@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <unordered_map>
 
 #include "data/item_db.h"
 #include "data/live_ops.h"
 #include "data/tower_data.h"
 #include "engine/core/format.h"
+#include "engine/core/math.h"
 #include "services/loc.h"
 #include "services/profile.h"
 
@@ -174,14 +174,6 @@ void LiveOps::_stat_add(std::string_view key, int64_t n) {
     }
 }
 
-int64_t LiveOps::_sat_add(int64_t a, int64_t b) {
-    int64_t out;
-    if (__builtin_add_overflow(a, b, &out)) {
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return out;
-}
-
 bool LiveOps::_has(const Json& list, std::string_view id) {
     if (!list.is_array()) {
         return false;
@@ -225,7 +217,7 @@ void LiveOps::add_charms(int64_t n) {
         return;
     }
     int64_t have = charms();
-    _d()["charms"] = _sat_add(have, n);
+    _d()["charms"] = sat_add(have, n);
     _stat_add("charms_earned", n);
 }
 
@@ -289,7 +281,7 @@ int64_t LiveOps::inv(std::string_view item) {
 }
 
 void LiveOps::add_inv(std::string_view item, int64_t n) {
-    int64_t count = std::max<int64_t>(0, _sat_add(inv(item), n));
+    int64_t count = std::max<int64_t>(0, sat_add(inv(item), n));
     _rec("inv")[std::string(item)] = count;
 }
 
@@ -408,7 +400,7 @@ void LiveOps::_note(std::string_view key, int64_t n) {
         return;
     }
     Json& r = _receipt();
-    r[std::string(key)] = _sat_add(json::get_int(r, key, 0), n);
+    r[std::string(key)] = sat_add(json::get_int(r, key, 0), n);
 }
 
 void LiveOps::_note_item(std::string_view list, std::string_view item) {
@@ -489,7 +481,7 @@ void LiveOps::grant_remote(const Json& r) {
         if (!noted.is_object()) {
             noted = Json::object();
         }
-        noted[it.key()] = _sat_add(json::get_int(noted, it.key(), 0), n);
+        noted[it.key()] = sat_add(json::get_int(noted, it.key(), 0), n);
     }
 }
 

@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "data/live_ops.h"
+#include "engine/core/calendar.h"
+#include "engine/core/math.h"
 #include "services/loc.h"
 #include "services/profile.h"
 
 const std::array<std::string_view, 4> LiveOps::SEASON_NAMES = {"Huyết Ấn", "Băng Hồn", "Hoả Ngục", "Hư Vô"};
 
 namespace {
-
-int64_t floor_div(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
 
 int64_t medals_held() {
     Profile* p = Profile::get();
@@ -45,7 +42,7 @@ Json unique_ints(const Json& list) {
 // ---- season -------------------------------------------------------------------------------------------------------
 
 int64_t LiveOps::season() {
-    return std::max<int64_t>(0, floor_div(day() - SEASON_EPOCH, SEASON_DAYS));
+    return std::max<int64_t>(0, cal::floor_div(day() - SEASON_EPOCH, SEASON_DAYS));
 }
 
 std::string LiveOps::season_name() {
@@ -84,7 +81,7 @@ void LiveOps::add_xp(int64_t n) {
         return;
     }
     int64_t xp = pass_xp();
-    _pass()["xp"] = _sat_add(xp, n);
+    _pass()["xp"] = sat_add(xp, n);
 }
 
 int64_t LiveOps::pass_tier() {

@@ -5,6 +5,7 @@
 
 #include "data/item_db.h"
 #include "data/live_ops.h"
+#include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "services/net_seam.h"
 
@@ -104,7 +105,7 @@ int LiveOps::spin(Rng* rng, bool ticket_only) {
         index = _draw_segment(fresh);
     }
     Json& w = _wheel();
-    w["total"] = _sat_add(std::max<int64_t>(0, json::get_int(w, "total", 0)), 1);
+    w["total"] = sat_add(std::max<int64_t>(0, json::get_int(w, "total", 0)), 1);
     grant(WHEEL[static_cast<size_t>(index)].reward.record());
     _stat_add("wheel_spins");
     _save();

@@ -1,5 +1,6 @@
 #include "data/server_clock.h"
 
+#include "engine/core/calendar.h"
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -9,7 +10,7 @@ bool ServerClock::synced() {
 }
 
 void ServerClock::set_server_time(int64_t utc) {
-    if (utc < EARLIEST_PLAUSIBLE) {
+    if (utc < EARLIEST_PLAUSIBLE || utc > LATEST_PLAUSIBLE) {
         Log::warn(fmt("ServerClock: bỏ qua giờ máy chủ không hợp lệ %d", utc));
         return;
     }
@@ -26,10 +27,8 @@ int64_t ServerClock::utc_now() {
     if (!synced()) {
         return Clock::unix_time();
     }
-    int64_t elapsed = Clock::ticks_msec() - _tick_mark;
     // Whole seconds, rounding down; the monotonic clock never runs backwards, but a negative gap must not round up.
-    int64_t seconds = elapsed >= 0 ? elapsed / 1000 : -((-elapsed + 999) / 1000);
-    return _server_time + seconds;
+    return _server_time + cal::floor_div(Clock::ticks_msec() - _tick_mark, 1000);
 }
 
 int64_t ServerClock::local_now() {

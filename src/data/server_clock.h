@@ -10,11 +10,13 @@ public:
     // Server times before this (2020-01-01T00:00:00Z) are not believed: a reply without a time must not send the
     // game back to 1970, which would throw away the day's save and every day count.
     static constexpr int64_t EARLIEST_PLAUSIBLE = 1577836800;
+    // Nor after this (2200-01-01T00:00:00Z): a garbled reply near the int64 limit would overflow every later sum.
+    static constexpr int64_t LATEST_PLAUSIBLE = 7258118400;
 
     // True once a plausible server time has been received.
     static bool synced();
-    // Anchors the clock at `utc` (seconds since the epoch) and the monotonic clock's present reading. An
-    // implausible time is ignored: the clock keeps whatever state it had.
+    // Anchors the clock at `utc` (seconds since the epoch) and the monotonic clock's present reading. A time outside
+    // the plausible range is ignored: the clock keeps whatever state it had.
     static void set_server_time(int64_t utc);
     // Back to unsynchronised.
     static void reset();

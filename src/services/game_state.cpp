@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "data/buff_cards.h"
 #include "data/building_data.h"
@@ -23,6 +22,7 @@
 #include "engine/core/format.h"
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "services/event_bus.h"
 #include "services/loc.h"
@@ -222,14 +222,8 @@ void GameState::add_resources(const Json& amounts) {
             if (!it.value().is_number()) {
                 continue;
             }
-            int64_t held = get_res(it.key());
-            int64_t add = json::to_int(it.value());
             // Saturating: a hand-edited amount must not wrap a balance round.
-            int64_t sum = 0;
-            if (__builtin_add_overflow(held, add, &sum)) {
-                sum = add > 0 ? std::numeric_limits<int64_t>::max() : 0;
-            }
-            resources[it.key()] = std::max<int64_t>(0, sum);
+            resources[it.key()] = std::max<int64_t>(0, sat_add(get_res(it.key()), json::to_int(it.value())));
         }
     }
     _announce_resources();
@@ -529,7 +523,7 @@ Json GameState::relocate_to(std::string_view map_id) {
     int64_t wall_refund = json::get_int(WALL_BUILD_COST, "scrap");
     for (const auto& [slot, entry] : towers) {
         // The full amount, not the sell share: the player did not choose to leave.
-        gold += std::max<int64_t>(0, entry.invested);
+        gold = sat_add(gold, std::max<int64_t>(0, entry.invested));
     }
     for (const auto& [index, hp] : walls) {
         if (hp > 0) {
@@ -571,7 +565,7 @@ void GameState::on_night_won(const Json& night_stats, const Json& reward) {
         }
     }
     int64_t charms = LiveOps::on_night_won(stars);
-    stats["stars"] = json::get_int(stats, "stars", 0) + stars;
+    stats["stars"] = sat_add(json::get_int(stats, "stars", 0), stars);
     Json levels(_profile.add_cmd_xp(20 + 6 * stars + 8 * tier));
     night += 1;
 
@@ -623,7 +617,7 @@ int64_t GameState::_boost_medals(int64_t medals) {
 
 Json GameState::on_night_lost(const Json& night_stats, Rng& rng) {
     hope -= 1;
-    stats["nights_lost"] = json::get_int(stats, "nights_lost", 0) + 1;
+    stats["nights_lost"] = sat_add(json::get_int(stats, "nights_lost", 0), 1);
     Json report = {{"type", "lost"}, {"night_stats", night_stats}, {"hope", hope}};
 
     std::vector<int> slots;
@@ -1026,7 +1020,7 @@ void GameState::_record_progress(bool victory) {
     p["best"] = std::max<int64_t>(json::get_int(p, "best", 0), std::min(night - 1, max_nights()));
     if (victory) {
         p["completed"] = true;
-        p["victories"] = json::get_int(p, "victories", 0) + 1;
+        p["victories"] = sat_add(json::get_int(p, "victories", 0), 1);
     }
     all[campaign] = p;
     all["last"] = campaign;

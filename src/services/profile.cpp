@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "data/achievements.h"
 #include "data/game_modes.h"
@@ -14,6 +13,7 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/utf8.h"
 #include "services/game_state.h"
 #include "services/loc.h"
@@ -53,14 +53,6 @@ constexpr std::array<const char*, 8> OBJECT_KEYS = {"stars", "upgrades", "kills"
 constexpr std::array<const char*, 4> ARRAY_KEYS = {"achievements", "skins", "showcase", "history"};
 
 constexpr std::string_view LEGACY_NM_SUFFIX = "#nm";
-
-int64_t sat_add(int64_t a, int64_t b) {
-    int64_t out;
-    if (__builtin_add_overflow(a, b, &out)) {
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return out;
-}
 
 // The object under key, replacing anything else there (parent must be an object).
 Json& child_object(Json& parent, std::string_view key) {
@@ -729,10 +721,8 @@ bool Profile::upgrade_hero(std::string_view id) {
         return false;
     }
     int level = hero_level(id);
-    int64_t charms = LiveOps::charms() - hero_next_charms(id);
+    LiveOps::spend_charms(hero_next_charms(id));
     spend_medals(hero_next_cost(id));
-    // Charms are spent by writing the lowered balance into the live-ops record.
-    data["charms"] = charms;
     child_object(data, "heroes")[std::string(id)] = level + 1;
     if (level == 0) {
         data["hero"] = std::string(id);

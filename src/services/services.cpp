@@ -1,7 +1,7 @@
 #include "services/services.h"
 
-#include "engine/core/files.h"
 #include "data/item_db.h"
+#include "engine/core/files.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/loc.h"
@@ -42,7 +42,11 @@ Services::~Services() {
     }
     Loc::set_relocalize_hook(nullptr);
     Loc::reset();
-    g_services = nullptr;
+    if (g_services == this) {
+        g_services = nullptr;
+    }
 }
 
-Services* Services::get() { return g_services; }
+Services* Services::get() {
+    return g_services;
+}

@@ -18,7 +18,6 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
-#include "services/game_state_seam.h"
 #include "services/net_seam.h"
 #include "services/profile.h"
 #include "services/services.h"
@@ -33,7 +32,6 @@ protected:
 
     void SetUp() override {
         Log::capture(true);
-        game_state_seam::set_in_run(false);
         ServerClock::reset();
         ItemDB::clear_cache();
         ItemDB::current_campaign = "plain";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/server_clock.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -52,7 +54,8 @@ TEST_F(ServerClockTest, MovingTheDeviceClockChangesOnlyTheDrift) {
 
 TEST_F(ServerClockTest, ImplausibleServerTimeIsIgnored) {
     // A reply without "now" arrives as 0: it must not move the game to 1970.
-    for (int64_t bad : {int64_t{0}, int64_t{-1}, ServerClock::EARLIEST_PLAUSIBLE - 1}) {
+    for (int64_t bad : {int64_t{0}, int64_t{-1}, ServerClock::EARLIEST_PLAUSIBLE - 1, ServerClock::LATEST_PLAUSIBLE + 1,
+                        std::numeric_limits<int64_t>::max()}) {
         SCOPED_TRACE(bad);
         ServerClock::set_server_time(bad);
         EXPECT_FALSE(ServerClock::synced());
@@ -64,6 +67,8 @@ TEST_F(ServerClockTest, ImplausibleServerTimeIsIgnored) {
     EXPECT_EQ(ServerClock::utc_now(), SERVER);
     ServerClock::set_server_time(ServerClock::EARLIEST_PLAUSIBLE);
     EXPECT_EQ(ServerClock::utc_now(), ServerClock::EARLIEST_PLAUSIBLE);
+    ServerClock::set_server_time(ServerClock::LATEST_PLAUSIBLE);
+    EXPECT_EQ(ServerClock::utc_now(), ServerClock::LATEST_PLAUSIBLE);
 }
 
 TEST_F(ServerClockTest, LocalTimeAddsTheZoneOffset) {

@@ -2,6 +2,8 @@
 
 #include "services/game_state_fixture.h"
 
+#include <limits>
+
 #include "data/building_data.h"
 #include "data/tower_data.h"
 
@@ -205,11 +207,16 @@ TEST_F(GameStateTest, RelocationRefundsEverythingInvestedAndStandingWalls) {
     };
     const std::map<int, TowerEntry> two = {{1, {"tower_archer", 1, 100, "first", false}},
                                            {4, {"tower_cannon", 3, 230, "strong", true}}};
+    // Investments as a hand-edited save may hold them: the refund holds at the limit instead of wrapping round.
+    const int64_t max = std::numeric_limits<int64_t>::max();
+    const std::map<int, TowerEntry> huge = {{1, {"tower_archer", 1, max, "first", false}},
+                                            {4, {"tower_cannon", 3, max, "strong", true}}};
     const Case cases[] = {
         {"same map", "map_market", two, {{0, 300}}, Json::object(), 10, 10, true},
         {"first battle", "", two, {{0, 300}}, Json::object(), 10, 10, false},
         {"new map", "map_gate", two, {{0, 120}, {1, 0}}, {{"gold", 330}, {"scrap", 12}, {"towers", 2}}, 340, 22, false},
         {"only a broken wall", "map_gate", {}, {{1, 0}}, {{"gold", 0}, {"scrap", 0}, {"towers", 0}}, 10, 10, false},
+        {"huge investments", "map_gate", huge, {}, {{"gold", max}, {"scrap", 0}, {"towers", 2}}, max, 10, false},
     };
     for (const Case& c : cases) {
         gs().resources = {{"gold", 10}, {"essence", 0}, {"scrap", 10}};

@@ -19,7 +19,6 @@
 #include "engine/core/log.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
-#include "services/game_state_seam.h"
 #include "services/net_seam.h"
 #include "services/profile.h"
 #include "services/services.h"
@@ -32,7 +31,6 @@ protected:
 
     void SetUp() override {
         Log::capture(true);
-        game_state_seam::set_in_run(false);
         ServerClock::reset();
         ItemDB::clear_cache();
         ItemDB::current_campaign = "blood_moon";
@@ -50,7 +48,6 @@ protected:
         ItemDB::clear_cache();
         ItemDB::current_campaign = "blood_moon";
         ItemDB::tier = 0;
-        game_state_seam::set_in_run(false);
         net_seam::set_boost_section(Json::object());
         Log::capture(false);
     }

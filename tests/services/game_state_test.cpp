@@ -234,9 +234,10 @@ TEST_F(GameStateTest, NightTrackShowsTheBlockOfTenInEndlessModes) {
 
 TEST_F(GameStateTest, ProfileHoldsNotesBackWhileTheRunStateSaysInRun) {
     gs().in_run = true;
-    EXPECT_TRUE(game_state_seam::in_run());
     profile().add_cmd_xp(150);
     EXPECT_FALSE(profile().notes_pending());
-    game_state_seam::set_in_run(false);
-    EXPECT_FALSE(gs().in_run);
+    // Out of the run, the next note releases the queue.
+    gs().in_run = false;
+    profile().add_cmd_xp(190);
+    EXPECT_TRUE(profile().notes_pending());
 }

@@ -31,10 +31,17 @@ TEST_F(ProfileTest, MissingFileLoadsFreshRecordWithoutComplaint) {
 }
 
 TEST_F(ProfileTest, UnusableFileLoadsFreshAndIsKeptAside) {
-    const char* cases[] = {"", "[1, 2, 3]", "{\"medals\": 5", "null", "\"profile\"", "{\"a\":1} trailing"};
-    for (const char* text : cases) {
+    // The last: nesting deep enough to overflow the stack of a recursive reader.
+    const std::string cases[] = {"",
+                                 "[1, 2, 3]",
+                                 "{\"medals\": 5",
+                                 "null",
+                                 "\"profile\"",
+                                 "{\"a\":1} trailing",
+                                 "{\"medals\": " + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    for (const std::string& text : cases) {
         load_text(text);
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         expect_fresh(p());
         EXPECT_EQ(Files::read_user("profile.json.bad").value_or("<none>"), text);
         EXPECT_FALSE(Files::user_exists("profile.json"));

@@ -78,7 +78,6 @@ Mixer::Mixer() {
     master.buffer.assign(CHUNK * 2, 0.0f);
     _buses.push_back(std::move(master));
     _gains.assign(CHUNK, 0.0f);
-    _scratch.assign(CHUNK * 2, 0.0f);
 }
 
 Mixer::~Mixer() {
@@ -249,7 +248,8 @@ double Mixer::volume_db(PlayerId id) const {
 void Mixer::set_pitch_scale(PlayerId id, double scale) {
     std::lock_guard<std::mutex> guard(_lock);
     if (Player* p = _player(id)) {
-        p->pitch = std::clamp(scale, 0.01, 16.0);
+        // NaN would reach the frame index as an undefined conversion.
+        p->pitch = std::isfinite(scale) ? std::clamp(scale, 0.01, 16.0) : 1.0;
     }
 }
 
@@ -269,7 +269,8 @@ void Mixer::play(PlayerId id, double from) {
     if (!p->clip || p->clip->frames() == 0) {
         return;
     }
-    p->position = std::clamp(from * p->clip->sample_rate(), 0.0, double(p->clip->frames()));
+    const double start = std::isfinite(from) ? from * p->clip->sample_rate() : 0.0;
+    p->position = std::clamp(start, 0.0, double(p->clip->frames()));
     p->gain = float(db_to_gain(p->volume_db)); // a fresh start begins at its level, not from the last sound's
     p->playing = true;
 }

@@ -133,7 +133,6 @@ private:
     std::vector<Player> _players;
     std::vector<Tail> _tails;
     std::vector<float> _gains;
-    std::vector<float> _scratch;
     long long _frames_mixed = 0;
     double _pending = 0.0; // fraction of a frame left over by update
     std::unique_ptr<AudioDevice> _device;

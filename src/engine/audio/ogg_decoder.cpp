@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr ogg_int64_t MAX_RESERVED_FRAMES = 10 * 60 * 48000;
+
 void set_error(std::string* error, const std::string& text) {
     if (error) {
         *error = text;
@@ -36,11 +38,12 @@ std::shared_ptr<const AudioClip> OggDecoder::decode_file(const std::string& path
         set_error(error, "bad Vorbis header: " + path);
         return nullptr;
     }
-    const int channels = info->channels;
     const int rate = static_cast<int>(info->rate);
     std::vector<float> out;
+    // The length comes from the file's last page, which a damaged file may set to anything: it only sizes the
+    // first allocation, and never beyond a long track.
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0) {
+    if (total > 0 && total <= MAX_RESERVED_FRAMES) {
         out.reserve(static_cast<size_t>(total) * 2);
     }
     int section = 0;
@@ -57,6 +60,14 @@ std::shared_ptr<const AudioClip> OggDecoder::decode_file(const std::string& path
         }
         if (n == 0) {
             break;
+        }
+        // A chained file may change its channel count from one link to the next: read the link just decoded.
+        const vorbis_info* link = ov_info(&vf, section);
+        const int channels = link ? link->channels : 0;
+        if (channels < 1) {
+            ov_clear(&vf);
+            set_error(error, "bad Vorbis header: " + path);
+            return nullptr;
         }
         for (long i = 0; i < n; ++i) {
             const float left = pcm[0][i];

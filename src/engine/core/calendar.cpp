@@ -4,14 +4,14 @@
 
 namespace cal {
 
-namespace {
-
 int64_t floor_div(int64_t a, int64_t b) {
     int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-} // namespace
+int64_t floor_mod(int64_t a, int64_t b) {
+    return a - floor_div(a, b) * b;
+}
 
 // Howard Hinnant's days_from_civil / civil_from_days: eras of 400 years starting on March 1.
 int64_t days_from_civil(int64_t y, int m, int d) {
@@ -46,7 +46,7 @@ Date from_yyyymmdd(int v) {
 }
 
 int weekday(int64_t days) {
-    return static_cast<int>(days + 3 - 7 * floor_div(days + 3, 7));
+    return static_cast<int>(floor_mod(days + 3, 7));
 }
 
 int64_t week_number(int64_t days) {

@@ -15,6 +15,10 @@ struct Date {
     bool operator==(const Date&) const = default;
 };
 
+// Division rounding toward negative infinity, and its remainder (0 <= r < b for b > 0); b must not be 0.
+int64_t floor_div(int64_t a, int64_t b);
+int64_t floor_mod(int64_t a, int64_t b);
+
 // Day number of a civil date; month 1 to 12, the day is not checked (2024-02-30 is 2024-03-01).
 int64_t days_from_civil(int64_t y, int m, int d);
 Date civil_from_days(int64_t days);

@@ -7,6 +7,32 @@ namespace json {
 
 namespace {
 
+// Parsing, copying and writing a value recurse once per level of nesting: a damaged file of a hundred thousand
+// brackets would overflow the stack, so deeper text is refused. Real records nest a handful of levels.
+constexpr int MAX_DEPTH = 256;
+
+bool too_deep(std::string_view text) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_DEPTH)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 const Json* find(const Json& o, std::string_view key) {
     if (!o.is_object())
         return nullptr;
@@ -110,6 +136,8 @@ const Json& get_array(const Json& o, std::string_view key) {
 }
 
 std::optional<Json> parse(std::string_view text) {
+    if (too_deep(text))
+        return std::nullopt;
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded())
         return std::nullopt;

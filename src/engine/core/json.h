@@ -38,7 +38,7 @@ std::string to_string(const Json& v, std::string def = "");
 // A real clamped to the int64 range and truncated toward zero; NaN gives def.
 int64_t clamp_to_int(double v, int64_t def = 0);
 
-// Parses text; nullopt on any error (including trailing garbage). Never throws.
+// Parses text; nullopt on any error (including trailing garbage and nesting deeper than 256 levels). Never throws.
 std::optional<Json> parse(std::string_view text);
 // Tab-indented text, one key per line; invalid UTF-8 in strings is replaced by U+FFFD. Never throws.
 std::string dump(const Json& v);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 // 2D maths of the stage: doubles throughout, y grows downward, angles in radians.
 
@@ -122,3 +124,10 @@ constexpr double lerpd(double a, double b, double t) {
 }
 // v wrapped into [lo, hi); an empty range gives lo.
 double wrapf(double v, double lo, double hi);
+// a + b held at the int64 limits instead of wrapping round: counters read from saved files may hold anything.
+constexpr int64_t sat_add(int64_t a, int64_t b) {
+    int64_t out = 0;
+    if (__builtin_add_overflow(a, b, &out))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return out;
+}

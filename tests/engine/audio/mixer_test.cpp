@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,6 +143,21 @@ TEST(Mixer, PitchScaleChangesThePlayedLength) {
         }
         EXPECT_NEAR(double(sounding), double(c.expected_frames), 3.0) << c.pitch << " " << c.clip_rate;
         EXPECT_FALSE(mixer.is_playing(voice));
+    }
+}
+
+TEST(Mixer, NonFinitePitchAndStartPlayFromTheStartAtNormalPitch) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {std::nan(""), inf, -inf}) {
+        Mixer mixer;
+        const auto voice = mixer.add_player(Mixer::MASTER);
+        mixer.set_clip(voice, constant_clip(0.5f, 4800));
+        mixer.set_pitch_scale(voice, bad);
+        mixer.play(voice, bad);
+        EXPECT_EQ(mixer.pitch_scale(voice), 1.0) << bad;
+        EXPECT_EQ(mixer.playback_position(voice), 0.0) << bad;
+        pull(mixer, 2400);
+        EXPECT_NEAR(mixer.playback_position(voice), 0.05, 1e-6) << bad;
     }
 }
 

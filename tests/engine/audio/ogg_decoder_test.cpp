@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 const std::string CONTENT = KV_CONTENT_DIR;
@@ -57,4 +59,34 @@ TEST(OggDecoder, RejectsMissingAndDamagedFiles) {
         EXPECT_FALSE(error.empty()) << path;
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(OggDecoder, ChainedLinksWithFewerChannelsDecodeWithinTheirOwnData) {
+    // A stereo link followed by a mono one: each link is read with its own channel count.
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string mono_path = std::string(KV_FIXTURES_DIR) + "/audio/mono_link.ogg";
+    const std::string stereo = read(CONTENT + "/assets/sfx/click.ogg");
+    const std::string mono = read(mono_path);
+    ASSERT_FALSE(stereo.empty());
+    ASSERT_FALSE(mono.empty());
+    TempDir dir;
+    const std::string chained = dir.file("chained.ogg");
+    {
+        std::ofstream out(chained, std::ios::binary);
+        out << stereo << mono;
+    }
+    auto mono_clip = OggDecoder::decode_file(mono_path);
+    std::string error;
+    auto clip = OggDecoder::decode_file(chained, &error);
+    ASSERT_NE(mono_clip, nullptr);
+    ASSERT_NE(clip, nullptr) << error;
+    ASSERT_GE(clip->frames(), mono_clip->frames());
+    // The mono link's frames, last in the clip, are spread to both sides.
+    const std::vector<float>& s = clip->samples();
+    for (long f = clip->frames() - mono_clip->frames(); f < clip->frames(); ++f) {
+        ASSERT_EQ(s[size_t(f) * 2], s[size_t(f) * 2 + 1]) << f;
+    }
 }

@@ -2,6 +2,18 @@
 
 #include "engine/core/calendar.h"
 
+TEST(Calendar, FloorDivisionRoundsTowardNegativeInfinity) {
+    struct Case {
+        int64_t a, b, div, mod;
+    };
+    const Case cases[] = {{7, 3, 2, 1}, {-7, 3, -3, 2},         {-6, 3, -2, 0},
+                          {0, 7, 0, 0}, {-1, 86400, -1, 86399}, {7, -3, -3, -2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(cal::floor_div(c.a, c.b), c.div) << c.a << " / " << c.b;
+        EXPECT_EQ(cal::floor_mod(c.a, c.b), c.mod) << c.a << " % " << c.b;
+    }
+}
+
 TEST(Calendar, DayNumbersRoundTripThroughCivilDates) {
     struct Case {
         cal::Date date;

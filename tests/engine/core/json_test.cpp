@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/json.h"
 
@@ -94,6 +95,16 @@ TEST(JsonText, ParseNeverThrowsOnBadText) {
     for (const char* bad : {"", "{", "{\"a\":}", "[1,2", "nul", "{} trailing", "\xff"})
         EXPECT_FALSE(json::parse(bad).has_value()) << bad;
     EXPECT_TRUE(json::parse(" {\"a\": [1]} ").has_value());
+}
+
+TEST(JsonText, ParseRefusesNestingThatWouldOverflowTheStack) {
+    const size_t deep = 100000;
+    EXPECT_FALSE(json::parse(std::string(deep, '[') + std::string(deep, ']')).has_value());
+    EXPECT_FALSE(json::parse(std::string(deep, '[')).has_value());
+    // Brackets inside texts are not nesting, an escaped quote does not end a text, and real depth still parses.
+    std::string brackets = "{\"a\": \"\\\"" + std::string(deep, '[') + "\"}";
+    EXPECT_TRUE(json::parse(brackets).has_value());
+    EXPECT_TRUE(json::parse(std::string(200, '[') + std::string(200, ']')).has_value());
 }
 
 TEST(JsonText, DumpIsTabIndentedAndKeepsKeyOrder) {

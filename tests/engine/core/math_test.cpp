@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/math.h"
 
 namespace {
@@ -101,4 +103,14 @@ TEST(Wrapf, WrapsIntoHalfOpenRange) {
     EXPECT_EQ(wrapf(360, 0, 360), 0);
     EXPECT_EQ(wrapf(5, 3, 3), 3);
     EXPECT_EQ(lerpd(2, 4, 0.5), 3);
+}
+
+TEST(SatAdd, HoldsAtTheInt64LimitsInsteadOfWrapping) {
+    constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+    constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(sat_add(2, 3), 5);
+    EXPECT_EQ(sat_add(MAX, 1), MAX);
+    EXPECT_EQ(sat_add(MAX, MAX), MAX);
+    EXPECT_EQ(sat_add(MIN, -1), MIN);
+    EXPECT_EQ(sat_add(MAX, MIN), -1);
 }
