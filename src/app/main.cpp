@@ -80,6 +80,9 @@ int main() {
 
     Font::use_content_fallbacks();
     Gui gui;
+    // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
+    // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.
+    tree.add_layout_hook([&gui] { gui.view_rect = Display::visible_rect(); });
     gui.attach(tree);
     tree.set_root(placeholder_screen());
     MainLoop loop(tree, window.get());

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -18,18 +19,17 @@ const Vec2 STAGE{720, 1280};
 bool g_fake_read = false;
 std::optional<SafeInsets> g_fake;
 
-// A whole decimal number, else 0 (as the rule asks of a part that is no number).
+// A finite decimal number (spaces around it allowed, read the same in every locale), else 0.
 double number_or_zero(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
-    if (s.empty())
-        return 0;
-    std::string text(s);
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v))
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    double v = 0;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
         return 0;
     return v;
 }
@@ -72,8 +72,12 @@ Rect2 Display::safe_area_px() {
 Rect2 Display::safe_rect() {
     Rect2 full = visible_rect();
     if (std::optional<SafeInsets> fake = fake_safe()) {
-        return Rect2(full.position + Vec2(fake->left, fake->top),
-                     full.size - Vec2(fake->left + fake->right, fake->top + fake->bottom));
+        // A negative inset never widens the rectangle past what is visible, and insets that leave no room at all
+        // give the whole visible rectangle, as an empty safe area does on a phone.
+        const double top = std::max(0.0, fake->top), bottom = std::max(0.0, fake->bottom);
+        const double left = std::max(0.0, fake->left), right = std::max(0.0, fake->right);
+        Rect2 r(full.position + Vec2(left, top), full.size - Vec2(left + right, top + bottom));
+        return r.size.x > 0 && r.size.y > 0 ? r : full;
     }
     if (!Os::is_phone())
         return full;

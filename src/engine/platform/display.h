@@ -20,7 +20,8 @@ public:
     // "headless" without GL; else the video driver's name ("x11", "wayland", "offscreen", "android" …).
     static std::string name();
     static bool is_headless() { return name() == "headless"; }
-    // Screen pixels per stage unit (the horizontal scale of the final screen transform); 1 when headless.
+    // Framebuffer pixels per stage unit (on a high-density screen more than the window points per unit); 1 when
+    // headless.
     static double window_scale();
     // The largest texture side the GPU takes; 0 when headless.
     static int max_texture_size();
@@ -31,12 +32,13 @@ public:
     // The display's safe area in screen points relative to the window: the whole window on desktops.
     static Rect2 safe_area_px();
     // The part of the visible rectangle clear of cut-outs and rounded corners, in stage units. FAKE_SAFE
-    // ("top,bottom,left,right") shrinks it on any platform.
+    // ("top,bottom,left,right") shrinks it on any platform; negative insets count 0, and insets that leave no
+    // room give the whole visible rectangle.
     static Rect2 safe_rect();
     static SafeInsets safe_insets();
 
-    // FAKE_SAFE's value: exactly four comma-separated parts (empty parts dropped), a part that is no number
-    // counting 0; anything else, or four zeros, gives none.
+    // FAKE_SAFE's value: exactly four comma-separated parts (empty parts dropped), a part that is no finite
+    // decimal number counting 0; anything else, or four zeros, gives none.
     static std::optional<SafeInsets> parse_fake_safe(std::string_view text);
     // The environment's FAKE_SAFE, read once per run (reset_fake_safe reads it again, for tests).
     static std::optional<SafeInsets> fake_safe();

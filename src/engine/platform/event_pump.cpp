@@ -40,18 +40,19 @@ Vec2 EventPump::_to_stage(Vec2 window_point) const {
     return _window ? _window->window_to_stage(window_point) : window_point;
 }
 
-int EventPump::_finger(int64_t finger_id, bool add) {
+EventPump::Finger* EventPump::_finger(int64_t finger_id, bool add) {
     auto it = _fingers.find(finger_id);
     if (it != _fingers.end())
-        return it->second;
+        return &it->second;
     if (!add)
-        return -1;
+        return nullptr;
     // Small ids from 1, reusing the lowest free one, so that a finger reads like a mouse button index.
     int id = 1;
-    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& kv) { return kv.second == id; }))
+    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& kv) { return kv.second.pointer == id; }))
         ++id;
-    _fingers[finger_id] = id;
-    return id;
+    Finger& f = _fingers[finger_id];
+    f.pointer = id;
+    return &f;
 }
 
 void EventPump::_set_paused(bool paused) {
@@ -85,6 +86,8 @@ std::optional<InputEvent> EventPump::translate(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+        // Moved onto a screen of another density: the same points may now hold more or fewer pixels.
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             if (_window)
                 _window->refresh();
             break;
@@ -148,25 +151,21 @@ std::optional<InputEvent> EventPump::translate(const SDL_Event& e) {
         Vec2 point(e.tfinger.x * win.x, e.tfinger.y * win.y);
         ev.position = _to_stage(point);
         ev.button = 1;
-        int id = _finger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0)
+        const bool down = e.type == SDL_FINGERDOWN;
+        const bool known = _fingers.count(e.tfinger.fingerId) != 0;
+        Finger* f = _finger(e.tfinger.fingerId, down);
+        if (!f)
             return std::nullopt; // motion or release of a finger we never saw go down
-        ev.pointer = id;
-        auto last = _finger_pos.find(e.tfinger.fingerId);
-        ev.relative = last != _finger_pos.end() ? ev.position - last->second : Vec2();
-        if (e.type == SDL_FINGERDOWN) {
-            ev.type = InputType::PointerDown;
-            ev.pressed = true;
-            _finger_pos[e.tfinger.fingerId] = ev.position;
-        } else if (e.type == SDL_FINGERMOTION) {
-            ev.type = InputType::PointerMotion;
-            ev.pressed = true;
-            _finger_pos[e.tfinger.fingerId] = ev.position;
-        } else {
+        ev.pointer = f->pointer;
+        ev.relative = known ? ev.position - f->last : Vec2();
+        f->last = ev.position;
+        if (e.type == SDL_FINGERUP) {
             ev.type = InputType::PointerUp;
             ev.pressed = false;
             _fingers.erase(e.tfinger.fingerId);
-            _finger_pos.erase(e.tfinger.fingerId);
+        } else {
+            ev.type = down ? InputType::PointerDown : InputType::PointerMotion;
+            ev.pressed = true;
         }
         return ev;
     }

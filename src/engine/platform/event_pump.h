@@ -13,8 +13,8 @@ class Window;
 
 // Turns SDL's events into the tree's input: mouse and touch both become pointer press, motion and release in
 // stage coordinates (a touch is the primary button and has its own pointer id; the mouse is pointer 0), wheel,
-// text and key events. It also follows window resizes and raises the application's pause, resume and close
-// notices.
+// text and key events. It also follows window resizes and moves to a screen of another density, and raises the
+// application's pause, resume and close notices.
 class EventPump {
 public:
     // window null: events are read but pointer coordinates stay in window points.
@@ -30,13 +30,18 @@ public:
 
 private:
     Vec2 _to_stage(Vec2 window_point) const;
-    int _finger(int64_t finger_id, bool add);
+    struct Finger {
+        // Small pointer id, from 1.
+        int pointer = 0;
+        Vec2 last;
+    };
+    // The finger's entry (added when asked and unknown), or null.
+    Finger* _finger(int64_t finger_id, bool add);
     void _set_paused(bool paused);
 
     Window* _window = nullptr;
     bool _quit = false;
     bool _paused = false;
-    std::map<int64_t, int> _fingers;
-    std::map<int64_t, Vec2> _finger_pos;
+    std::map<int64_t, Finger> _fingers;
     Vec2 _mouse;
 };

@@ -51,9 +51,9 @@ bool MainLoop::step(double dt) {
         return false;
     uint64_t now = SDL_GetPerformanceCounter();
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // The first frame has no previous one: it counts as one frame at the cap (at 60 without a cap).
     if (dt < 0)
-        dt = _last_ticks ? std::min(MAX_DT, (now - _last_ticks) / freq) : 1.0 / std::max(1, g_frame_cap);
-    _last_ticks = now;
+        dt = _frame_start ? std::min(MAX_DT, (now - _frame_start) / freq) : 1.0 / (g_frame_cap > 0 ? g_frame_cap : 60);
     _frame_start = now;
 
     _events.poll(_tree);

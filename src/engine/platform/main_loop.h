@@ -46,7 +46,7 @@ private:
     CanvasRenderer _renderer;
     EventPump _events;
     bool _quit = false;
-    uint64_t _last_ticks = 0;
+    // Performance-counter time at which the running frame began; 0 before the first.
     uint64_t _frame_start = 0;
     uint64_t _size_serial = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/handle.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
 
@@ -41,13 +42,13 @@ void Button::set_pressed_no_signal(bool on) {
 bool Button::is_pressed() const {
     if (toggle_mode)
         return _toggled;
-    return _held && (is_hovered() || keep_pressed_outside);
+    return is_held() && (is_hovered() || keep_pressed_outside);
 }
 
 ButtonDrawMode Button::draw_mode() const {
     if (disabled)
         return ButtonDrawMode::Disabled;
-    bool down = (_held && (is_hovered() || keep_pressed_outside)) || (toggle_mode && _toggled);
+    bool down = (is_held() && (is_hovered() || keep_pressed_outside)) || (toggle_mode && _toggled);
     if (down)
         return is_hovered() ? ButtonDrawMode::HoverPressed : ButtonDrawMode::Pressed;
     return is_hovered() ? ButtonDrawMode::Hover : ButtonDrawMode::Normal;
@@ -105,8 +106,6 @@ void Button::layout_update() {
         _drawn = std::move(sig);
         redraw();
     }
-    if (clip_text)
-        clip_rect = Rect2({0, 0}, size());
 }
 
 void Button::draw(Canvas& canvas) {
@@ -156,57 +155,60 @@ void Button::draw(Canvas& canvas) {
 }
 
 void Button::_release(bool inside) {
-    _held = false;
     _held_pointer = -1;
     redraw();
+    // A handler may free the button at once (taking it out of its parent): nothing of it is touched after that.
+    Handle<Button> self(this);
     button_up.emit();
-    if (!inside || disabled || is_queued_for_free())
+    if (!self.get() || !inside || disabled || is_queued_for_free())
         return;
+    _fire();
+}
+
+void Button::_fire() {
+    Handle<Button> self(this);
     if (toggle_mode) {
         _toggled = !_toggled;
         toggled.emit(_toggled);
+        if (!self.get())
+            return;
     }
     on_pressed();
-    pressed.emit();
+    if (self.get())
+        pressed.emit();
 }
 
 void Button::gui_input(InputEvent& event) {
     switch (event.type) {
     case InputType::PointerDown:
-        if (event.button != 1 || disabled || _held)
+        if (event.button != 1 || disabled || is_held())
             break;
-        _held = true;
         _held_pointer = event.pointer;
         redraw();
         event.handled = true;
         button_down.emit();
         break;
     case InputType::PointerUp:
-        if (event.button != 1 || !_held || event.pointer != _held_pointer)
+        if (event.button != 1 || !is_held() || event.pointer != _held_pointer)
             break;
         event.handled = true;
         _release(has_point(event.position));
         break;
     case InputType::PointerCancel:
-        if (_held && event.pointer == _held_pointer) {
+        if (is_held() && event.pointer == _held_pointer) {
             event.handled = true;
             _release(false);
         }
         break;
     case InputType::PointerMotion:
-        if (_held)
+        if (is_held())
             event.handled = true;
         break;
     case InputType::Key:
         if (event.pressed && !disabled && has_focus() &&
             (event.key == KEY_RETURN || event.key == KEY_SPACE || event.key == KEY_KP_ENTER)) {
             event.handled = true;
-            if (toggle_mode) {
-                _toggled = !_toggled;
-                toggled.emit(_toggled);
-            }
-            on_pressed();
-            pressed.emit();
+            _fire();
         }
         break;
     default:

@@ -40,7 +40,7 @@ public:
     // Held down (and over it), or toggled on in toggle mode.
     bool is_pressed() const;
     // A pointer press that began on the button is still held.
-    bool is_held() const { return _held; }
+    bool is_held() const { return _held_pointer >= 0; }
     ButtonDrawMode draw_mode() const;
 
     Signal<> pressed;
@@ -57,15 +57,18 @@ public:
 
 protected:
     void layout_update() override;
+    bool clips_to_rect() const override { return clip_contents || clip_text; }
     void hover_changed() override { redraw(); }
     // Called when a press completes, after any toggle and before pressed is emitted.
     virtual void on_pressed() {}
 
 private:
     void _release(bool inside);
+    // A completed press: flips the toggle in toggle mode, then on_pressed and pressed.
+    void _fire();
     TextLayout _layout(double width) const;
 
-    bool _held = false;
+    // The pointer holding the button down, or -1.
     int _held_pointer = -1;
     bool _toggled = false;
     std::string _drawn;

@@ -1,6 +1,7 @@
 #include "engine/ui/container.h"
 
 #include <algorithm>
+#include <cmath>
 
 Container::Container() {
     mouse_filter = MouseFilter::Pass;
@@ -63,7 +64,8 @@ std::vector<double> Container::distribute(double space, const std::vector<double
     std::vector<size_t> expanding;
     double avail = space;
     for (size_t i = 0; i < mins.size(); i++) {
-        if (i < ratios.size() && ratios[i] > 0)
+        // An infinite or NaN ratio would make every share NaN: such an item does not expand.
+        if (i < ratios.size() && ratios[i] > 0 && std::isfinite(ratios[i]))
             expanding.push_back(i);
         else
             avail -= mins[i];

@@ -1,6 +1,7 @@
 #include "engine/ui/control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -59,6 +60,21 @@ void axis_offsets(double a0, double a1, double size, double margin, double& o0, 
     }
 }
 
+// Bad input (a NaN offset, a negative style margin) must not reach the layout as a NaN or negative size.
+double finite_or_zero(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double size_or_zero(double v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0;
+}
+
+template <class Map> void erase_item(Map& map, std::string_view name) {
+    auto it = map.find(name);
+    if (it != map.end())
+        map.erase(it);
+}
+
 } // namespace
 
 Control::Control() = default;
@@ -106,6 +122,7 @@ void Control::set_position(Vec2 p) {
 }
 
 void Control::set_size(Vec2 s) {
+    s = {size_or_zero(s.x), size_or_zero(s.y)};
     offset[2] += s.x - _size.x;
     offset[3] += s.y - _size.y;
     if (s != _size) {
@@ -144,9 +161,10 @@ Vec2 Control::get_combined_minimum_size() const {
     if (pass != 0 && _min_pass == pass)
         return _min_cache;
     Vec2 own = get_minimum_size();
-    Vec2 m{std::max(own.x, custom_minimum_size.x), std::max(own.y, custom_minimum_size.y)};
+    Vec2 custom{size_or_zero(custom_minimum_size.x), size_or_zero(custom_minimum_size.y)};
+    Vec2 m{std::max(size_or_zero(own.x), custom.x), std::max(size_or_zero(own.y), custom.y)};
     if (has_height_for_width())
-        m.y = std::max(custom_minimum_size.y, get_minimum_height_for_width(m.x));
+        m.y = std::max(custom.y, size_or_zero(get_minimum_height_for_width(m.x)));
     _min_pass = pass;
     _min_cache = m;
     return m;
@@ -156,7 +174,7 @@ double Control::get_combined_minimum_height_for_width(double width) const {
     Vec2 min = get_combined_minimum_size();
     if (!has_height_for_width())
         return min.y;
-    width = std::max(width, min.x);
+    width = std::isfinite(width) ? std::max(width, min.x) : min.x;
     const uint64_t pass = Gui::layout_pass();
     if (pass != 0) {
         if (_hfw_pass != pass) {
@@ -167,7 +185,7 @@ double Control::get_combined_minimum_height_for_width(double width) const {
             if (_hfw_width[i] == width)
                 return _hfw_height[i];
     }
-    double h = std::max(custom_minimum_size.y, get_minimum_height_for_width(width));
+    double h = std::max(size_or_zero(custom_minimum_size.y), size_or_zero(get_minimum_height_for_width(width)));
     if (pass != 0) {
         _hfw_width[_hfw_next] = width;
         _hfw_height[_hfw_next] = h;
@@ -178,7 +196,9 @@ double Control::get_combined_minimum_height_for_width(double width) const {
 
 // ---- layout ---------------------------------------------------------------------------------------------------
 
-void Control::set_layout_rect(const Rect2& r) {
+void Control::set_layout_rect(const Rect2& rect) {
+    const Rect2 r{{finite_or_zero(rect.position.x), finite_or_zero(rect.position.y)},
+                  {size_or_zero(rect.size.x), size_or_zero(rect.size.y)}};
     if (!_layout_done || r.position != _layout_position) {
         position = r.position;
         _layout_position = r.position;
@@ -229,11 +249,12 @@ void Control::layout_children() {
 }
 
 void Control::_layout_subtree() {
-    if (clip_contents)
+    const bool clips = clips_to_rect();
+    if (clips)
         clip_rect = Rect2({0, 0}, _size);
     else if (_clip_owned)
         clip_rect.reset();
-    _clip_owned = clip_contents;
+    _clip_owned = clips;
     layout_update();
     layout_children();
     for (size_t i = 0; i < child_count(); i++) {
@@ -352,29 +373,20 @@ void Control::set_constant_override(std::string_view name, int value) {
 }
 
 void Control::clear_style_override(std::string_view name) {
-    if (_overrides) {
-        auto it = _overrides->styles.find(name);
-        if (it != _overrides->styles.end())
-            _overrides->styles.erase(it);
-    }
+    if (_overrides)
+        erase_item(_overrides->styles, name);
     redraw();
 }
 
 void Control::clear_color_override(std::string_view name) {
-    if (_overrides) {
-        auto it = _overrides->colors.find(name);
-        if (it != _overrides->colors.end())
-            _overrides->colors.erase(it);
-    }
+    if (_overrides)
+        erase_item(_overrides->colors, name);
     redraw();
 }
 
 void Control::clear_font_size_override(std::string_view name) {
-    if (_overrides) {
-        auto it = _overrides->font_sizes.find(name);
-        if (it != _overrides->font_sizes.end())
-            _overrides->font_sizes.erase(it);
-    }
+    if (_overrides)
+        erase_item(_overrides->font_sizes, name);
     redraw();
 }
 
@@ -387,8 +399,10 @@ bool Control::has_color_override(std::string_view name) const {
 }
 
 // Walks the theme chain for one item: the control's own and its ancestors' themes (nearest first), then the
-// default theme, then the fallback. get(theme, type) returns the item, or nullopt when that theme lacks it.
-template <class T, class Get> T Control::_lookup(std::string_view type, Get get, T fallback) const {
+// default theme, then the fallback. get(theme, type) returns the item, or nullopt when that theme lacks it;
+// theme_default(theme) is what a theme gives when it holds the item for none of the types (its default font).
+template <class T, class Get, class ThemeDefault>
+T Control::_lookup(std::string_view type, Get get, ThemeDefault theme_default, T fallback) const {
     std::string_view types[2];
     int type_count = 0;
     if (!type.empty()) {
@@ -402,7 +416,7 @@ template <class T, class Get> T Control::_lookup(std::string_view type, Get get,
         for (int i = 0; i < type_count; i++)
             if (std::optional<T> v = get(th, types[i]))
                 return v;
-        return std::nullopt;
+        return theme_default(th);
     };
     for (const Node* n = this; n; n = n->parent()) {
         if (auto* ctl = dynamic_cast<const Control*>(n); ctl && ctl->_theme)
@@ -423,6 +437,10 @@ template <class T> std::optional<T> opt(const T* p) {
     return p ? std::optional<T>(*p) : std::nullopt;
 }
 
+template <class T> std::optional<T> no_theme_default(const Theme&) {
+    return std::nullopt;
+}
+
 } // namespace
 
 StyleBox Control::get_style(std::string_view name, std::string_view type) const {
@@ -432,7 +450,8 @@ StyleBox Control::get_style(std::string_view name, std::string_view type) const 
             return it->second;
     }
     return _lookup<StyleBox>(
-        type, [&](const Theme& t, std::string_view ty) { return opt(t.style(ty, name)); }, StyleBox());
+        type, [&](const Theme& t, std::string_view ty) { return opt(t.style(ty, name)); }, no_theme_default<StyleBox>,
+        StyleBox());
 }
 
 Color Control::get_color(std::string_view name, std::string_view type) const {
@@ -442,7 +461,8 @@ Color Control::get_color(std::string_view name, std::string_view type) const {
             return it->second;
     }
     return _lookup<Color>(
-        type, [&](const Theme& t, std::string_view ty) { return opt(t.color(ty, name)); }, Color{1, 1, 1, 1});
+        type, [&](const Theme& t, std::string_view ty) { return opt(t.color(ty, name)); }, no_theme_default<Color>,
+        Color{1, 1, 1, 1});
 }
 
 int Control::get_constant(std::string_view name, std::string_view type) const {
@@ -452,7 +472,7 @@ int Control::get_constant(std::string_view name, std::string_view type) const {
             return it->second;
     }
     return _lookup<int>(
-        type, [&](const Theme& t, std::string_view ty) { return opt(t.constant(ty, name)); }, 0);
+        type, [&](const Theme& t, std::string_view ty) { return opt(t.constant(ty, name)); }, no_theme_default<int>, 0);
 }
 
 const Font* Control::get_font(std::string_view name, std::string_view type) const {
@@ -461,15 +481,18 @@ const Font* Control::get_font(std::string_view name, std::string_view type) cons
         if (it != _overrides->fonts.end() && it->second)
             return it->second.get();
     }
-    // A theme's own item wins over its default font; a nearer theme wins over a farther one.
-    auto pick = [&](const Theme& th, std::string_view ty) -> std::optional<const Font*> {
+    // A theme's item for any of the types wins over its default font; a nearer theme wins over a farther one.
+    auto item = [&](const Theme& th, std::string_view ty) -> std::optional<const Font*> {
         if (auto* f = th.font(ty, name))
             return f->get();
+        return std::nullopt;
+    };
+    auto theme_font = [](const Theme& th) -> std::optional<const Font*> {
         if (th.default_font)
             return th.default_font.get();
         return std::nullopt;
     };
-    const Font* f = _lookup<const Font*>(type, pick, nullptr);
+    const Font* f = _lookup<const Font*>(type, item, theme_font, nullptr);
     return f ? f : Theme::fallback_font().get();
 }
 
@@ -479,12 +502,15 @@ int Control::get_font_size(std::string_view name, std::string_view type) const {
         if (it != _overrides->font_sizes.end() && it->second > 0)
             return it->second;
     }
-    auto pick = [&](const Theme& th, std::string_view ty) -> std::optional<int> {
+    auto item = [&](const Theme& th, std::string_view ty) -> std::optional<int> {
         if (auto* s = th.font_size(ty, name); s && *s > 0)
             return *s;
+        return std::nullopt;
+    };
+    auto theme_size = [](const Theme& th) -> std::optional<int> {
         if (th.default_font_size > 0)
             return th.default_font_size;
         return std::nullopt;
     };
-    return _lookup<int>(type, pick, 16);
+    return _lookup<int>(type, item, theme_size, 16);
 }

@@ -123,6 +123,8 @@ public:
 
     // Local point test for hit-testing (default: inside the rectangle).
     virtual bool has_point(Vec2 local) const;
+    // True while focus on this control should keep the platform's text input (the on-screen keyboard) open.
+    virtual bool wants_text_input() const { return false; }
     // A pointer or key event, position in the control's own units; set handled to take it.
     virtual void gui_input(InputEvent& event) { (void)event; }
     bool is_hovered() const { return _hovered; }
@@ -177,6 +179,8 @@ protected:
     virtual void layout_update() {}
     // Called after the size changed in a layout (before resized is emitted).
     virtual void size_changed() {}
+    // Whether the control cuts itself and its children to its rectangle (labels and buttons add clip_text).
+    virtual bool clips_to_rect() const { return clip_contents; }
     virtual void hover_changed() {}
     virtual void focus_changed() {}
     // Scroll areas see the pointer events of their content before the content does (to start a drag).
@@ -199,7 +203,8 @@ private:
     struct Overrides;
     const Overrides* _find_overrides() const { return _overrides.get(); }
     Overrides& _own_overrides();
-    template <class T, class Get> T _lookup(std::string_view type, Get get, T fallback) const;
+    template <class T, class Get, class ThemeDefault>
+    T _lookup(std::string_view type, Get get, ThemeDefault theme_default, T fallback) const;
 
     // Lays this control's subtree out; the rect is already set.
     void _layout_subtree();

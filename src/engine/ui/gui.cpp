@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/tree.h"
+#include "engine/platform/os.h"
 #include "engine/render/layer.h"
 #include "engine/ui/control.h"
 
@@ -88,6 +89,17 @@ bool alive(const Control* c) {
     return c && c->is_inside_tree() && !c->is_queued_for_free();
 }
 
+// The event in the control's own units, not yet handled.
+InputEvent local_event(const Control* c, const InputEvent& event) {
+    InputEvent local = event;
+    Transform2D inv = c->global_transform().affine_inverse();
+    local.position = inv.xform(event.position);
+    if (event.type == InputType::PointerMotion)
+        local.relative = inv.basis_xform(event.relative);
+    local.handled = false;
+    return local;
+}
+
 } // namespace
 
 Gui::Gui() = default;
@@ -116,6 +128,8 @@ void Gui::detach() {
     _presses.clear();
     _hover.reset();
     _focus.reset();
+    // Whoever detaches the UI owns the platform's text input from here on.
+    _text_input_owner = 0;
 }
 
 Gui* Gui::of(const Tree* tree) {
@@ -141,11 +155,16 @@ void Gui::layout() {
     _pass = saved;
     _pass_view = saved_view;
 
-    // A control that was hidden or left the tree is no longer hovered or focused.
+    // A control that was hidden or left the tree is no longer hovered, focused or pressed.
     if (Control* h = _hover.get(); h && (!alive(h) || !h->is_visible_in_tree()))
         _set_hover(nullptr);
-    if (Control* f = _focus.get(); f && (!alive(f) || !f->is_visible_in_tree()))
+    Control* f = _focus.get();
+    if (!f && _focus.id() != 0)
+        _focus.reset();
+    else if (f && (!alive(f) || !f->is_visible_in_tree()))
         set_focus(nullptr);
+    _cancel_lost_presses();
+    _update_text_input();
 }
 
 void Gui::layout_root(Node* root, const Rect2& view) {
@@ -255,18 +274,40 @@ void Gui::cancel_press(int pointer) {
     auto it = _presses.find(pointer);
     if (it == _presses.end())
         return;
-    Control* c = it->second.control.get();
+    Handle<Control> holder = it->second.control;
     _presses.erase(it);
-    if (!alive(c))
+    // A holder taken out of the tree still hears it, so that it is not left held when it comes back.
+    Control* c = holder.get();
+    if (!c)
         return;
     InputEvent ev;
     ev.type = InputType::PointerCancel;
     ev.pointer = pointer;
     // Far outside everything, so a handler that tests the position sees the pointer gone.
     ev.position = {-1e9, -1e9};
-    _deliver(c, ev);
-    if (_hover.get() == c)
+    // The scroll areas above watch presses too: they stop watching this one. The holder hears it in any case.
+    _preview(c, ev);
+    if ((c = holder.get()))
+        _deliver(c, ev);
+    if (_hover.id() == holder.id())
         _set_hover(nullptr);
+}
+
+Control* Gui::_live_holder(int pointer) {
+    Control* c = pressed_control(pointer);
+    if (c && alive(c) && c->is_visible_in_tree() && c->can_process())
+        return c;
+    cancel_press(pointer);
+    return nullptr;
+}
+
+void Gui::_cancel_lost_presses() {
+    std::vector<int> pointers;
+    for (const auto& [pointer, press] : _presses)
+        pointers.push_back(pointer);
+    for (int pointer : pointers)
+        if (pressed_control(pointer))
+            _live_holder(pointer);
 }
 
 void Gui::set_focus(Control* control) {
@@ -274,10 +315,35 @@ void Gui::set_focus(Control* control) {
     if (old == control)
         return;
     _focus = control;
+    Handle<Control> next(control);
     if (old)
         old->_set_focused(false);
-    if (control)
-        control->_set_focused(true);
+    if (Control* c = next.get(); c && _focus.id() == next.id())
+        c->_set_focused(true);
+    _update_text_input();
+}
+
+void Gui::_update_text_input() {
+    Control* f = _focus.get();
+    uint64_t owner = f && alive(f) && f->wants_text_input() ? f->id() : 0;
+    if (owner == _text_input_owner)
+        return;
+    auto notify = [this](bool on, Rect2 field) {
+        if (text_input_hook)
+            text_input_hook(on, field);
+        else if (on)
+            Os::start_text_input(field);
+        else
+            Os::stop_text_input();
+    };
+    if (_text_input_owner != 0) {
+        _text_input_owner = 0;
+        notify(false, {});
+    }
+    if (owner != 0) {
+        _text_input_owner = owner;
+        notify(true, f->global_rect());
+    }
 }
 
 void Gui::_set_hover(Control* control) {
@@ -285,51 +351,55 @@ void Gui::_set_hover(Control* control) {
     if (old == control)
         return;
     _hover = control;
+    Handle<Control> next(control);
     if (old)
         old->_set_hovered(false);
-    if (control)
-        control->_set_hovered(true);
+    if (Control* c = next.get(); c && _hover.id() == next.id())
+        c->_set_hovered(true);
 }
 
-void Gui::_deliver(Control* control, InputEvent& event) {
-    InputEvent local = event;
-    Transform2D inv = control->global_transform().affine_inverse();
-    local.position = inv.xform(event.position);
-    if (event.type == InputType::PointerMotion)
-        local.relative = inv.basis_xform(event.relative);
-    local.handled = false;
+bool Gui::_deliver(Control* control, InputEvent& event) {
+    Handle<Control> keep(control);
+    InputEvent local = local_event(control, event);
     control->gui_event.emit(local);
-    if (!control->is_queued_for_free())
+    bool alive_after = keep.get() != nullptr;
+    if (alive_after && !control->is_queued_for_free()) {
         control->gui_input(local);
+        alive_after = keep.get() != nullptr;
+    }
     if (local.handled)
         event.handled = true;
+    return alive_after;
 }
 
 Control* Gui::_bubble(Control* target, InputEvent& event) {
-    Control* stopper = nullptr;
-    for (Control* c = target; c; c = dynamic_cast<Control*>(c->parent())) {
-        if (!takes_pointer(c))
-            continue;
-        _deliver(c, event);
-        if (event.handled)
-            return c;
-        if (c->mouse_filter == MouseFilter::Stop) {
-            // A wheel goes on up to a scroll area that can use it; the stop still keeps it from the game below.
-            if (event.type != InputType::Wheel) {
-                event.handled = true;
-                return c;
+    Handle<Control> stopper;
+    for (Control* c = target; c;) {
+        Handle<Control> parent(dynamic_cast<Control*>(c->parent()));
+        if (takes_pointer(c)) {
+            const bool stops = c->mouse_filter == MouseFilter::Stop;
+            const bool kept = _deliver(c, event);
+            if (event.handled)
+                return kept ? c : nullptr;
+            if (stops) {
+                // A wheel goes on up to a scroll area that can use it; the stop still keeps it from the game below.
+                if (event.type != InputType::Wheel) {
+                    event.handled = true;
+                    return kept ? c : nullptr;
+                }
+                if (stopper.id() == 0)
+                    stopper = c;
             }
-            if (!stopper)
-                stopper = c;
         }
+        c = parent.get();
     }
-    if (stopper)
+    if (stopper.id() != 0)
         event.handled = true;
-    return stopper;
+    return stopper.get();
 }
 
 bool Gui::_preview(Control* control, InputEvent& event) {
-    std::vector<Control*> chain;
+    std::vector<Handle<Control>> chain;
     for (Node* p = control ? control->parent() : nullptr; p; p = p->parent()) {
         auto* c = dynamic_cast<Control*>(p);
         if (!c)
@@ -338,15 +408,10 @@ bool Gui::_preview(Control* control, InputEvent& event) {
             chain.push_back(c);
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        Control* c = *it;
+        Control* c = it->get();
         if (!alive(c))
             continue;
-        InputEvent local = event;
-        Transform2D inv = c->global_transform().affine_inverse();
-        local.position = inv.xform(event.position);
-        if (event.type == InputType::PointerMotion)
-            local.relative = inv.basis_xform(event.relative);
-        local.handled = false;
+        InputEvent local = local_event(c, event);
         c->preview_input(local);
         if (local.handled) {
             event.handled = true;
@@ -391,76 +456,79 @@ void Gui::dispatch(InputEvent& event) {
 
 void Gui::_pointer_down(InputEvent& event) {
     auto it = _presses.find(event.pointer);
-    if (it != _presses.end()) {
-        Control* holder = it->second.control.get();
-        if (alive(holder) && it->second.buttons) {
+    if (it != _presses.end() && it->second.buttons) {
+        if (Control* holder = _live_holder(event.pointer)) {
             // Another button while one is held: the holder keeps the pointer.
-            it->second.buttons |= button_bit(event.button);
-            if (!_preview(holder, event))
+            _presses[event.pointer].buttons |= button_bit(event.button);
+            Handle<Control> keep(holder);
+            if (!_preview(holder, event) && (holder = keep.get()))
                 _deliver(holder, event);
             event.handled = true;
             return;
         }
-        _presses.erase(it);
     }
-    Control* target = control_at(event.position);
+    _presses.erase(event.pointer);
+    Handle<Control> target(control_at(event.position));
     if (event.pointer != 0)
-        _set_hover(target);
-    Control* taker = nullptr;
-    if (target && !_preview(target, event))
-        taker = _bubble(target, event);
+        _set_hover(target.get());
+    Handle<Control> taker;
+    if (Control* t = target.get(); t && !_preview(t, event) && (t = target.get()))
+        taker = _bubble(t, event);
     if (event.button == 1) {
-        if (taker && taker->focus_mode == FocusMode::Click)
-            set_focus(taker);
-        else if (_focus.get() && _focus.get() != taker)
+        Control* t = taker.get();
+        if (t && t->focus_mode == FocusMode::Click)
+            set_focus(t);
+        else if (_focus.get() && _focus.get() != t)
             set_focus(nullptr);
     }
-    if (taker && alive(taker) && !pressed_control(event.pointer))
-        _presses[event.pointer] = {taker, button_bit(event.button)};
+    if (Control* t = taker.get(); t && alive(t) && !pressed_control(event.pointer))
+        _presses[event.pointer] = {t, button_bit(event.button)};
 }
 
 void Gui::_pointer_motion(InputEvent& event) {
     auto it = _presses.find(event.pointer);
     if (it != _presses.end() && it->second.buttons) {
-        Control* holder = it->second.control.get();
-        if (alive(holder)) {
+        if (Control* holder = _live_holder(event.pointer)) {
             if (_preview(holder, event))
                 return;
             // A scroll area may have taken the press over while previewing.
-            holder = pressed_control(event.pointer);
-            if (alive(holder)) {
-                bool inside = holder->has_point(holder->to_local(event.position));
-                _set_hover(inside ? holder : nullptr);
-                _deliver(holder, event);
+            Handle<Control> keep(_live_holder(event.pointer));
+            if (Control* h = keep.get()) {
+                bool inside = h->has_point(h->to_local(event.position));
+                _set_hover(inside ? h : nullptr);
+                if ((h = keep.get()))
+                    _deliver(h, event);
             }
             event.handled = true;
             return;
         }
-        _presses.erase(it);
     }
-    Control* target = control_at(event.position);
+    _presses.erase(event.pointer);
+    Handle<Control> target(control_at(event.position));
     if (event.pointer == 0)
-        _set_hover(target);
-    if (target)
-        _bubble(target, event);
+        _set_hover(target.get());
+    if (Control* t = target.get())
+        _bubble(t, event);
 }
 
 void Gui::_pointer_up(InputEvent& event) {
     auto it = _presses.find(event.pointer);
     if (it != _presses.end() && it->second.buttons) {
-        Control* holder = it->second.control.get();
-        it->second.buttons &= ~button_bit(event.button);
-        if (it->second.buttons == 0)
-            _presses.erase(it);
-        if (alive(holder) && !_preview(holder, event))
-            _deliver(holder, event);
+        Handle<Control> holder(_live_holder(event.pointer));
+        it = _presses.find(event.pointer);
+        if (it != _presses.end()) {
+            it->second.buttons &= ~button_bit(event.button);
+            if (it->second.buttons == 0)
+                _presses.erase(it);
+        }
+        if (Control* h = holder.get(); h && !_preview(h, event) && (h = holder.get()))
+            _deliver(h, event);
         // The press belonged to the UI even when its control is gone: its release is no tap for the game.
         event.handled = true;
         _set_hover(event.pointer == 0 ? control_at(event.position) : nullptr);
         return;
     }
-    if (it != _presses.end())
-        _presses.erase(it);
+    _presses.erase(event.pointer);
     Control* target = control_at(event.position);
     if (target)
         _bubble(target, event);

@@ -20,8 +20,10 @@ class Tree;
 // through scale, rotation and clipping, skipping controls whose mouse filter is Ignore. A Pass control hands what it
 // does not take to its parent control; a Stop control ends the event's way. The control that takes a press keeps
 // the pointer (capture): motion and release go to it wherever the pointer is, until the last button is released
-// or the press is cancelled. Text and key events go to the focused control. Whatever no control took reaches the
-// tree's unhandled stage (the battle's taps).
+// or the press is cancelled. A holder that is hidden, paused or taken out of the tree loses its press (as a
+// cancel), so a button never fires while nobody can see it. Text and key events go to the focused control.
+// Whatever no control took reaches the tree's unhandled stage (the battle's taps). Every handler may free its
+// control at once: the dispatch holds controls by handle and never touches one that is gone.
 //
 //     Tree tree;
 //     Gui gui;
@@ -65,9 +67,10 @@ public:
     // Moves keyboard focus (null clears it).
     void set_focus(Control* control);
 
-    // Called when a text field gains (true) or loses (false) focus, with the caret's stage rectangle, so the
-    // platform can start or stop text input and place the composition window.
-    std::function<void(bool active, Rect2 caret)> text_input_hook;
+    // Called when a control that wants text input (an editable text field) gains (true) or loses (false) focus —
+    // also when it is freed, hidden or made read-only while focused — with its stage rectangle, so the platform
+    // can start or stop text input and place the composition window. Without a hook the Gui asks Os itself.
+    std::function<void(bool active, Rect2 field)> text_input_hook;
 
     // Counter of the running layout pass (0 outside one); minimum sizes are cached within a pass.
     static uint64_t layout_pass() { return _pass; }
@@ -83,11 +86,18 @@ private:
         int buttons = 0;
     };
 
-    void _deliver(Control* control, InputEvent& event);
+    // Hands the event to the control in its own units; false when a handler freed the control.
+    bool _deliver(Control* control, InputEvent& event);
     // Delivers from target up through its parent controls; returns the control that took the event (or null).
     Control* _bubble(Control* target, InputEvent& event);
     // Lets the scroll areas above control look at the event first; true when one took it.
     bool _preview(Control* control, InputEvent& event);
+    // The control holding pointer's press while it can still take input; a hidden, paused or departed holder
+    // has its press cancelled and null is returned.
+    Control* _live_holder(int pointer);
+    void _cancel_lost_presses();
+    // Starts or stops the platform's text input as the focused control wants it.
+    void _update_text_input();
     void _set_hover(Control* control);
     void _pointer_down(InputEvent& event);
     void _pointer_motion(InputEvent& event);
@@ -98,6 +108,8 @@ private:
     Handle<Control> _hover;
     Handle<Control> _focus;
     std::map<int, Press> _presses;
+    // The control the platform's text input was started for (its id), or 0.
+    uint64_t _text_input_owner = 0;
 
     static uint64_t _pass;
     static uint64_t _pass_counter;

@@ -111,8 +111,6 @@ std::string Label::_signature() const {
 }
 
 void Label::layout_update() {
-    if (clip_text)
-        clip_rect = Rect2({0, 0}, size());
     std::string sig = _signature();
     if (sig != _drawn) {
         _drawn = std::move(sig);

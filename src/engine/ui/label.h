@@ -52,6 +52,7 @@ public:
 
 protected:
     void layout_update() override;
+    bool clips_to_rect() const override { return clip_contents || clip_text; }
 
 private:
     // Everything the drawing depends on, to notice a change without setters.

@@ -2,20 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ui/gui.h"
 #include "engine/ui/scroll_bar.h"
+
+namespace {
+
+// An offset in whole pixels within 0..most, cut toward zero; NaN counts 0.
+int whole_offset(double v, int most) {
+    if (!(v > 0))
+        return 0;
+    return static_cast<int>(std::min(std::trunc(v), static_cast<double>(most)));
+}
+
+double thickness_of(const ScrollBar* bar) {
+    return bar ? bar->thickness() : 0;
+}
+
+} // namespace
 
 ScrollContainer::ScrollContainer() {
     mouse_filter = MouseFilter::Stop;
     clip_contents = true;
     _previews_input = true;
-    _vbar = add<ScrollBar>(true);
-    _hbar = add<ScrollBar>(false);
-    _vbar->visible = false;
-    _hbar->visible = false;
-    _vbar->scrolled.connect(this, [this](double v) { _set_offsets(_scroll_h, v); });
-    _hbar->scrolled.connect(this, [this](double v) { _set_offsets(v, _scroll_v); });
+    auto* vbar = add<ScrollBar>(true);
+    auto* hbar = add<ScrollBar>(false);
+    vbar->visible = false;
+    hbar->visible = false;
+    vbar->scrolled.connect(this, [this](double v) { _set_offsets(_scroll_h, v); });
+    hbar->scrolled.connect(this, [this](double v) { _set_offsets(v, _scroll_v); });
+    _vbar = vbar;
+    _hbar = hbar;
+}
+
+ScrollBar* ScrollContainer::v_scroll_bar() const {
+    return _vbar.get();
+}
+
+ScrollBar* ScrollContainer::h_scroll_bar() const {
+    return _hbar.get();
 }
 
 void ScrollContainer::set_scroll_horizontal(int px) {
@@ -27,24 +53,27 @@ void ScrollContainer::set_scroll_vertical(int px) {
 }
 
 void ScrollContainer::_set_offsets(double h, double v) {
-    int nh = static_cast<int>(std::max(0.0, std::trunc(h)));
-    int nv = static_cast<int>(std::max(0.0, std::trunc(v)));
     // Before the first layout the range is unknown: the layout clamps then.
-    if (_laid_out) {
-        nh = std::min(nh, _max_h);
-        nv = std::min(nv, _max_v);
-    }
+    const int most = std::numeric_limits<int>::max();
+    int nh = whole_offset(h, _laid_out ? _max_h : most);
+    int nv = whole_offset(v, _laid_out ? _max_v : most);
     if (nh == _scroll_h && nv == _scroll_v)
         return;
+    // The content moves at once, so a drag follows the finger within the frame; by the change, so that where the
+    // layout put each child (shrunk to the centre, say) is kept.
+    const Vec2 shift(_scroll_h - nh, _scroll_v - nv);
     _scroll_h = nh;
     _scroll_v = nv;
-    // The content moves at once, so a drag follows the finger within the frame.
     for (Control* c : content_children())
-        c->position = _view.position - Vec2(_scroll_h, _scroll_v);
-    _vbar->value = _scroll_v;
-    _hbar->value = _scroll_h;
-    _vbar->redraw();
-    _hbar->redraw();
+        c->position += shift;
+    if (ScrollBar* bar = _vbar.get()) {
+        bar->value = _scroll_v;
+        bar->redraw();
+    }
+    if (ScrollBar* bar = _hbar.get()) {
+        bar->value = _scroll_h;
+        bar->redraw();
+    }
     scrolled.emit();
 }
 
@@ -79,9 +108,9 @@ Vec2 ScrollContainer::get_minimum_size() const {
     if (vertical_mode == ScrollMode::Disabled)
         m.y += content.y;
     if (vertical_mode == ScrollMode::AlwaysShow)
-        m.x += _vbar->thickness();
+        m.x += thickness_of(_vbar.get());
     if (horizontal_mode == ScrollMode::AlwaysShow)
-        m.y += _hbar->thickness();
+        m.y += thickness_of(_hbar.get());
     return m;
 }
 
@@ -96,21 +125,25 @@ double ScrollContainer::get_minimum_height_for_width(double width) const {
     for (Control* c : content_children())
         h = std::max(h, c->get_combined_minimum_height_for_width(inner));
     if (horizontal_mode == ScrollMode::AlwaysShow)
-        h += _hbar->thickness();
+        h += thickness_of(_hbar.get());
     return h + panel.minimum_size().y;
 }
 
 void ScrollContainer::layout_children() {
+    ScrollBar* vbar = _vbar.get();
+    ScrollBar* hbar = _hbar.get();
     // The bars stay the last children, so they draw over the content.
-    if (child_count() >= 2 && (child(child_count() - 1) != _hbar || child(child_count() - 2) != _vbar)) {
-        move_child(_vbar, child_count() - 1);
-        move_child(_hbar, child_count() - 1);
-    }
+    const size_t n = child_count();
+    const bool bars_last = (!hbar || child(n - 1) == hbar) && (!vbar || child(n - (hbar ? 2 : 1)) == vbar);
+    if (!bars_last)
+        for (ScrollBar* bar : {vbar, hbar})
+            if (bar)
+                move_child(bar, child_count() - 1);
     const Rect2 area = get_style("panel").content_rect({{0, 0}, size()});
     auto kids = content_children();
     const bool h_on = horizontal_mode != ScrollMode::Disabled;
     const bool v_on = vertical_mode != ScrollMode::Disabled;
-    const double vt = _vbar->thickness(), ht = _hbar->thickness();
+    const double vt = thickness_of(vbar), ht = thickness_of(hbar);
 
     auto content_size = [&](double view_w, double view_h) {
         double w = view_w, h = 0;
@@ -134,7 +167,9 @@ void ScrollContainer::layout_children() {
             vertical_mode == ScrollMode::AlwaysShow || (vertical_mode == ScrollMode::Auto && content.y > view.y + 0.5);
         bool want_h = horizontal_mode == ScrollMode::AlwaysShow ||
                       (horizontal_mode == ScrollMode::Auto && content.x > view.x + 0.5);
-        if (want_v == show_v && want_h == show_h)
+        // Each bar shown only adds to the need for the other, so this settles within three rounds; the flags
+        // always stay those the view was measured with.
+        if ((want_v == show_v && want_h == show_h) || round == 2)
             break;
         show_v = want_v;
         show_h = want_h;
@@ -149,18 +184,22 @@ void ScrollContainer::layout_children() {
     for (Control* c : kids)
         fit_child_in_rect(c, {area.position - Vec2(_scroll_h, _scroll_v), content});
 
-    _vbar->visible = show_v;
-    _hbar->visible = show_h;
-    _vbar->max_value = content.y;
-    _vbar->page = view.y;
-    _vbar->value = _scroll_v;
-    _hbar->max_value = content.x;
-    _hbar->page = view.x;
-    _hbar->value = _scroll_h;
-    fit_child_in_rect(_vbar, {{area.position.x + view.x, area.position.y}, {vt, view.y}});
-    fit_child_in_rect(_hbar, {{area.position.x, area.position.y + view.y}, {view.x, ht}});
-    _vbar->redraw();
-    _hbar->redraw();
+    if (vbar) {
+        vbar->visible = show_v;
+        vbar->max_value = content.y;
+        vbar->page = view.y;
+        vbar->value = _scroll_v;
+        fit_child_in_rect(vbar, {{area.position.x + view.x, area.position.y}, {vt, view.y}});
+        vbar->redraw();
+    }
+    if (hbar) {
+        hbar->visible = show_h;
+        hbar->max_value = content.x;
+        hbar->page = view.x;
+        hbar->value = _scroll_h;
+        fit_child_in_rect(hbar, {{area.position.x, area.position.y + view.y}, {view.x, ht}});
+        hbar->redraw();
+    }
     if (old_h != _scroll_h || old_v != _scroll_v)
         scrolled.emit();
 }
@@ -175,7 +214,33 @@ void ScrollContainer::_drag_to(Vec2 local) {
     _set_offsets(_can_h() ? _origin_h - d.x : _scroll_h, _can_v() ? _origin_v - d.y : _scroll_v);
 }
 
+bool ScrollContainer::_start_drag_past_deadzone(Vec2 local) {
+    Vec2 d = local - _press_at;
+    bool along_v = _can_v() && std::abs(d.y) > scroll_deadzone && std::abs(d.y) >= std::abs(d.x);
+    bool along_h = _can_h() && std::abs(d.x) > scroll_deadzone && std::abs(d.x) >= std::abs(d.y);
+    if (!along_v && !along_h)
+        return false;
+    _dragging = true;
+    _watching = false;
+    _drag_origin = local;
+    _origin_h = _scroll_h;
+    _origin_v = _scroll_v;
+    return true;
+}
+
+void ScrollContainer::_drop_stale_press() {
+    if (!_watching && !_dragging)
+        return;
+    Gui* g = gui();
+    if (g && !g->pressed_control(_pointer)) {
+        _watching = false;
+        _dragging = false;
+    }
+}
+
 void ScrollContainer::preview_input(InputEvent& event) {
+    if (event.type == InputType::PointerDown || event.type == InputType::PointerMotion)
+        _drop_stale_press();
     switch (event.type) {
     case InputType::PointerDown:
         if (event.button == 1 && !_dragging) {
@@ -189,21 +254,13 @@ void ScrollContainer::preview_input(InputEvent& event) {
             break;
         Gui* g = gui();
         Control* holder = g ? g->pressed_control(event.pointer) : nullptr;
-        if (holder == _vbar || holder == _hbar) {
+        if (holder && (holder == _vbar.get() || holder == _hbar.get())) {
             _watching = false;
             break;
         }
-        Vec2 d = event.position - _press_at;
-        bool along_v = _can_v() && std::abs(d.y) > scroll_deadzone && std::abs(d.y) >= std::abs(d.x);
-        bool along_h = _can_h() && std::abs(d.x) > scroll_deadzone && std::abs(d.x) >= std::abs(d.y);
-        if (!along_v && !along_h)
+        if (!_start_drag_past_deadzone(event.position))
             break;
         // The drag begins here: the pressed control lets go without firing and the area takes the pointer.
-        _dragging = true;
-        _watching = false;
-        _drag_origin = event.position;
-        _origin_h = _scroll_h;
-        _origin_v = _scroll_v;
         if (g) {
             g->cancel_press(event.pointer);
             g->capture(this, event.pointer);
@@ -222,6 +279,8 @@ void ScrollContainer::preview_input(InputEvent& event) {
 }
 
 void ScrollContainer::gui_input(InputEvent& event) {
+    if (event.type == InputType::PointerDown || event.type == InputType::PointerMotion)
+        _drop_stale_press();
     switch (event.type) {
     case InputType::Wheel: {
         bool vertical = std::abs(event.relative.y) >= std::abs(event.relative.x);
@@ -252,16 +311,7 @@ void ScrollContainer::gui_input(InputEvent& event) {
             _drag_to(event.position);
         } else if (_watching && event.pointer == _pointer) {
             event.handled = true;
-            Vec2 d = event.position - _press_at;
-            bool along_v = _can_v() && std::abs(d.y) > scroll_deadzone && std::abs(d.y) >= std::abs(d.x);
-            bool along_h = _can_h() && std::abs(d.x) > scroll_deadzone && std::abs(d.x) >= std::abs(d.y);
-            if (along_v || along_h) {
-                _dragging = true;
-                _watching = false;
-                _drag_origin = event.position;
-                _origin_h = _scroll_h;
-                _origin_v = _scroll_v;
-            }
+            _start_drag_past_deadzone(event.position);
         }
         break;
     case InputType::PointerUp:

@@ -35,8 +35,9 @@ public:
     int max_scroll_vertical() const { return _max_v; }
     // Scrolls the least amount that brings the descendant's rectangle into view.
     void ensure_visible(const Control* descendant);
-    ScrollBar* v_scroll_bar() const { return _vbar; }
-    ScrollBar* h_scroll_bar() const { return _hbar; }
+    // The bars (children of the area; null once someone freed one, and the area then scrolls without it).
+    ScrollBar* v_scroll_bar() const;
+    ScrollBar* h_scroll_bar() const;
     bool is_dragging() const { return _dragging; }
 
     // Whenever an offset changes.
@@ -58,9 +59,13 @@ private:
     bool _can_v() const { return vertical_mode != ScrollMode::Disabled && _max_v > 0; }
     void _set_offsets(double h, double v);
     void _drag_to(Vec2 local);
+    // Turns the watched press into a drag once it has travelled past the dead zone along a scrollable axis.
+    bool _start_drag_past_deadzone(Vec2 local);
+    // Forgets a watch or drag whose press the Gui no longer holds (its control was freed or hidden meanwhile).
+    void _drop_stale_press();
 
-    ScrollBar* _vbar = nullptr;
-    ScrollBar* _hbar = nullptr;
+    Handle<ScrollBar> _vbar;
+    Handle<ScrollBar> _hbar;
     int _scroll_h = 0;
     int _scroll_v = 0;
     int _max_h = 0;

@@ -4,10 +4,8 @@
 #include <cmath>
 
 #include "engine/core/utf8.h"
-#include "engine/platform/os.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
-#include "engine/ui/gui.h"
 
 namespace {
 
@@ -29,10 +27,10 @@ constexpr int KEY_RSHIFT = 0x400000E5;
 
 constexpr double BLINK = 0.55;
 
-// Typed text as code points, without control characters (a field holds one line).
+// Typed text as NFC code points, without control characters (a field holds one line).
 std::u32string clean(std::string_view text) {
     std::u32string out;
-    for (char32_t c : utf8::decode(utf8::sanitize(text)))
+    for (char32_t c : utf8::decode(utf8::nfc(utf8::sanitize(text))))
         if (c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0))
             out.push_back(c);
     return out;
@@ -46,7 +44,7 @@ TextField::TextField() {
 }
 
 void TextField::set_text(std::string_view text) {
-    _text = clean(utf8::nfc(text));
+    _text = clean(text);
     if (max_length > 0 && _text.size() > static_cast<size_t>(max_length))
         _text.resize(static_cast<size_t>(max_length));
     _caret = length();
@@ -106,14 +104,18 @@ void TextField::_erase_selection() {
     _anchor = -1;
 }
 
+int TextField::_room() const {
+    if (max_length <= 0)
+        return -1;
+    return std::max(0, max_length - (length() - (selection_to() - selection_from())));
+}
+
 void TextField::_insert(const std::u32string& text) {
     if (text.empty())
         return;
-    int selected = selection_to() - selection_from();
     std::u32string add = text;
-    if (max_length > 0) {
-        int room = max_length - (length() - selected);
-        if (room <= 0)
+    if (int room = _room(); room >= 0) {
+        if (room == 0)
             return;
         if (add.size() > static_cast<size_t>(room))
             add.resize(static_cast<size_t>(room));
@@ -206,14 +208,6 @@ void TextField::focus_changed() {
         _dragging = false;
         _shift = _ctrl = false;
     }
-    Gui* g = gui();
-    Rect2 caret = global_rect();
-    if (g && g->text_input_hook)
-        g->text_input_hook(has_focus() && editable, caret);
-    else if (has_focus() && editable)
-        Os::start_text_input(caret);
-    else
-        Os::stop_text_input();
 }
 
 void TextField::gui_input(InputEvent& event) {
@@ -259,6 +253,9 @@ void TextField::gui_input(InputEvent& event) {
             break;
         event.handled = true;
         _composition = clean(event.text);
+        // What the field shows never runs past its maximum length, not even before the commit.
+        if (int room = _room(); room >= 0 && _composition.size() > static_cast<size_t>(room))
+            _composition.resize(static_cast<size_t>(room));
         redraw();
         break;
     case InputType::Key: {

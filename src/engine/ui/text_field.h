@@ -7,12 +7,12 @@
 #include "engine/render/text_style.h"
 #include "engine/ui/control.h"
 
-// A one-line text entry (names, gift codes). Pressing it takes the keyboard focus and starts the platform's text
-// input (the on-screen keyboard on phones); typed text, the input method's composition (shown underlined at the
-// caret until committed), the caret keys, a selection made by dragging, shift with the caret keys or select-all,
-// and a maximum length in code points are handled here. Looks (theme type "TextField"): style boxes "normal",
-// "focus" and "read_only"; colours "font_color", "font_placeholder_color", "caret_color", "selection_color";
-// constants "caret_width" and "minimum_character_width".
+// A one-line text entry (names, gift codes). Pressing it takes the keyboard focus, and the Gui starts the
+// platform's text input (the on-screen keyboard on phones) while it keeps it; typed text (kept NFC), the input
+// method's composition (shown underlined at the caret until committed), the caret keys, a selection made by
+// dragging, shift with the caret keys or select-all, and a maximum length in code points are handled here. Looks (theme
+// type "TextField"): style boxes "normal", "focus" and "read_only"; colours "font_color", "font_placeholder_color",
+// "caret_color", "selection_color"; constants "caret_width" and "minimum_character_width".
 class TextField : public Control {
 public:
     TextField();
@@ -40,7 +40,8 @@ public:
     int selection_from() const;
     int selection_to() const;
     std::string selected_text() const;
-    // Text being composed by the input method, not yet part of the text.
+    // Text being composed by the input method, not yet part of the text; never more than the room max_length
+    // leaves.
     std::string composition() const;
 
     // After every change the player makes, with the new text.
@@ -52,6 +53,7 @@ public:
     void draw(Canvas& canvas) override;
     void gui_input(InputEvent& event) override;
     void update(double dt) override;
+    bool wants_text_input() const override { return editable; }
     std::string_view theme_type() const override { return "TextField"; }
 
 protected:
@@ -60,6 +62,8 @@ protected:
 private:
     void _insert(const std::u32string& text);
     void _erase_selection();
+    // Code points that may still be added in place of the selection (-1: no limit).
+    int _room() const;
     void _changed();
     void _move_caret(int to, bool extend);
     // Caret index nearest to an x in the control's units.

@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
 
     Tree tree;
     CanvasRenderer renderer;
-    // Every scene lays its controls out through the UI system, as in the game.
+    // Every scene lays its controls out through the UI system, as in the game, over all the picture shows.
     Gui gui;
+    gui.view_rect = Rect2(0, 0, options.width / scale, options.height / scale);
     gui.attach(tree);
     std::unique_ptr<Node> root;
     if (options.scene == "canvas-gallery")

@@ -1,30 +1,13 @@
-#include <gtest/gtest.h>
+#include "engine/platform/event_pump.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "engine/core/tree.h"
 #include "engine/platform/app_events.h"
-#include "engine/platform/display.h"
-#include "engine/platform/event_pump.h"
-#include "engine/platform/main_loop.h"
-#include "engine/platform/window.h"
-#include "engine/render/canvas.h"
-#include "engine/render/gl_device.h"
-#include "engine/render/visual.h"
+#include "platform_fixture.h"
 
 namespace {
-
-// A hidden 360 × 640 window: the stage at half scale.
-std::unique_ptr<Window> half_window() {
-    WindowOptions o;
-    o.width = 360;
-    o.height = 640;
-    o.hidden = true;
-    o.vsync = false;
-    return Window::open(o);
-}
 
 SDL_Event mouse_button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
@@ -46,11 +29,6 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
 }
 
 } // namespace
-
-#define OPEN_WINDOW(name)                                                                                              \
-    auto name = half_window();                                                                                         \
-    if (!name)                                                                                                         \
-        GTEST_SKIP() << "no window with OpenGL here";
 
 TEST(EventPump, MouseAndTouchBecomePointersInStageUnits) {
     OPEN_WINDOW(window);
@@ -144,4 +122,19 @@ TEST(EventPump, PauseResumeAndCloseNoticesComeOnce) {
     AppEvents::paused().disconnect(c1);
     AppEvents::resumed().disconnect(c2);
     AppEvents::close_requested().disconnect(c3);
+}
+
+TEST(EventPump, AResizeOrAMoveToAnotherScreenRereadsTheWindow) {
+    for (Uint8 kind : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_DISPLAY_CHANGED}) {
+        OPEN_WINDOW(window);
+        EventPump pump(window.get());
+        const uint64_t serial = window->size_serial();
+        SDL_SetWindowSize(window->sdl(), 400, 640);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        EXPECT_FALSE(pump.translate(e));
+        EXPECT_NE(window->size_serial(), serial) << int(kind);
+        EXPECT_EQ(window->visible_rect(), Rect2(0, 0, 800, 1280)) << int(kind);
+    }
 }

@@ -1,37 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/platform/main_loop.h"
 
 #include <SDL.h>
 
-#include <cstring>
-
 #include "engine/core/tree.h"
-#include "engine/platform/app_events.h"
-#include "engine/platform/display.h"
-#include "engine/platform/event_pump.h"
-#include "engine/platform/main_loop.h"
-#include "engine/platform/window.h"
 #include "engine/render/canvas.h"
-#include "engine/render/gl_device.h"
 #include "engine/render/visual.h"
-
-namespace {
-
-// A hidden 360 × 640 window: the stage at half scale.
-std::unique_ptr<Window> half_window() {
-    WindowOptions o;
-    o.width = 360;
-    o.height = 640;
-    o.hidden = true;
-    o.vsync = false;
-    return Window::open(o);
-}
-
-} // namespace
-
-#define OPEN_WINDOW(name)                                                                                              \
-    auto name = half_window();                                                                                         \
-    if (!name)                                                                                                         \
-        GTEST_SKIP() << "no window with OpenGL here";
+#include "platform_fixture.h"
 
 TEST(MainLoop, RunsTheTreeHeadless) {
     Tree tree;
@@ -71,5 +45,24 @@ TEST(MainLoop, DrawsIntoTheWindowAndEndsWhenItCloses) {
     SDL_PushEvent(&quit);
     EXPECT_EQ(loop.run(), 0u); // the close request ends the loop in that frame
     EXPECT_TRUE(loop.quitting());
+    MainLoop::set_frame_cap(60);
+}
+
+TEST(MainLoop, TheFirstFrameWithoutACapCountsOneSixtiethOfASecond) {
+    Tree tree;
+    double first = -1;
+    struct Clock : Node {
+        double* dt;
+        explicit Clock(double* d) : dt(d) {}
+        void update(double t) override {
+            if (*dt < 0)
+                *dt = t;
+        }
+    };
+    tree.set_root(std::make_unique<Clock>(&first));
+    MainLoop::set_frame_cap(0);
+    MainLoop loop(tree, nullptr);
+    loop.step();
+    EXPECT_DOUBLE_EQ(first, 1.0 / 60);
     MainLoop::set_frame_cap(60);
 }

@@ -1,37 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/platform/window.h"
 
 #include <SDL.h>
 
-#include <cstring>
-
-#include "engine/core/tree.h"
-#include "engine/platform/app_events.h"
 #include "engine/platform/display.h"
-#include "engine/platform/event_pump.h"
-#include "engine/platform/main_loop.h"
-#include "engine/platform/window.h"
-#include "engine/render/canvas.h"
-#include "engine/render/gl_device.h"
-#include "engine/render/visual.h"
-
-namespace {
-
-// A hidden 360 × 640 window: the stage at half scale.
-std::unique_ptr<Window> half_window() {
-    WindowOptions o;
-    o.width = 360;
-    o.height = 640;
-    o.hidden = true;
-    o.vsync = false;
-    return Window::open(o);
-}
-
-} // namespace
-
-#define OPEN_WINDOW(name)                                                                                              \
-    auto name = half_window();                                                                                         \
-    if (!name)                                                                                                         \
-        GTEST_SKIP() << "no window with OpenGL here";
+#include "platform_fixture.h"
 
 TEST(Window, ShowsTheWholeStageAndMoreWhenWider) {
     OPEN_WINDOW(window);

@@ -1,5 +1,12 @@
 #include "engine/ui/control.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/ui/button.h"
+#include "engine/ui/h_box_container.h"
+#include "engine/ui/label.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -104,6 +111,88 @@ TEST_F(ControlTest, ScaleTurnsAboutThePivotAndGlobalRectFollows) {
     ctl->scale = {0.5, 0.5};
     EXPECT_EQ(ctl->global_rect(), Rect2(150, 125, 100, 50));
     EXPECT_EQ(ctl->to_global({0, 0}), Vec2(150, 125));
+}
+
+TEST_F(ControlTest, BadNumbersNeverBecomeNaNOrNegativeSizes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* label;
+        std::function<void(Control* parent)> build;
+    };
+    const Case cases[] = {
+        {"NaN offsets", [&](Control* p) { p->add<Control>()->offset[2] = nan; }},
+        {"NaN anchors", [&](Control* p) { p->add<Control>()->anchor[3] = nan; }},
+        {"negative custom minimum",
+         [](Control* p) {
+             p->add<Control>()->custom_minimum_size = {-50, -80};
+         }},
+        {"NaN set_size",
+         [&](Control* p) {
+             p->add<Control>()->set_size({nan, -5});
+         }},
+        {"negative style margins",
+         [](Control* p) {
+             auto* b = p->add<Button>();
+             StyleBox s = StyleBox::flat({0, 0, 0});
+             s.set_margin_all(-400);
+             b->set_style_override("normal", s);
+             b->text.clear();
+         }},
+        {"infinite stretch ratio",
+         [&](Control* p) {
+             auto* row = p->add<HBoxContainer>();
+             row->set_anchors_preset(LayoutPreset::FullRect);
+             for (double ratio : {inf, 1.0, nan}) {
+                 auto* c = row->add<Control>();
+                 c->size_flags_h = SIZE_EXPAND_FILL;
+                 c->stretch_ratio = ratio;
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* parent = root->add<Control>();
+        place(parent, {0, 0, 400, 300});
+        c.build(parent);
+        frame();
+        tree.walk([&](Node* n) {
+            auto* ctl = dynamic_cast<Control*>(n);
+            if (!ctl || !parent->is_ancestor_of(ctl))
+                return;
+            EXPECT_TRUE(std::isfinite(ctl->position.x) && std::isfinite(ctl->position.y));
+            EXPECT_TRUE(ctl->size().x >= 0 && ctl->size().y >= 0) << ctl->size().x << " x " << ctl->size().y;
+            Vec2 min = ctl->get_combined_minimum_size();
+            EXPECT_TRUE(min.x >= 0 && min.y >= 0);
+        });
+        clear_scene();
+    }
+}
+
+TEST_F(ControlTest, ClippingStopsWhenClipTextOrClipContentsIsTurnedOff) {
+    struct Case {
+        const char* label;
+        Control* control;
+        std::function<void(bool)> set;
+    };
+    auto* label = root->add<Label>("Thành trì");
+    auto* button = root->add<Button>("Xây");
+    auto* panel = root->add<Control>();
+    const Case cases[] = {
+        {"label clip_text", label, [&](bool on) { label->clip_text = on; }},
+        {"button clip_text", button, [&](bool on) { button->clip_text = on; }},
+        {"clip_contents", panel, [&](bool on) { panel->clip_contents = on; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        place(c.control, {0, 0, 120, 40});
+        c.set(true);
+        frame();
+        EXPECT_EQ(c.control->clip_rect, Rect2(0, 0, 120, 40));
+        c.set(false);
+        frame();
+        EXPECT_FALSE(c.control->clip_rect.has_value());
+    }
 }
 
 } // namespace

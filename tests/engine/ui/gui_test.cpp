@@ -261,4 +261,115 @@ TEST_F(GuiTest, KeysGoToTheFocusedFieldAndAPressElsewhereDropsFocus) {
     EXPECT_EQ(input_states, (std::vector<bool>{true, false}));
 }
 
+TEST_F(GuiTest, AControlFreedAtOnceByItsOwnHandlerIsNeverTouchedAgain) {
+    using Free = std::function<void()>;
+    struct Case {
+        const char* label;
+        int pointer;
+        std::function<void(Button*, Free)> connect;
+    };
+    const Case cases[] = {
+        {"gui_event of the press", 0,
+         [](Button* b, Free f) {
+             b->gui_event.connect([f](const InputEvent& e) {
+                 if (e.type == InputType::PointerDown)
+                     f();
+             });
+         }},
+        {"button_down", 0, [](Button* b, Free f) { b->button_down.connect(f); }},
+        {"button_up", 0, [](Button* b, Free f) { b->button_up.connect(f); }},
+        {"pressed", 0, [](Button* b, Free f) { b->pressed.connect(f); }},
+        {"focus_entered", 0, [](Button* b, Free f) { b->focus_entered.connect(f); }},
+        {"mouse_entered of the mouse", 0, [](Button* b, Free f) { b->mouse_entered.connect(f); }},
+        {"mouse_entered of a finger", 2, [](Button* b, Free f) { b->mouse_entered.connect(f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* battle = root->add<TapCatcher>();
+        auto* panel = root->add<Control>("panel");
+        place(panel, {0, 0, 200, 200});
+        panel->mouse_filter = MouseFilter::Ignore;
+        auto* button = panel->add<Button>("b");
+        place(button, {0, 0, 100, 100});
+        Handle<Button> handle(button);
+        // Taken out and dropped: the button is destroyed inside its own handler.
+        c.connect(button, [panel, button] { auto gone = panel->remove_child(button); });
+        frame();
+        send(InputType::PointerMotion, {50, 50}, c.pointer);
+        send(InputType::PointerDown, {50, 50}, c.pointer);
+        send(InputType::PointerUp, {50, 50}, c.pointer);
+        EXPECT_EQ(handle.get(), nullptr);
+        EXPECT_EQ(gui.pressed_control(c.pointer), nullptr);
+        battle->presses = 0;
+        tap({50, 50});
+        EXPECT_EQ(battle->presses, 1) << "nothing of the freed button holds the pointer";
+        clear_scene();
+    }
+}
+
+TEST_F(GuiTest, AHolderHiddenPausedOrTakenOutLosesItsPressAndNeverFires) {
+    struct Case {
+        const char* label;
+        std::function<void(Button*)> lose;
+        std::function<void(Button*)> restore;
+    };
+    std::unique_ptr<Node> taken;
+    const Case cases[] = {
+        {"hidden", [](Button* b) { b->visible = false; }, [](Button* b) { b->visible = true; }},
+        {"paused", [&](Button*) { tree.paused = true; }, [&](Button*) { tree.paused = false; }},
+        {"taken out of the tree", [&](Button* b) { taken = root->remove_child(b); },
+         [&](Button*) { root->add_child(std::move(taken)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* button = root->add<Button>("b");
+        place(button, {0, 0, 100, 100});
+        int up = 0, pressed = 0;
+        button->button_up.connect([&] { up++; });
+        button->pressed.connect([&] { pressed++; });
+        frame();
+        send(InputType::PointerDown, {50, 50});
+        c.lose(button);
+        frame();
+        send(InputType::PointerUp, {50, 50});
+        c.restore(button);
+        frame();
+        EXPECT_FALSE(button->is_held());
+        EXPECT_EQ(up, 1);
+        EXPECT_EQ(pressed, 0);
+        tap({50, 50});
+        EXPECT_EQ(pressed, 1) << "back in view, it takes presses again";
+        clear_scene();
+    }
+}
+
+TEST_F(GuiTest, AFocusedFieldThatGoesAwayOrTurnsReadOnlyEndsTextInput) {
+    struct Case {
+        const char* label;
+        std::function<void(TextField*)> lose;
+    };
+    const Case cases[] = {
+        {"freed at the end of the frame", [](TextField* f) { f->free_later(); }},
+        {"destroyed at once", [this](TextField* f) { auto gone = root->remove_child(f); }},
+        {"hidden", [](TextField* f) { f->visible = false; }},
+        {"made read-only", [](TextField* f) { f->editable = false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* field = root->add<TextField>();
+        place(field, {0, 0, 300, 50});
+        std::vector<bool> input_states;
+        gui.text_input_hook = [&](bool on, Rect2) { input_states.push_back(on); };
+        frame();
+        tap({100, 25});
+        c.lose(field);
+        frame();
+        frame();
+        EXPECT_EQ(input_states, (std::vector<bool>{true, false}));
+        gui.set_focus(nullptr);
+        gui.text_input_hook = nullptr;
+        clear_scene();
+    }
+}
+
 } // namespace

@@ -152,4 +152,65 @@ TEST_F(ScrollContainerTest, ContentOutsideTheAreaTakesNoTaps) {
     EXPECT_EQ(gui.control_at({100, 150}), buttons[2]);
 }
 
+TEST_F(ScrollContainerTest, WheelAmountsTooLargeForAnOffsetClampToTheRange) {
+    build(10);
+    for (double amount : {1e300, -1e300, 1e300}) {
+        InputEvent wheel = pointer(InputType::Wheel, {100, 100});
+        wheel.relative = {0, amount};
+        tree.push_input(wheel);
+        frame(0);
+        EXPECT_EQ(scroll->scroll_vertical(), amount > 0 ? 400 : 0) << amount;
+    }
+}
+
+TEST_F(ScrollContainerTest, ScrollingThereAndBackWithinAFrameKeepsACentredColumnCentred) {
+    build(10);
+    column->size_flags_h = SIZE_SHRINK_CENTER;
+    for (Button* b : buttons)
+        b->custom_minimum_size = {100, 60};
+    frame();
+    const double centred = column->position.x;
+    EXPECT_GT(centred, 0);
+    scroll->set_scroll_vertical(50);
+    EXPECT_EQ(column->position, Vec2(centred, -50)) << "the content follows at once";
+    scroll->set_scroll_vertical(0);
+    frame();
+    EXPECT_EQ(column->position, Vec2(centred, 0));
+}
+
+TEST_F(ScrollContainerTest, APressWhoseButtonWasFreedLeavesNoDragForTheHoveringMouse) {
+    build(10);
+    column->set_separation(20); // buttons at 0..60, 80..140, …: the gaps are the column's own
+    frame();
+    send(InputType::PointerDown, {100, 30});
+    { auto gone = column->remove_child(buttons[0]); }
+    send(InputType::PointerUp, {100, 30});
+    frame();
+    // Hovering over the gaps, no button held: the area must not take it for a drag.
+    InputEvent hover = pointer(InputType::PointerMotion, {100, 70});
+    hover.pressed = false;
+    hover.button = 0;
+    tree.push_input(hover);
+    hover.position = {100, 65};
+    tree.push_input(hover);
+    frame(0);
+    EXPECT_FALSE(scroll->is_dragging());
+    EXPECT_EQ(scroll->scroll_vertical(), 0);
+}
+
+TEST_F(ScrollContainerTest, AnAreaWhoseBarsWereFreedStillScrolls) {
+    build(10);
+    scroll->v_scroll_bar()->free_later();
+    scroll->h_scroll_bar()->free_later();
+    frame();
+    frame();
+    EXPECT_EQ(scroll->v_scroll_bar(), nullptr);
+    InputEvent wheel = pointer(InputType::Wheel, {100, 100});
+    wheel.relative = {0, 1};
+    tree.push_input(wheel);
+    frame(0);
+    EXPECT_EQ(scroll->scroll_vertical(), 48);
+    EXPECT_EQ(column->size().x, 300) << "no bar takes room any more";
+}
+
 } // namespace

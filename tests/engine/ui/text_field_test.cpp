@@ -91,4 +91,22 @@ TEST_F(TextFieldTest, WithoutFocusTextGoesNowhere) {
     EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(TextFieldTest, TypedTextIsComposedBeforeItIsCounted) {
+    field->max_length = 4;
+    type("Vie\xCC\xA3\xCC\x82t Nam"); // e, combining dot below, combining circumflex: one ệ
+    EXPECT_EQ(field->text(), "Việt");
+    EXPECT_EQ(field->length(), 4);
+}
+
+TEST_F(TextFieldTest, ACompositionNeverShowsMoreThanTheRoomLeft) {
+    field->max_length = 6;
+    type("Việt ");
+    type("ươ", InputType::TextEditing);
+    EXPECT_EQ(field->composition(), "ư");
+    type("ươ");
+    EXPECT_EQ(field->text(), "Việt ư");
+    type("a", InputType::TextEditing);
+    EXPECT_EQ(field->composition(), "") << "a full field shows no composition";
+}
+
 } // namespace

@@ -77,4 +77,16 @@ TEST_F(ThemeTest, AStyleBoxTakenFromAThemeIsACopy) {
     EXPECT_TRUE(c->get_style("missing").is_empty()) << "a missing style box draws nothing";
 }
 
+TEST_F(ThemeTest, AVariationWithoutAnItemFallsBackToTheOwnTypesItemBeforeTheThemesDefault) {
+    auto theme = std::make_shared<Theme>();
+    theme->default_font_size = 26;
+    theme->set_font_size("Button", "font_size", 22);
+    auto* b = root->add<Button>();
+    b->set_theme(theme);
+    b->theme_type_variation = "TabButton";
+    EXPECT_EQ(b->get_font_size(), 22);
+    theme->set_font_size("TabButton", "font_size", 30);
+    EXPECT_EQ(b->get_font_size(), 30);
+}
+
 } // namespace

@@ -41,6 +41,12 @@ protected:
         tree.push_input(pointer(type, at, pointer_id, button));
         frame(0);
     }
+    // Frees everything under the scene root, so that a table's next case starts on an empty scene.
+    void clear_scene() {
+        for (size_t i = 0; i < root->child_count(); i++)
+            root->child(i)->free_later();
+        frame();
+    }
     void tap(Vec2 at) {
         tree.push_input(pointer(InputType::PointerDown, at));
         tree.push_input(pointer(InputType::PointerUp, at));
