@@ -161,18 +161,24 @@ void BM_StressNight(benchmark::State& state) {
     const double delta = 1.0 / fps;
     double simulated = 0.0;
     size_t shots = 0;
+    size_t samples = 0;
+    size_t frames = 0;
     size_t kills_before = static_cast<size_t>(json::get_int(night.battle->night_stats, "kills"));
     for (auto _ : state) {
         night.frame(delta);
         simulated += delta * speed;
-        shots += night.shots_in_flight();
+        // Counting the shots reads the whole pool: done every eighth frame, so that the count costs the figure
+        // next to nothing.
+        if (frames++ % 8 == 0) {
+            shots += night.shots_in_flight();
+            samples++;
+        }
     }
     size_t kills = static_cast<size_t>(json::get_int(night.battle->night_stats, "kills")) - kills_before;
     state.counters["sim_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["alive"] = static_cast<double>(night.battle->enemies.size());
     state.counters["towers"] = static_cast<double>(night.battle->towers.size());
-    state.counters["shots"] =
-        static_cast<double>(shots) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["shots"] = static_cast<double>(shots) / static_cast<double>(std::max<size_t>(1, samples));
     state.counters["kills_per_sim_s"] = simulated > 0.0 ? static_cast<double>(kills) / simulated : 0.0;
 }
 

@@ -178,6 +178,9 @@ void Battle::_setup() {
     _enemy_layer = add<Visual>("EnemyLayer");
     _projectile_layer = add<Visual>("ProjectileLayer");
     _projectile_layer->z_index = PROJECTILE_LAYER_Z;
+    // Towers and shots move only in the step, and the pool of shots is large: the frame's update walk skips them.
+    _tower_layer->update_children = false;
+    _projectile_layer->update_children = false;
     fx = add<FxLayer>();
     _pool.reserve(PROJECTILE_POOL_SIZE);
     for (int i = 0; i < PROJECTILE_POOL_SIZE; ++i) {
@@ -315,9 +318,9 @@ void Battle::step(double dt) {
         return;
     }
     // Copied: a tower sold or destroyed during the towers' turn leaves `towers` at once.
-    std::vector<std::pair<int, Tower*>> turn = towers;
+    _turn_order.assign(towers.begin(), towers.end());
     _towers_turn = true;
-    for (auto& [slot, tower] : turn) {
+    for (auto& [slot, tower] : _turn_order) {
         if (state == State::ENDED) {
             break;
         }
@@ -328,6 +331,7 @@ void Battle::step(double dt) {
     // The scan holds enemies that may be freed at the end of this frame: it never outlives the towers' turn.
     _towers_turn = false;
     _scan_valid = false;
+    _walk_scan_ok = false;
     if (state == State::ENDED) {
         return;
     }

@@ -297,6 +297,24 @@ private:
     std::vector<ScanEntry> _scan_cells;
     std::vector<uint32_t> _scan_start;
     std::vector<uint32_t> _scan_cell;
+    std::vector<uint32_t> _scan_fill;
+    // The snapshot in `enemies` order, before binning.
+    std::vector<ScanEntry> _scan_flat;
+    // The entries the enemies' walk left, one per walker in its order, and whether they still stand for `enemies`
+    // (cleared by anything that may move an enemy outside the walk: a boss hit, the end of the step).
+    std::vector<ScanEntry> _walk_scan;
+    bool _walk_scan_ok = false;
+    // Kept from step to step so that a step allocates nothing: each curse tower's reach and bonus, the enemies in
+    // the order of their walk, the bosses of this step and the towers in the order of their turn.
+    struct AuraReach {
+        Vec2 pos;
+        double r2 = 0.0;
+        double bonus = 1.0;
+    };
+    std::vector<AuraReach> _auras;
+    std::vector<Enemy*> _walk_order;
+    std::vector<Enemy*> _boss_order;
+    std::vector<std::pair<int, Tower*>> _turn_order;
     // The effect images of each tower kind ("hit", "shot", "jet"), looked up once per battle: looks do not change
     // during a night.
     std::shared_ptr<Texture> _kind_tex(const std::string& kind, std::string_view effect);

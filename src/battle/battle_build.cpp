@@ -39,6 +39,7 @@ const SynergyRule Battle::SAME_SYNERGY = {"", "", "Đồng Đội", 0.0, 0.08, 0
 Tower* Battle::_spawn_tower(int slot, const TowerData* kind, int level, const std::string& mode) {
     auto made = std::make_unique<Tower>();
     made->setup(kind, slot, level, mode);
+    made->headless = sim_mode;
     GameState* gs = GameState::get();
     if (gs && level >= GameState::MAX_TOWER_LEVEL) {
         auto it = gs->towers.find(slot);

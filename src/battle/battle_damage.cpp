@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
@@ -10,7 +11,6 @@
 #include "battle/fx_layer.h"
 #include "data/enemy_data.h"
 #include "enemies/enemy.h"
-#include "engine/core/format.h"
 #include "engine/core/rng.h"
 #include "services/game_state.h"
 #include "services/loc.h"
@@ -73,6 +73,7 @@ void Battle::damage_enemy(Enemy* enemy, double amount, bool ignore_armor, bool f
         BossAI::after_hit(*this, *enemy, hp_before);
         // The boss rules may move or hide a boss, or call up others.
         _scan_valid = false;
+        _walk_scan_ok = false;
     }
 }
 
@@ -170,7 +171,7 @@ void Battle::_kill_enemy(Enemy* e) {
     }
 
     if (gold_paid > 0) {
-        fx->text(e->position + Vec2(0.0, -20.0), fmt("+%d", gold_paid), GOLD_TEXT);
+        fx->text(e->position + Vec2(0.0, -20.0), "+" + std::to_string(gold_paid), GOLD_TEXT);
         _fly_coins(e->position, gold_paid);
     }
 

@@ -56,21 +56,24 @@ std::string Battle::attack_style(const EnemyData& kind) {
 }
 
 void Battle::_curse_auras() {
-    for (Enemy* e : enemies) {
-        e->curse_mult = 1.0;
-    }
     // Auras do not add up: the strongest one counts. The radius is the kind's own, whatever the level.
+    _auras.clear();
     for (const auto& [slot, tower] : towers) {
         if (!tower->data || !tower->data->is_aura()) {
             continue;
         }
-        double bonus = 1.0 + tower->aura_bonus();
-        double r2 = tower->data->aura_radius * tower->data->aura_radius;
-        for (Enemy* e : enemies) {
-            if (e->position.distance_squared_to(tower->position) <= r2) {
-                e->curse_mult = std::max(e->curse_mult, bonus);
+        _auras.push_back(
+            {tower->position, tower->data->aura_radius * tower->data->aura_radius, 1.0 + tower->aura_bonus()});
+    }
+    // One pass over the enemies, the towers in their order within it.
+    for (Enemy* e : enemies) {
+        double mult = 1.0;
+        for (const AuraReach& a : _auras) {
+            if (e->position.distance_squared_to(a.pos) <= a.r2) {
+                mult = std::max(mult, a.bonus);
             }
         }
+        e->curse_mult = mult;
     }
 }
 
@@ -138,17 +141,32 @@ int Battle::blocking_wall(const Enemy& enemy, double reach) const {
 void Battle::_move_enemies(double dt) {
     _heal_enemies(dt);
     BossAI::reset_auras(*this);
-    std::vector<Enemy*> bosses = enemies;
-    for (Enemy* e : bosses) {
-        if (e->alive && e->is_boss()) {
+    // The bosses as the step began; one felled by another's turn misses its own.
+    _boss_order.clear();
+    for (Enemy* e : enemies) {
+        if (e->is_boss()) {
+            _boss_order.push_back(e);
+        }
+    }
+    for (Enemy* e : _boss_order) {
+        if (e->alive) {
             BossAI::tick(*this, *e, dt);
         }
     }
     // Taken after the bosses' turn, so enemies they summoned move in this step too.
-    std::vector<Enemy*> walkers = enemies;
-    for (Enemy* e : walkers) {
+    _walk_order.assign(enemies.begin(), enemies.end());
+    // Each walker leaves its target-scan entry behind; any walker that does not finish its walk, or a boss (whose
+    // blows may move others), makes the towers' scan read the enemies afresh.
+    _walk_scan.resize(_walk_order.size());
+    _walk_scan_ok = true;
+    for (size_t w = 0; w < _walk_order.size(); ++w) {
+        Enemy* e = _walk_order[w];
         if (!e->alive) {
+            _walk_scan_ok = false;
             continue;
+        }
+        if (e->is_boss()) {
+            _walk_scan_ok = false;
         }
         e->tick_status(dt);
 
@@ -161,6 +179,7 @@ void Battle::_move_enemies(double dt) {
             e->burn_time -= dt;
             damage_enemy(e, e->burn_dps * dt, true, false, nullptr);
             if (!e->alive) {
+                _walk_scan_ok = false;
                 continue;
             }
         }
@@ -190,13 +209,20 @@ void Battle::_move_enemies(double dt) {
 
         e->progress = next;
         if (e->progress >= e->path_length) {
+            _walk_scan_ok = false;
             _enemy_leaked(e);
             if (state == State::ENDED) {
                 return;
             }
             continue;
         }
-        e->position = curves[static_cast<size_t>(e->path_index)].sample(e->progress);
+        e->position = curves[static_cast<size_t>(e->path_index)].sample(e->progress, e->route_segment);
+        ScanEntry& entry = _walk_scan[w];
+        entry.pos = e->position;
+        entry.remaining = e->remaining();
+        entry.enemy = e;
+        entry.index = static_cast<uint32_t>(w);
+        entry.flying = e->is_flying();
     }
 }
 

@@ -25,11 +25,15 @@ constexpr int SCAN_MARGIN = 2;
 constexpr int SCAN_COLS = 9 + 2 * SCAN_MARGIN;
 constexpr int SCAN_ROWS = 16 + 2 * SCAN_MARGIN;
 
+// A multiplication rather than a division: any rule that never puts a greater coordinate in an earlier cell finds
+// the same targets, since the binning and the range of a scan use the same rule.
+constexpr double PER_CELL = 1.0 / SCAN_CELL;
+
 int scan_col(double x) {
-    return std::clamp(static_cast<int>(std::floor(x / SCAN_CELL)) + SCAN_MARGIN, 0, SCAN_COLS - 1);
+    return std::clamp(static_cast<int>(std::floor(x * PER_CELL)) + SCAN_MARGIN, 0, SCAN_COLS - 1);
 }
 int scan_row(double y) {
-    return std::clamp(static_cast<int>(std::floor(y / SCAN_CELL)) + SCAN_MARGIN, 0, SCAN_ROWS - 1);
+    return std::clamp(static_cast<int>(std::floor(y * PER_CELL)) + SCAN_MARGIN, 0, SCAN_ROWS - 1);
 }
 
 struct MuzzleRow {
@@ -142,13 +146,13 @@ Enemy* Battle::find_target(Tower& tower) {
     int cx1 = scan_col(at.x + range);
     int cy0 = scan_row(at.y - range);
     int cy1 = scan_row(at.y + range);
+    // A row's cells lie one after another in the snapshot, in cell order: each row is one run of entries.
     for (int cy = cy0; cy <= cy1; ++cy) {
-        for (int cx = cx0; cx <= cx1; ++cx) {
-            size_t c = static_cast<size_t>(cy * SCAN_COLS + cx);
-            for (uint32_t k = _scan_start[c]; k < _scan_start[c + 1]; ++k) {
-                const ScanEntry& s = _scan_cells[k];
-                consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
-            }
+        size_t row = static_cast<size_t>(cy * SCAN_COLS);
+        uint32_t end = _scan_start[row + static_cast<size_t>(cx1) + 1];
+        for (uint32_t k = _scan_start[row + static_cast<size_t>(cx0)]; k < end; ++k) {
+            const ScanEntry& s = _scan_cells[k];
+            consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
         }
     }
     for (size_t j = 0; j < _scan_new.size(); ++j) {
@@ -163,9 +167,34 @@ void Battle::_build_scan() {
     _scan_count = n;
     _scan_new.clear();
     _scan_cell.resize(n);
+    _scan_flat.resize(n);
     _scan_start.assign(static_cast<size_t>(SCAN_COLS * SCAN_ROWS) + 1, 0);
+    // The entries the walk left hold for `enemies` as long as it is still the list that walked, in that order (no
+    // enemy died, leaked or came since, and no boss rule ran); else each enemy is read once, into a packed entry.
+    bool walked =
+        _walk_scan_ok && n == _walk_order.size() && std::equal(enemies.begin(), enemies.end(), _walk_order.begin());
+    _walk_scan_ok = false;
+    if (walked) {
+        _scan_flat.swap(_walk_scan);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 4 < n) {
+                const Enemy* ahead = enemies[i + 4];
+                __builtin_prefetch(&ahead->position);
+                __builtin_prefetch(&ahead->progress);
+            }
+            Enemy* e = enemies[i];
+            ScanEntry& s = _scan_flat[i];
+            s.pos = e->position;
+            s.remaining = e->remaining();
+            s.enemy = e;
+            s.index = static_cast<uint32_t>(i);
+            s.flying = e->is_flying();
+        }
+    }
+    // The binning works on the packed entries alone.
     for (size_t i = 0; i < n; ++i) {
-        Vec2 p = enemies[i]->position;
+        Vec2 p = _scan_flat[i].pos;
         _scan_cell[i] = static_cast<uint32_t>(scan_row(p.y) * SCAN_COLS + scan_col(p.x));
         _scan_start[_scan_cell[i] + 1] += 1;
     }
@@ -174,15 +203,9 @@ void Battle::_build_scan() {
     }
     _scan_cells.resize(n);
     // Each cell in `enemies` order; fill holds each cell's next free place.
-    std::vector<uint32_t> fill(_scan_start.begin(), _scan_start.end() - 1);
+    _scan_fill.assign(_scan_start.begin(), _scan_start.end() - 1);
     for (size_t i = 0; i < n; ++i) {
-        Enemy* e = enemies[i];
-        ScanEntry& s = _scan_cells[fill[_scan_cell[i]]++];
-        s.pos = e->position;
-        s.remaining = e->remaining();
-        s.enemy = e;
-        s.index = static_cast<uint32_t>(i);
-        s.flying = e->is_flying();
+        _scan_cells[_scan_fill[_scan_cell[i]]++] = _scan_flat[i];
     }
     _scan_valid = true;
 }

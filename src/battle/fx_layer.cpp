@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -10,8 +11,20 @@ namespace {
 // Removes every entry whose age reached its life, keeping the order of the others.
 template <class T> void drop_expired(std::deque<T>& list) {
     auto expired = [](const T& e) { return e.t >= e.dur; };
+    // The lists are oldest first, so most of what runs out is near the front: popped there, the rest need not move.
+    while (!list.empty() && expired(list.front())) {
+        list.pop_front();
+    }
     auto first = std::find_if(list.begin(), list.end(), expired);
-    if (first != list.end()) {
+    if (first == list.end()) {
+        return;
+    }
+    auto last = std::find_if(list.rbegin(), list.rend(), expired).base();
+    // The survivors close up toward whichever end makes fewer of them move; either way they keep their order.
+    if (last - list.begin() < list.end() - first) {
+        auto kept = std::remove_if(list.rbegin(), list.rend(), expired).base();
+        list.erase(list.begin(), kept);
+    } else {
         list.erase(std::remove_if(first, list.end(), expired), list.end());
     }
 }
@@ -47,7 +60,7 @@ bool FxLayer::_anything_held() const {
     return !_effects.empty() || !_debris.empty() || !_smoke.empty() || !_decals.empty() || !_painted.empty();
 }
 
-void FxLayer::_add(EffectRecord record) {
+void FxLayer::_add(EffectRecord&& record) {
     if (_effects.size() >= MAX_EFFECTS) {
         _effects.pop_front();
     }

@@ -33,17 +33,19 @@ enum class FxMotion : uint8_t { Still, Spark, Petal, Leaf, Ash, Lava, Flake, Sou
 
 // One entry of the effects list. `type` selects the drawing (and goes with the record's motion).
 struct EffectRecord {
-    std::string type;
+    // What every tick reads comes first, in 64 bytes together.
+    FxMotion motion = FxMotion::Still;
     double t = 0.0;
     double dur = 0.0;
-    Color color{1, 1, 1, 1};
     Vec2 pos;
+    Vec2 vel;
+    double phase = 0.0;
+    std::string type;
+    Color color{1, 1, 1, 1};
     Vec2 from;
     Vec2 to;
-    Vec2 vel;
     double radius = 0.0;
     double size = 0.0;
-    double phase = 0.0;
     // Vertical squash of rings and warnings; absent means 1.
     std::optional<double> sq;
     double h = 0.0;
@@ -53,7 +55,6 @@ struct EffectRecord {
     TexturePtr tex;
     std::vector<Vec2> points;
     std::vector<LightningLine> lines;
-    FxMotion motion = FxMotion::Still;
 
     // 0..1 through its life.
     double k() const { return dur > 0.0 ? t / dur : 1.0; }
@@ -210,7 +211,7 @@ public:
     void on_enter() override;
 
 private:
-    void _add(EffectRecord record);
+    void _add(EffectRecord&& record);
     bool _anything_held() const;
 
     std::deque<EffectRecord> _effects;

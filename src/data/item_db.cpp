@@ -85,8 +85,14 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> ItemDB::CAMP
 
 namespace {
 
-// Record location → record; a null entry remembers a location that could not be loaded.
-template <class T> using RecordCache = std::unordered_map<std::string, std::unique_ptr<T>>;
+// Looked up by a string_view without building a string: a hit costs a hash and a compare.
+struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Record id → record (each cache holds one folder); a null entry remembers an id that could not be loaded.
+template <class T> using RecordCache = std::unordered_map<std::string, std::unique_ptr<T>, IdHash, std::equal_to<>>;
 
 struct Catalogue {
     RecordCache<TowerData> towers;
@@ -111,10 +117,10 @@ const CampaignRecord& empty_campaign() {
 }
 
 template <class T> const T* load_item(RecordCache<T>& cache, std::string_view folder, std::string_view id) {
-    std::string location = fmt("data/%s/%s.json", folder, id);
-    if (auto it = cache.find(location); it != cache.end()) {
+    if (auto it = cache.find(id); it != cache.end()) {
         return it->second.get();
     }
+    std::string location = fmt("data/%s/%s.json", folder, id);
     std::unique_ptr<T> record;
     // Ids come from content and saves: only a checked id may become part of a path.
     if (Files::is_valid_id(id)) {
@@ -129,11 +135,11 @@ template <class T> const T* load_item(RecordCache<T>& cache, std::string_view fo
     if (!record) {
         Log::error(fmt("ItemDB: không tìm thấy %s", location));
     }
-    return cache.emplace(std::move(location), std::move(record)).first->second.get();
+    return cache.emplace(std::string(id), std::move(record)).first->second.get();
 }
 
 template <class T> void relocalize_cache(RecordCache<T>& cache) {
-    for (auto& [location, record] : cache) {
+    for (auto& [id, record] : cache) {
         if (record) {
             record->localize();
         }

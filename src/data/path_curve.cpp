@@ -32,12 +32,32 @@ Vec2 PathCurve::sample(double offset) const {
     if (offset >= _length) {
         return _points.back();
     }
-    size_t i = _segment_at(offset);
+    return _point_on(_segment_at(offset), offset);
+}
+
+bool PathCurve::_holds(size_t i, double offset) const {
+    size_t last = _points.size() - 2;
+    return i <= last && _starts[i] <= offset && (i == last || offset < _starts[i + 1]);
+}
+
+Vec2 PathCurve::_point_on(size_t i, double offset) const {
     double seg = _starts[i + 1] - _starts[i];
     if (seg <= 0.0) {
         return _points[i + 1];
     }
     return _points[i].lerp(_points[i + 1], (offset - _starts[i]) / seg);
+}
+
+Vec2 PathCurve::sample(double offset, size_t& hint) const {
+    if (_points.size() < 2 || offset <= 0.0 || offset >= _length) {
+        return sample(offset);
+    }
+    size_t i = hint;
+    if (!_holds(i, offset)) {
+        i = _holds(i + 1, offset) ? i + 1 : _segment_at(offset);
+    }
+    hint = i;
+    return _point_on(i, offset);
 }
 
 Vec2 PathCurve::direction_at(double offset) const {

@@ -19,6 +19,9 @@ public:
 
     // The point at `offset` along the curve, clamped to its ends; (0, 0) for a curve without points.
     Vec2 sample(double offset) const;
+    // The same point, looking first in segment `hint` and the one after it (where a walker placed one step ago
+    // stands now) and leaving there the segment it was found in; any hint gives the same point.
+    Vec2 sample(double offset, size_t& hint) const;
     // Unit direction of travel at `offset`; (0, 0) for a curve without length.
     Vec2 direction_at(double offset) const;
     // The offset along the curve of the curve point nearest to p (the first such offset on ties).
@@ -31,6 +34,10 @@ public:
 private:
     // Index of the segment holding `offset` (segment i runs from point i to i + 1).
     size_t _segment_at(double offset) const;
+    // Whether segment i is the one _segment_at gives for `offset` (strictly inside the curve).
+    bool _holds(size_t i, double offset) const;
+    // The point at `offset` on segment i.
+    Vec2 _point_on(size_t i, double offset) const;
 
     std::vector<Vec2> _points;
     // _starts[i]: arc length at point i.

@@ -37,6 +37,8 @@ public:
     int path_index = 0;
     double path_length = 1.0;
     double progress = 0.0;
+    // The segment of its route it was last placed on, where the next placement looks first.
+    size_t route_segment = 0;
     // False once killed, leaked or devoured; a dead enemy takes no damage and no healing.
     bool alive = true;
     // Factor on every damage taken, rewritten by the battle's curse auras each step.
@@ -136,23 +138,33 @@ private:
     void _start_last(Last kind, double duration);
     void _pose_last(double t);
 
+    // First the fields that every step's passes over the enemies read (walk, scans, the frame's update), close to
+    // the public state above, so that each pass touches as few cache lines of an enemy as it can.
+    double _speed_mult = 1.0;
+    double _armor_bonus = 0.0;
+    bool _preview = false;
+    // Of the kind's record, kept at set-up: the step asks for them many times over.
+    bool _flying = false;
+    bool _boss = false;
+    Last _last = Last::None;
+    double _radius = 14.0;
     double _slow_factor = 1.0;
     double _slow_time = 0.0;
     double _flash = 0.0;
     double _anim = 0.0;
-    double _glow_alpha = 0.45;
-    std::vector<Vec2> _trail;
-    Vec2 _last_pos;
-    bool _has_last_pos = false;
-    double _facing = 1.0;
     double _spawn_t = 0.0;
     double _squash = 0.0;
+    double _lunge = 0.0;
+    Vec2 _last_pos;
+    bool _has_last_pos = false;
     bool _dying = false;
     bool _shattered = false;
-    double _lunge = 0.0;
+    double _facing = 1.0;
+    double _glow_alpha = 0.45;
+    std::vector<Vec2> _trail;
     double _fall_dur = 2.5;
-    // The last animation: its kind, real seconds since it started and its length, and where it started from.
-    Last _last = Last::None;
+    // The last animation (its kind is with the fields above): its form, real seconds since it started and its length,
+    // and where it started from.
     DeathForm _form = DeathForm::Pop;
     double _last_t = 0.0;
     double _last_dur = 0.0;
@@ -162,11 +174,4 @@ private:
     double _from_alpha = 1.0;
     Vec2 _to_pos;
     std::vector<Vec2> _jolts;
-    double _speed_mult = 1.0;
-    double _armor_bonus = 0.0;
-    bool _preview = false;
-    // Of the kind's record, kept at set-up: the step asks for them many times over.
-    bool _flying = false;
-    bool _boss = false;
-    double _radius = 14.0;
 };

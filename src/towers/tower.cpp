@@ -414,7 +414,9 @@ Enemy* Tower::_acquire_target(double dt, Battle& battle) {
 void Tower::tick(double dt, Battle& battle) {
     _anim += dt;
     _recoil = std::max(0.0, _recoil - 4.0 * dt);
-    _glow_alpha = 0.35 + 0.12 * std::sin(2.0 * _anim) + 0.4 * _recoil + 0.6 * _upgrade_t;
+    if (!headless) {
+        _glow_alpha = 0.35 + 0.12 * std::sin(2.0 * _anim) + 0.4 * _recoil + 0.6 * _upgrade_t;
+    }
     if (!_dying) {
         _advance_body(dt);
     }

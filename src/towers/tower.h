@@ -131,6 +131,8 @@ public:
     bool preview = false;
     // Look to wear instead of the player's choice; "" = none.
     std::string skin_override;
+    // Nothing draws this tower (a battle in its simulation mode): the tick leaves its glow alone.
+    bool headless = false;
 
     // Stores the kind, slot, level and target mode (anything but "first" or "strong" becomes "first").
     void setup(const TowerData* tower_data, int tower_slot, int tower_level = 1, std::string_view mode = "first");

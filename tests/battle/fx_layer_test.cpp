@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/fx_layer.h"
 #include "engine/core/rng.h"
 #include "engine/render/texture.h"
@@ -18,6 +20,38 @@ TEST(FxLayerTest, AFullEffectsListDropsItsOldestRecordOfAnyType) {
     EXPECT_EQ(fx.effects().size(), FxLayer::MAX_EFFECTS);
     EXPECT_EQ(fx.effects().front().type, "spark");
     EXPECT_EQ(fx.effects().back().type, "ring");
+}
+
+// Records run out wherever they stand in the list; the rest keep their order, whichever end they close up toward.
+TEST(FxLayerTest, ExpiredRecordsLeaveTheOthersInTheirOrder) {
+    struct Case {
+        const char* what;
+        std::vector<double> lives;
+    };
+    const Case cases[] = {
+        {"mostly at the front", {0.1, 0.9, 0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.9, 0.9, 0.9}},
+        {"mostly at the back", {0.9, 0.9, 0.9, 0.9, 0.9, 0.9, 0.1, 0.9, 0.1, 0.1, 0.9}},
+        {"at both ends", {0.1, 0.9, 0.9, 0.1, 0.9, 0.1}},
+        {"all", {0.1, 0.2, 0.3}},
+        {"none", {0.9, 0.8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FxLayer fx;
+        std::vector<double> kept;
+        for (size_t i = 0; i < c.lives.size(); ++i) {
+            fx.shockwave(Vec2(0, 0), Color{1, 1, 1, 1}, static_cast<double>(i), c.lives[i]);
+            if (c.lives[i] > 0.5) {
+                kept.push_back(static_cast<double>(i));
+            }
+        }
+        fx.tick(0.5);
+        std::vector<double> left;
+        for (const EffectRecord& r : fx.effects()) {
+            left.push_back(r.radius);
+        }
+        EXPECT_EQ(left, kept);
+    }
 }
 
 TEST(FxLayerTest, PlainDamageNumbersGiveWayFromTwentyEightTextsButBigOnesNever) {

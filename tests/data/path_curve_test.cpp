@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "data/path_curve.h"
 
@@ -70,6 +71,29 @@ TEST(PathCurve, DegenerateCurvesNeverFail) {
     expect_point(repeated.sample(4), {4, 0});
     expect_point(repeated.direction_at(0), {1, 0});
     expect_point(repeated.direction_at(10), {1, 0});
+}
+
+// A walker's remembered segment only speeds the search: stale, far or impossible hints give the very same point.
+TEST(PathCurve, SampleFromAnyHintGivesThePlainSample) {
+    const PathCurve curves[] = {L_CURVE, PathCurve({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 30}}), PathCurve({{3, 4}})};
+    const double offsets[] = {-1.0, 0.0, 0.5, 10.0, 25.0, 49.999, 50.0, 50.001, 80.0, 109.9, 110.0, 300.0};
+    const size_t hints[] = {0, 1, 2, 3, 7, SIZE_MAX};
+    for (const PathCurve& curve : curves) {
+        for (double offset : offsets) {
+            for (size_t hint : hints) {
+                SCOPED_TRACE(testing::Message() << offset << " from " << hint);
+                size_t h = hint;
+                Vec2 got = curve.sample(offset, h);
+                Vec2 want = curve.sample(offset);
+                EXPECT_EQ(got.x, want.x);
+                EXPECT_EQ(got.y, want.y);
+                // Kept hints stay usable for the next sample.
+                Vec2 again = curve.sample(offset, h);
+                EXPECT_EQ(again.x, want.x);
+                EXPECT_EQ(again.y, want.y);
+            }
+        }
+    }
 }
 
 TEST(PathCurve, DirectionFollowsTheSegmentAtTheOffset) {

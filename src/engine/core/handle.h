@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/node.h"
 
@@ -21,10 +22,14 @@ public:
         if (_id == 0)
             return nullptr;
         Node* node = Node::find(_id);
-        if constexpr (std::is_same_v<std::remove_cv_t<T>, Node>)
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Node>) {
             return node;
-        else
+        } else {
+            // Most handles name the node's own class: that is told from its type alone, without a cast search.
+            if (node && &typeid(*node) == &typeid(T))
+                return static_cast<T*>(node);
             return dynamic_cast<T*>(node);
+        }
     }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
 
     std::string name;
     PauseMode pause_mode = PauseMode::Inherit;
+    // False: the frame's update walk leaves out this node's children (the node itself still updates). For a node
+    // whose children have no update of their own because it steps them itself.
+    bool update_children = true;
 
     Node* parent() const { return _parent; }
     // Constructs a T from the arguments and adds it as the last child; the pointer is valid until it is freed.
@@ -91,8 +95,10 @@ public:
 private:
     friend class Tree;
 
-    // Bumped whenever any node is destroyed, so a traversal can tell cheaply that its pointers may be stale.
-    static uint64_t _destroy_epoch();
+    // Bumped whenever any node is destroyed, so a traversal can tell cheaply that its pointers may be stale. Inline:
+    // the frame's walk asks after every node.
+    static uint64_t _destroy_epoch() { return _destroyed.load(std::memory_order_relaxed); }
+    static inline std::atomic<uint64_t> _destroyed{0};
 
     void _enter_tree(Tree* tree);
     void _ready_tree();

@@ -358,10 +358,18 @@ void Tree::_update_node(Node* node, PauseMode inherited, double dt) {
         if (gone() || node->is_queued_for_free())
             return;
     }
+    if (!node->update_children)
+        return;
     const auto& kids = node->children();
     size_t i = 0;
     while (i < kids.size()) {
         Node* c = kids[i].get();
+        // Siblings lie apart on the heap: fetching the next one's header now hides its load behind this one's update.
+        if (i + 1 < kids.size()) {
+            const char* next = reinterpret_cast<const char*>(kids[i + 1].get());
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         const uint64_t cid = c->id();
         _update_node(c, mode, dt);
         if (gone() || node->is_queued_for_free())

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -45,6 +46,57 @@ TEST(Node, IdsAreUniqueNonZeroAndFindable) {
     EXPECT_EQ(Node::find(gone), nullptr);
     Node d;
     EXPECT_GT(d.id(), gone); // never reused
+}
+
+// The id registry grows, drops removed ids and keeps answering through many lives in any order.
+TEST(Node, ManyNodesStayFindableUntilTheyAreFreed) {
+    std::vector<std::unique_ptr<Node>> nodes;
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 5000; ++i) {
+        nodes.push_back(std::make_unique<Node>());
+        ids.push_back(nodes.back()->id());
+    }
+    // Every third one freed, then a fresh wave made over the holes.
+    for (size_t i = 0; i < nodes.size(); i += 3)
+        nodes[i].reset();
+    for (int i = 0; i < 5000; ++i)
+        nodes.push_back(std::make_unique<Node>());
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(Node::find(ids[i]), nodes[i].get()) << i;
+    for (size_t i = ids.size(); i < nodes.size(); ++i)
+        EXPECT_EQ(Node::find(nodes[i]->id()), nodes[i].get());
+}
+
+// Nodes built on a loading thread are found on the main thread and the other way round, whichever thread frees them.
+TEST(Node, NodesOfAnyThreadAreFoundOnEveryThreadUntilFreed) {
+    auto main_made = std::make_unique<Other>();
+    const uint64_t main_id = main_made->id();
+    std::unique_ptr<Node> worker_made;
+    std::unique_ptr<Node> worker_kept;
+    uint64_t worker_id = 0;
+    uint64_t kept_id = 0;
+    bool seen_from_worker = false;
+    std::thread worker([&] {
+        worker_made = std::make_unique<Node>();
+        worker_kept = std::make_unique<Other>();
+        worker_id = worker_made->id();
+        kept_id = worker_kept->id();
+        seen_from_worker = Node::find(main_id) == main_made.get() && Node::find(worker_id) == worker_made.get();
+        // A main-thread node freed here.
+        main_made.reset();
+    });
+    worker.join();
+    EXPECT_TRUE(seen_from_worker);
+    EXPECT_EQ(Node::find(main_id), nullptr);
+    EXPECT_EQ(Node::find(worker_id), worker_made.get());
+    EXPECT_EQ(Handle<Other>(static_cast<Other*>(worker_kept.get())).get(), worker_kept.get());
+    EXPECT_EQ(Handle<Other>(static_cast<Other*>(nullptr)).get(), nullptr);
+    worker_made.reset();
+    EXPECT_EQ(Node::find(worker_id), nullptr);
+    EXPECT_EQ(Node::find(kept_id), worker_kept.get());
+    std::thread freeing([&] { worker_kept.reset(); });
+    freeing.join();
+    EXPECT_EQ(Node::find(kept_id), nullptr);
 }
 
 TEST(Node, HandleOfAFreedNodeIsNullAfterTheFrameEnds) {

@@ -75,6 +75,23 @@ TEST(Tree, FrameRunsItsStagesInOrder) {
     EXPECT_EQ(tree.frame_count(), 1u);
 }
 
+TEST(Tree, ANodeThatStepsItsChildrenItselfKeepsTheUpdateWalkOutOfThem) {
+    std::vector<std::string> log;
+    Tree tree;
+    tree.set_root(std::make_unique<Probe>("root", &log));
+    auto* layer = tree.root()->add<Probe>("layer", &log);
+    layer->add<Probe>("shot", &log)->add<Probe>("trail", &log);
+    tree.root()->add<Probe>("after", &log);
+    layer->update_children = false;
+    tree.frame(0.016);
+    EXPECT_EQ(log, (std::vector<std::string>{"update:root", "update:layer", "update:after"}));
+    log.clear();
+    layer->update_children = true;
+    tree.frame(0.016);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"update:root", "update:layer", "update:shot", "update:trail", "update:after"}));
+}
+
 TEST(Tree, TweenMadeBeforeTheFrameStepsAfterUpdate) {
     std::vector<std::string> log;
     Tree tree;
