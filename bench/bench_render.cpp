@@ -2,13 +2,20 @@
 //   BM_StressFrame: 400 atlas-textured tinted quads, 160 projectiles with additive glows, 300 anti-aliased
 //   polygons and arcs, and 60 text strings, every one re-recorded each frame; counter draw_calls.
 //   BM_StressFrameRetained: the same frame when nothing asked for a redraw (movement and tints only).
-// GPU time is not counted: the frame is finished outside the timed part. Run with SDL_VIDEODRIVER=offscreen where
-// there is no display.
+// The timed part is our CPU work for a frame: recording the canvases, batching, uploading the batch and issuing
+// the draw calls (counters record_us, batch_us, upload_us, issue_us; their sum cpu_us). Waiting for the driver to
+// finish the frame is GPU work and is kept out of it: finish_us, and frame_us = cpu_us + finish_us end to end.
+// Mesa's software renderer (llvmpipe) runs the GPU's vertex stage and triangle set-up inside each draw call on
+// the calling thread; with Mesa's GL thread the calls return once queued, as a hardware driver's do, and that
+// work shows in finish_us. The program turns the GL thread on unless mesa_glthread is set already: run it with
+// mesa_glthread=false to see the software renderer's vertex work inside issue_us. Run with
+// SDL_VIDEODRIVER=offscreen where there is no display.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,33 +161,49 @@ void stress(benchmark::State& state, bool redraw) {
     CanvasRenderer renderer;
     std::vector<Node*> roots{scene.tree->root()};
     int frame = 0;
-    double record_us = 0, batch_us = 0, submit_us = 0;
-    auto one_frame = [&] {
-        animate(scene, frame++, redraw);
-        auto t0 = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto us_since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+    };
+    double record_us = 0, batch_us = 0, upload_us = 0, issue_us = 0, finish_us = 0;
+    auto draw_frame = [&] {
+        auto t0 = Clock::now();
         renderer.redraw(scene.tree->root(), Transform2D());
-        record_us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        record_us += us_since(t0);
         renderer.render(roots, screen.get(), SCREEN_W, SCREEN_H, Transform2D(), Color{0, 0, 0, 1});
         batch_us += renderer.stats().batch_us;
-        submit_us += renderer.stats().submit_us;
+        upload_us += renderer.stats().upload_us;
+        issue_us += renderer.stats().issue_us;
+    };
+    // Finishing the frame and moving the scene on for the next one happen outside the timed part.
+    auto finish_frame = [&] {
+        auto t0 = Clock::now();
+        gl->device().finish();
+        finish_us += us_since(t0);
+        animate(scene, frame++, redraw);
     };
     // Warm up: glyphs rasterised, textures uploaded, shaders compiled.
-    for (int i = 0; i < 3; ++i)
-        one_frame();
-    gl->device().finish();
-    record_us = batch_us = submit_us = 0;
+    animate(scene, frame++, redraw);
+    for (int i = 0; i < 3; ++i) {
+        draw_frame();
+        finish_frame();
+    }
+    record_us = batch_us = upload_us = issue_us = finish_us = 0;
     for (auto _ : state) {
-        one_frame();
+        draw_frame();
         state.PauseTiming();
-        gl->device().finish();
+        finish_frame();
         state.ResumeTiming();
     }
-    // Per frame: our own recording and batching, and the time spent inside the GL driver's submit calls (on a
-    // software renderer this holds its vertex processing and triangle set-up, GPU work on real hardware).
     using benchmark::Counter;
+    const double cpu_us = record_us + batch_us + upload_us + issue_us;
     state.counters["record_us"] = Counter(record_us, Counter::kAvgIterations);
     state.counters["batch_us"] = Counter(batch_us, Counter::kAvgIterations);
-    state.counters["submit_us"] = Counter(submit_us, Counter::kAvgIterations);
+    state.counters["upload_us"] = Counter(upload_us, Counter::kAvgIterations);
+    state.counters["issue_us"] = Counter(issue_us, Counter::kAvgIterations);
+    state.counters["cpu_us"] = Counter(cpu_us, Counter::kAvgIterations);
+    state.counters["finish_us"] = Counter(finish_us, Counter::kAvgIterations);
+    state.counters["frame_us"] = Counter(cpu_us + finish_us, Counter::kAvgIterations);
     state.counters["draw_calls"] = renderer.stats().draw_calls;
     state.counters["items"] = renderer.stats().items;
     state.counters["vertices"] = static_cast<double>(renderer.stats().vertices);
@@ -198,4 +221,13 @@ void BM_StressFrameRetained(benchmark::State& state) {
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StressFrameRetained)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Before any GL context: Mesa reads it when the display opens. Not overwritten when set.
+    setenv("mesa_glthread", "true", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

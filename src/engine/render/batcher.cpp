@@ -49,10 +49,21 @@ DrawCall& Batcher::_call_for(unsigned texture, TextureFilter filter, TextureRepe
     return _calls.back();
 }
 
+void Batcher::prefetch(const Canvas& canvas) {
+    // The first lines of each array: the hardware's own prefetching follows on from there.
+    const std::span<const Vertex> v = canvas.vertices();
+    const char* bytes = reinterpret_cast<const char*>(v.data());
+    const size_t size = v.size_bytes();
+    for (size_t at = 0; at < size && at < 512; at += 64)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(canvas.indices().data());
+    __builtin_prefetch(canvas.segments().data());
+}
+
 void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint, BlendMode blend, bool clipped,
                   TextureFilter filter, const ScissorRect& scissor) {
-    const std::vector<Vertex>& src = canvas.vertices();
-    const std::vector<uint32_t>& idx = canvas.indices();
+    const std::span<const Vertex> src = canvas.vertices();
+    const std::span<const uint32_t> idx = canvas.indices();
     if (src.empty() || idx.empty())
         return;
     GpuBlend gpu = blend == BlendMode::Add ? (clipped ? GpuBlend::ClipAdd : GpuBlend::Add)

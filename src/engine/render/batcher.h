@@ -25,6 +25,8 @@ public:
                   GpuBlend blend, const ScissorRect& scissor);
     // Submits everything collected to the device and starts over. Without a device it only starts over.
     void flush(GlDevice* device);
+    // Asks the CPU to start loading a canvas's mesh that is about to be added.
+    static void prefetch(const Canvas& canvas);
     void clear();
 
     size_t vertex_count() const { return _vertex_count; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/utf8.h"
 #include "engine/render/font.h"
 #include "engine/render/tessellator.h"
 #include "engine/render/text_layout.h"
@@ -29,7 +30,7 @@ const Color& color_at(std::span<const Color> colors, size_t i) {
     return colors.size() == 1 ? colors[0] : colors[std::min(i, colors.size() - 1)];
 }
 
-Vec2 uv_at(const std::vector<Vec2>& uvs, size_t i) {
+Vec2 uv_at(std::span<const Vec2> uvs, size_t i) {
     return i < uvs.size() ? uvs[i] : Vec2();
 }
 
@@ -51,8 +52,9 @@ void Canvas::set_keep_commands_default(bool on) {
 }
 
 void Canvas::clear() {
-    _vertices.clear();
-    _indices.clear();
+    // The storage is kept: a redraw writes into what the last recording grew.
+    _vertex_count = 0;
+    _index_count = 0;
     _segments.clear();
     _commands.clear();
     _xf = Transform2D();
@@ -78,10 +80,10 @@ void Canvas::set_pixel_scale(double pixels_per_unit) {
 }
 
 Rect2 Canvas::bounds() const {
-    if (_vertices.empty())
+    if (_vertex_count == 0)
         return Rect2();
     float x0 = _vertices[0].x, y0 = _vertices[0].y, x1 = x0, y1 = y0;
-    for (const Vertex& v : _vertices) {
+    for (const Vertex& v : vertices()) {
         x0 = std::min(x0, v.x);
         y0 = std::min(y0, v.y);
         x1 = std::max(x1, v.x);
@@ -103,7 +105,7 @@ CanvasCommand* Canvas::_record(DrawOp op) {
 
 void Canvas::_use_texture(const std::shared_ptr<Texture>& texture, TextureRepeat repeat) {
     if (_segments.empty()) {
-        _segments.push_back({texture, repeat, static_cast<uint32_t>(_indices.size()), 0});
+        _segments.push_back({texture, repeat, static_cast<uint32_t>(_index_count), 0});
         return;
     }
     CanvasSegment& last = _segments.back();
@@ -116,13 +118,22 @@ void Canvas::_use_texture(const std::shared_ptr<Texture>& texture, TextureRepeat
     }
     if (last.texture == texture && last.repeat == repeat)
         return;
-    _segments.push_back({texture, repeat, static_cast<uint32_t>(_indices.size()), 0});
+    _segments.push_back({texture, repeat, static_cast<uint32_t>(_index_count), 0});
 }
 
-uint32_t Canvas::_vertex(Vec2 p, const Color& c, Vec2 uv, bool textured, double edge, double edge_width, double end) {
+inline uint32_t Canvas::_add_vertices(size_t n) {
+    if (_vertex_count + n > _vertices.size())
+        _vertices.resize(std::max(_vertex_count + n, _vertices.size() * 2));
+    const auto first = static_cast<uint32_t>(_vertex_count);
+    _vertex_count += n;
+    return first;
+}
+
+inline void Canvas::_set_vertex(uint32_t i, Vec2 p, const Color& c, Vec2 uv, bool textured, double edge,
+                                double edge_width, double end) {
     if (!_xf_identity)
         p = _xf.xform(p);
-    Vertex v;
+    Vertex& v = _vertices[i];
     v.x = static_cast<float>(p.x);
     v.y = static_cast<float>(p.y);
     v.u = static_cast<float>(uv.x);
@@ -135,22 +146,38 @@ uint32_t Canvas::_vertex(Vec2 p, const Color& c, Vec2 uv, bool textured, double 
     v.edge = static_cast<float>(edge);
     v.edge_width = static_cast<float>(edge_width);
     v.end = static_cast<float>(end);
-    _vertices.push_back(v);
-    return static_cast<uint32_t>(_vertices.size() - 1);
 }
 
-void Canvas::_tri(uint32_t a, uint32_t b, uint32_t c) {
+uint32_t Canvas::_vertex(Vec2 p, const Color& c, Vec2 uv, bool textured, double edge, double edge_width, double end) {
+    const uint32_t i = _add_vertices(1);
+    _set_vertex(i, p, c, uv, textured, edge, edge_width, end);
+    return i;
+}
+
+inline uint32_t* Canvas::_add_triangles(size_t n) {
     if (_segments.empty())
-        _segments.push_back({nullptr, TextureRepeat::Clamp, static_cast<uint32_t>(_indices.size()), 0});
+        _segments.push_back({nullptr, TextureRepeat::Clamp, static_cast<uint32_t>(_index_count), 0});
+    const size_t at = _index_count;
+    if (at + 3 * n > _indices.size())
+        _indices.resize(std::max(at + 3 * n, _indices.size() * 2));
+    _index_count += 3 * n;
+    _segments.back().index_count += static_cast<uint32_t>(3 * n);
+    return _indices.data() + at;
+}
+
+inline void Canvas::_wind(uint32_t* out, uint32_t a, uint32_t b, uint32_t c) const {
     const Vertex &va = _vertices[a], &vb = _vertices[b], &vc = _vertices[c];
     double cross = (static_cast<double>(vb.x) - va.x) * (static_cast<double>(vc.y) - va.y) -
                    (static_cast<double>(vb.y) - va.y) * (static_cast<double>(vc.x) - va.x);
     if (cross < 0)
         std::swap(b, c);
-    _indices.push_back(a);
-    _indices.push_back(b);
-    _indices.push_back(c);
-    _segments.back().index_count += 3;
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+}
+
+void Canvas::_tri(uint32_t a, uint32_t b, uint32_t c) {
+    _wind(_add_triangles(1), a, b, c);
 }
 
 double Canvas::_fringe() const {
@@ -163,22 +190,23 @@ double Canvas::_hairline() const {
 }
 
 void Canvas::_quad_uv(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, bool textured) {
-    uint32_t i0 = _vertex(corners[0], color, uvs[0], textured);
-    uint32_t i1 = _vertex(corners[1], color, uvs[1], textured);
-    uint32_t i2 = _vertex(corners[2], color, uvs[2], textured);
-    uint32_t i3 = _vertex(corners[3], color, uvs[3], textured);
-    _tri(i0, i1, i2);
-    _tri(i0, i2, i3);
+    const uint32_t i0 = _add_vertices(4);
+    for (uint32_t k = 0; k < 4; ++k)
+        _set_vertex(i0 + k, corners[k], color, uvs[k], textured);
+    uint32_t* t = _add_triangles(2);
+    _wind(t, i0, i0 + 1, i0 + 2);
+    _wind(t + 3, i0, i0 + 2, i0 + 3);
 }
 
 // ---- filled shapes -----------------------------------------------------------------------------------------
 
-void Canvas::_fill_polygon(const std::vector<Vec2>& points, const std::vector<Color>& colors,
-                           const std::vector<Vec2>& uvs, bool textured, bool antialiased, bool convex) {
+void Canvas::_fill_polygon(std::span<const Vec2> points, std::span<const Color> colors, std::span<const Vec2> uvs,
+                           bool textured, bool antialiased, bool convex) {
     // Repeated points are dropped (with their colour and UV) so that no corner has an undefined normal.
     _pts.clear();
     _cols.clear();
-    std::vector<Vec2> kept_uvs;
+    std::vector<Vec2>& kept_uvs = _uvs;
+    kept_uvs.clear();
     for (size_t i = 0; i < points.size(); ++i) {
         if (!is_finite(points[i]))
             return;
@@ -216,7 +244,7 @@ void Canvas::_fill_polygon(const std::vector<Vec2>& points, const std::vector<Co
     } else if (!Tessellator::triangulate(_pts, _tris)) {
         return;
     }
-    uint32_t base = static_cast<uint32_t>(_vertices.size());
+    uint32_t base = static_cast<uint32_t>(_vertex_count);
     for (size_t i = 0; i < n; ++i)
         _vertex(_pts[i], _cols[i], textured ? kept_uvs[i] : Vec2(), textured);
     for (size_t t = 0; t + 2 < _tris.size(); t += 3)
@@ -227,7 +255,7 @@ void Canvas::_fill_polygon(const std::vector<Vec2>& points, const std::vector<Co
     // pixel, fading to transparent.
     double f = _fringe();
     double side = area > 0 ? 1.0 : -1.0;
-    uint32_t outer_base = static_cast<uint32_t>(_vertices.size());
+    uint32_t outer_base = static_cast<uint32_t>(_vertex_count);
     for (size_t i = 0; i < n; ++i) {
         Vec2 prev = _pts[(i + n - 1) % n], cur = _pts[i], next = _pts[(i + 1) % n];
         Vec2 n0 = left_of((cur - prev).normalized()) * side;
@@ -263,7 +291,9 @@ void Canvas::_fill_convex_aa(const std::vector<Vec2>& points, const Color& color
     for (const Vec2& p : points)
         centroid += p;
     centroid = centroid / static_cast<double>(n);
-    uint32_t outer_base = static_cast<uint32_t>(_vertices.size());
+    // The n outer corners, then a centroid copy per edge.
+    const uint32_t outer_base = _add_vertices(2 * n);
+    const uint32_t centre_base = outer_base + static_cast<uint32_t>(n);
     for (size_t i = 0; i < n; ++i) {
         Vec2 prev = points[(i + n - 1) % n], cur = points[i], next = points[(i + 1) % n];
         Vec2 n0 = left_of((cur - prev).normalized()) * side;
@@ -275,15 +305,17 @@ void Canvas::_fill_convex_aa(const std::vector<Vec2>& points, const Color& color
             m = m / ml;
             offset = m * (f / std::max(m.dot(n0), 0.25));
         }
-        _vertex(cur + offset, color, {}, false, 0, 0, 1);
+        _set_vertex(outer_base + static_cast<uint32_t>(i), cur + offset, color, {}, false, 0, 0, 1);
     }
+    uint32_t* t = _add_triangles(n);
     for (size_t i = 0; i < n; ++i) {
         Vec2 a = points[i], b = points[(i + 1) % n];
         Vec2 d = b - a;
         double len = d.length();
         double dist = len > 0 ? std::abs(d.cross(centroid - a)) / len : 0;
-        uint32_t c = _vertex(centroid, color, {}, false, 0, dist * ps + 1, 1);
-        _tri(c, outer_base + static_cast<uint32_t>(i), outer_base + static_cast<uint32_t>((i + 1) % n));
+        const uint32_t c = centre_base + static_cast<uint32_t>(i);
+        _set_vertex(c, centroid, color, {}, false, 0, dist * ps + 1, 1);
+        _wind(t + 3 * i, c, outer_base + static_cast<uint32_t>(i), outer_base + static_cast<uint32_t>((i + 1) % n));
     }
 }
 
@@ -291,12 +323,15 @@ void Canvas::_fill_convex_aa(const std::vector<Vec2>& points, const Color& color
 void Canvas::_fill_circle_aa(Vec2 center, double radius, int segments, const Color& color) {
     const double f = _fringe();
     const double ps = f > 0 ? 1.0 / f : 0;
-    uint32_t c = _vertex(center, color, {}, false, 0, radius * ps + 1, 1);
-    uint32_t first = static_cast<uint32_t>(_vertices.size());
+    const uint32_t c = _add_vertices(1 + static_cast<size_t>(segments));
+    _set_vertex(c, center, color, {}, false, 0, radius * ps + 1, 1);
+    const uint32_t first = c + 1;
     for (int i = 0; i < segments; ++i)
-        _vertex(center + Vec2::from_angle(TAU * i / segments) * (radius + f), color, {}, false, 0, 0, 1);
+        _set_vertex(first + static_cast<uint32_t>(i), center + Vec2::from_angle(TAU * i / segments) * (radius + f),
+                    color, {}, false, 0, 0, 1);
+    uint32_t* t = _add_triangles(static_cast<size_t>(segments));
     for (int i = 0; i < segments; ++i)
-        _tri(c, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>((i + 1) % segments));
+        _wind(t + 3 * i, c, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>((i + 1) % segments));
 }
 
 void Canvas::draw_rect(const Rect2& rect, const Color& color, bool filled, double width, bool antialiased) {
@@ -311,16 +346,15 @@ void Canvas::draw_rect(const Rect2& rect, const Color& color, bool filled, doubl
         return;
     Vec2 p0(std::min(rect.position.x, rect.end().x), std::min(rect.position.y, rect.end().y));
     Vec2 p1(std::max(rect.position.x, rect.end().x), std::max(rect.position.y, rect.end().y));
-    std::vector<Vec2> corners{p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
+    const Vec2 corners[4] = {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
     _use_texture(nullptr, TextureRepeat::Clamp);
     if (filled) {
         if (!antialiased && p1.x - p0.x > 0 && p1.y - p0.y > 0) {
             static const Vec2 no_uv[4] = {};
-            const Vec2 quad[4] = {corners[0], corners[1], corners[2], corners[3]};
-            _quad_uv(quad, no_uv, color, false);
+            _quad_uv(corners, no_uv, color, false);
             return;
         }
-        _fill_polygon(corners, {color}, {}, false, antialiased, true);
+        _fill_polygon(corners, {&color, 1}, {}, false, antialiased, true);
         return;
     }
     LineStyle style;
@@ -335,7 +369,7 @@ void Canvas::draw_polygon(const std::vector<Vec2>& points, const Color& color, b
         cmd->antialiased = antialiased;
     }
     _use_texture(nullptr, TextureRepeat::Clamp);
-    _fill_polygon(points, {color}, {}, false, antialiased, false);
+    _fill_polygon(points, {&color, 1}, {}, false, antialiased, false);
 }
 
 void Canvas::draw_polygon(const std::vector<Vec2>& points, const std::vector<Color>& colors,
@@ -373,7 +407,7 @@ void Canvas::draw_circle(Vec2 center, double radius, const Color& color, bool fi
     for (int i = 0; i < n; ++i)
         pts[static_cast<size_t>(i)] = center + Vec2::from_angle(TAU * i / n) * radius;
     if (filled) {
-        _fill_polygon(pts, {color}, {}, false, false, true);
+        _fill_polygon(pts, {&color, 1}, {}, false, false, true);
         return;
     }
     LineStyle style;
@@ -397,14 +431,19 @@ void Canvas::draw_line(Vec2 from, Vec2 to, const Color& color, double width, boo
 
 void Canvas::draw_polyline(const std::vector<Vec2>& points, const Color& color, double width, bool antialiased,
                            const LineStyle& style) {
-    draw_polyline_colors(points, {color}, width, antialiased, style);
+    _polyline(points, {&color, 1}, width, antialiased, style);
 }
 
 void Canvas::draw_polyline_colors(const std::vector<Vec2>& points, const std::vector<Color>& colors, double width,
                                   bool antialiased, const LineStyle& style) {
+    _polyline(points, colors, width, antialiased, style);
+}
+
+void Canvas::_polyline(std::span<const Vec2> points, std::span<const Color> colors, double width, bool antialiased,
+                       const LineStyle& style) {
     if (CanvasCommand* cmd = _record(DrawOp::Polyline)) {
-        cmd->points = points;
-        cmd->colors = colors;
+        cmd->points.assign(points.begin(), points.end());
+        cmd->colors.assign(colors.begin(), colors.end());
         cmd->color = color_at(colors, 0);
         cmd->width = width;
         cmd->antialiased = antialiased;
@@ -415,14 +454,18 @@ void Canvas::draw_polyline_colors(const std::vector<Vec2>& points, const std::ve
 }
 
 void Canvas::draw_multiline(const std::vector<Vec2>& pairs, const Color& color, double width, bool antialiased) {
-    draw_multiline_colors(pairs, {color}, width, antialiased);
+    _multiline(pairs, {&color, 1}, width, antialiased);
 }
 
 void Canvas::draw_multiline_colors(const std::vector<Vec2>& pairs, const std::vector<Color>& colors, double width,
                                    bool antialiased) {
+    _multiline(pairs, colors, width, antialiased);
+}
+
+void Canvas::_multiline(std::span<const Vec2> pairs, std::span<const Color> colors, double width, bool antialiased) {
     if (CanvasCommand* cmd = _record(DrawOp::Multiline)) {
-        cmd->points = pairs;
-        cmd->colors = colors;
+        cmd->points.assign(pairs.begin(), pairs.end());
+        cmd->colors.assign(colors.begin(), colors.end());
         cmd->color = color_at(colors, 0);
         cmd->width = width;
         cmd->antialiased = antialiased;
@@ -521,20 +564,25 @@ void Canvas::_stroke(std::span<const Vec2> points, std::span<const Color> colors
     std::vector<Color>& cols = _stroke_cols;
     pts.clear();
     cols.clear();
+    // One colour for the whole stroke is the common case: it is not copied per point.
+    const Color* single = colors.size() <= 1 ? &color_at(colors, 0) : nullptr;
     for (size_t i = 0; i < points.size(); ++i) {
         if (!is_finite(points[i]))
             return;
         if (!pts.empty() && pts.back().distance_squared_to(points[i]) <= EPS * EPS)
             continue;
         pts.push_back(points[i]);
-        cols.push_back(color_at(colors, i));
+        if (!single)
+            cols.push_back(color_at(colors, i));
     }
     bool closed = style.closed;
     if (closed)
         while (pts.size() > 1 && pts.back().distance_squared_to(pts.front()) <= EPS * EPS) {
             pts.pop_back();
-            cols.pop_back();
+            if (!single)
+                cols.pop_back();
         }
+    auto color_of = [&](size_t i) -> const Color& { return single ? *single : cols[i]; };
     if (pts.size() < 2)
         return;
     if (pts.size() < 3)
@@ -562,9 +610,18 @@ void Canvas::_stroke(std::span<const Vec2> points, std::span<const Color> colors
         _seg_dir[i] = d / len;
     }
 
-    _sections.clear();
+    // Cross-sections go straight into the mesh as a strip; a closed stroke ends on a copy of its first one.
+    Strip strip;
+    const double f = _fringe();
+    strip.grow = 1 + (antialiased && hw > 0 ? f / hw : 0);
+    strip.ramp = antialiased && f > 0 ? hw / f + 1 : 1;
+    strip.antialiased = antialiased;
+    strip.textured = textured;
+    Section first;
     auto add = [&](Vec2 c, Vec2 left, Vec2 right, const Color& col, double u) {
-        _sections.push_back({c, left, right, col, u / repeat});
+        if (strip.count == 0)
+            first = {c, left, right, col, u};
+        _strip_section(strip, c, left, right, col, u / repeat);
     };
     double dist = 0;
     const size_t count = closed ? n + 1 : n;
@@ -573,12 +630,10 @@ void Canvas::_stroke(std::span<const Vec2> points, std::span<const Color> colors
         if (k > 0)
             dist += _seg_len[k - 1];
         const Vec2 p = pts[i];
-        const Color& col = cols[i];
+        const Color& col = color_of(i);
         if (closed && k == n) {
             // Back at the start: close the strip on the first joint's first cross-section.
-            Section s = _sections[0];
-            s.u = dist / repeat;
-            _sections.push_back(s);
+            _strip_section(strip, first.c, first.left, first.right, first.color, dist / repeat);
             break;
         }
         if (!closed && (i == 0 || i == n - 1)) {
@@ -651,44 +706,36 @@ void Canvas::_stroke(std::span<const Vec2> points, std::span<const Color> colors
         }
     }
 
-    StrokeEnds ends = _stroke_sections(_sections, hw, antialiased, textured);
     if (closed)
         return;
     Vec2 d_start = _seg_dir[0];
     Vec2 d_end = _seg_dir[segs - 1];
     if (style.begin_cap == LineCap::Round)
-        _round_cap(pts[0], -d_start, hw, cols[0], antialiased, 0, textured);
+        _round_cap(pts[0], -d_start, hw, color_of(0), antialiased, 0, textured);
     else if (antialiased)
-        _end_fringe(ends.first, -d_start * _fringe());
+        _end_fringe(strip.first, -d_start * _fringe());
     if (style.end_cap == LineCap::Round)
-        _round_cap(pts[n - 1], d_end, hw, cols[n - 1], antialiased, dist / repeat, textured);
+        _round_cap(pts[n - 1], d_end, hw, color_of(n - 1), antialiased, dist / repeat, textured);
     else if (antialiased)
-        _end_fringe(ends.last, d_end * _fringe());
+        _end_fringe(strip.last, d_end * _fringe());
 }
 
-Canvas::StrokeEnds Canvas::_stroke_sections(const std::vector<Section>& sections, double half_width, bool antialiased,
-                                            bool textured) {
+void Canvas::_strip_section(Strip& strip, Vec2 c, Vec2 left, Vec2 right, const Color& color, double u) {
     // Anti-aliased: the rails lie one pixel outside the edges and the coverage ramp runs across the band.
-    StrokeEnds ends;
-    const double f = _fringe();
-    const double grow = antialiased && half_width > 0 ? f / half_width : 0;
-    const double ramp = antialiased && f > 0 ? half_width / f + 1 : 1;
-    uint32_t prev[2] = {};
-    for (size_t k = 0; k < sections.size(); ++k) {
-        const Section& s = sections[k];
-        uint32_t cur[2];
-        cur[0] = _vertex(s.c + s.left * (1 + grow), s.color, {s.u, 0}, textured, antialiased ? ramp : 0, ramp);
-        cur[1] = _vertex(s.c + s.right * (1 + grow), s.color, {s.u, 1}, textured, antialiased ? -ramp : 0, ramp);
-        if (k > 0) {
-            _tri(prev[0], prev[1], cur[1]);
-            _tri(prev[0], cur[1], cur[0]);
-        } else {
-            std::copy(cur, cur + 2, ends.first);
-        }
-        std::copy(cur, cur + 2, prev);
+    const double ramp = strip.ramp;
+    const uint32_t v = _add_vertices(2);
+    _set_vertex(v, c + left * strip.grow, color, {u, 0}, strip.textured, strip.antialiased ? ramp : 0, ramp);
+    _set_vertex(v + 1, c + right * strip.grow, color, {u, 1}, strip.textured, strip.antialiased ? -ramp : 0, ramp);
+    const uint32_t cur[2] = {v, v + 1};
+    if (strip.count > 0) {
+        uint32_t* t = _add_triangles(2);
+        _wind(t, strip.last[0], strip.last[1], cur[1]);
+        _wind(t + 3, strip.last[0], cur[1], cur[0]);
+    } else {
+        std::copy(cur, cur + 2, strip.first);
     }
-    std::copy(prev, prev + 2, ends.last);
-    return ends;
+    std::copy(cur, cur + 2, strip.last);
+    ++strip.count;
 }
 
 void Canvas::_end_fringe(const uint32_t ends[2], Vec2 outward) {
@@ -696,12 +743,12 @@ void Canvas::_end_fringe(const uint32_t ends[2], Vec2 outward) {
     uint32_t moved[2];
     Vec2 d = _xf_identity ? outward : _xf.basis_xform(outward);
     for (int i = 0; i < 2; ++i) {
-        Vertex v = _vertices[ends[i]];
+        Vertex v = _vertices[ends[i]]; // a copy: adding a vertex may move the storage
         v.x += static_cast<float>(d.x);
         v.y += static_cast<float>(d.y);
         v.end = 0;
-        _vertices.push_back(v);
-        moved[i] = static_cast<uint32_t>(_vertices.size() - 1);
+        moved[i] = _add_vertices(1);
+        _vertices[moved[i]] = v;
     }
     _tri(ends[0], ends[1], moved[1]);
     _tri(ends[0], moved[1], moved[0]);
@@ -828,6 +875,10 @@ void Canvas::draw_string_outline(const Font* font, Vec2 pos, std::string_view te
     }
     if (!font || !is_finite(pos))
         return;
+    if (!(width > 0) && text.find('\n') == std::string_view::npos) {
+        _glyph_line(font, pos, text, size, color, outline);
+        return;
+    }
     TextOptions options;
     options.align = align;
     options.max_width = width > 0 ? width : -1;
@@ -860,15 +911,46 @@ void Canvas::_glyphs(const TextLayout& layout, Vec2 pos, const Color& color, int
         const TextLayout::Line& line = layout.lines()[i];
         double baseline = snap(pos.y + layout.ascent() + static_cast<double>(i) * layout.line_step());
         double x0 = snap(pos.x + layout.line_offset(i));
-        for (const TextLayout::Glyph& g : line.glyphs) {
-            const Font::GlyphImage& img = g.face->glyph_image(g.cp, layout.font_size(), outline);
-            if (!img.page)
-                continue;
-            _use_texture(img.page, TextureRepeat::Clamp);
-            Vec2 p(x0 + g.x + img.offset.x, baseline + img.offset.y);
-            const Vec2 corners[4] = {p, p + Vec2(img.size.x, 0), p + img.size, p + Vec2(0, img.size.y)};
-            const Vec2 uvs[4] = {img.uv0, {img.uv1.x, img.uv0.y}, img.uv1, {img.uv0.x, img.uv1.y}};
-            _quad_uv(corners, uvs, color, true);
-        }
+        for (const TextLayout::Glyph& g : line.glyphs)
+            _glyph(g.face, g.cp, layout.font_size(), outline, x0, g.x, baseline, color);
     }
+}
+
+void Canvas::_glyph_line(const Font* font, Vec2 pos, std::string_view text, int size, const Color& color, int outline) {
+    // Laid out as TextLayout lays out a line of no box (kerning within a face, advances, control characters left
+    // out; every alignment puts it at the pen), and placed as _glyphs places line 0.
+    const double ascent = font->ascent(size);
+    const double line_step = font->line_height(size);
+    const Vec2 top = pos - Vec2(0, ascent);
+    double ps = _pixel_scale * _xf_scale;
+    auto snap = [ps](double v) { return ps > 0 ? std::round(v * ps) / ps : v; };
+    const double baseline = snap(top.y + ascent + 0.0 * line_step);
+    const double x0 = snap(top.x + 0.0);
+    double x = 0;
+    char32_t prev = 0;
+    const Font* prev_face = nullptr;
+    for (char32_t c : utf8::decode(text)) {
+        const char32_t cp = c == '\t' ? U' ' : c;
+        if (cp < 0x20)
+            continue;
+        const Font* face = font->face_for(cp);
+        if (prev && face == prev_face)
+            x += face->kerning(prev, cp, size);
+        _glyph(face, cp, size, outline, x0, x, baseline, color);
+        x += face->advance(cp, size);
+        prev = cp;
+        prev_face = face;
+    }
+}
+
+void Canvas::_glyph(const Font* face, char32_t cp, int size, int outline, double x0, double pen, double baseline,
+                    const Color& color) {
+    const Font::GlyphImage& img = face->glyph_image(cp, size, outline);
+    if (!img.page)
+        return;
+    _use_texture(img.page, TextureRepeat::Clamp);
+    Vec2 p(x0 + pen + img.offset.x, baseline + img.offset.y);
+    const Vec2 corners[4] = {p, p + Vec2(img.size.x, 0), p + img.size, p + Vec2(0, img.size.y)};
+    const Vec2 uvs[4] = {img.uv0, {img.uv1.x, img.uv0.y}, img.uv1, {img.uv0.x, img.uv1.y}};
+    _quad_uv(corners, uvs, color, true);
 }

@@ -103,7 +103,7 @@ public:
 
     // Drops everything drawn, the transform and the commands.
     void clear();
-    bool empty() const { return _indices.empty(); }
+    bool empty() const { return _index_count == 0; }
 
     // Later drawing goes through t (relative to the item): offset, rotation, non-uniform scale.
     void set_transform(const Transform2D& t);
@@ -163,8 +163,8 @@ public:
     void draw_text(const TextLayout& layout, Vec2 pos, const Color& color, int outline = 0);
 
     // Tessellated output, in the item's coordinates.
-    const std::vector<Vertex>& vertices() const { return _vertices; }
-    const std::vector<uint32_t>& indices() const { return _indices; }
+    std::span<const Vertex> vertices() const { return {_vertices.data(), _vertex_count}; }
+    std::span<const uint32_t> indices() const { return {_indices.data(), _index_count}; }
     const std::vector<CanvasSegment>& segments() const { return _segments; }
     // Bounds of every vertex (empty rectangle at the origin when nothing is drawn).
     Rect2 bounds() const;
@@ -184,8 +184,15 @@ private:
         Color color;
         double u = 0;
     };
-    // Vertex indices of a stroke's first and last cross-sections: left, right.
-    struct StrokeEnds {
+    // A stroke's strip as it is built: the rails are pushed out by grow (1 plus a pixel's share of the half
+    // width when anti-aliased) and carry the coverage ramp; the vertex indices of the first and last
+    // cross-sections (left, right) are kept for the end fringes.
+    struct Strip {
+        double grow = 1;
+        double ramp = 1;
+        bool antialiased = false;
+        bool textured = false;
+        size_t count = 0;
         uint32_t first[2] = {};
         uint32_t last[2] = {};
     };
@@ -195,17 +202,26 @@ private:
     uint32_t _vertex(Vec2 p, const Color& c, Vec2 uv = {}, bool textured = false, double edge = 0,
                      double edge_width = 1, double end = 1);
     void _tri(uint32_t a, uint32_t b, uint32_t c);
+    // Bulk forms of the two above: n vertices appended for _set_vertex to fill (the index of the first), and
+    // room for n triangles in the current segment for _wind to fill, each turned to a positive cross product.
+    uint32_t _add_vertices(size_t n);
+    void _set_vertex(uint32_t i, Vec2 p, const Color& c, Vec2 uv = {}, bool textured = false, double edge = 0,
+                     double edge_width = 1, double end = 1);
+    uint32_t* _add_triangles(size_t n);
+    void _wind(uint32_t* out, uint32_t a, uint32_t b, uint32_t c) const;
     // The new command when commands are kept, else null.
     CanvasCommand* _record(DrawOp op);
     double _fringe() const;
     double _hairline() const;
 
-    void _fill_polygon(const std::vector<Vec2>& points, const std::vector<Color>& colors, const std::vector<Vec2>& uvs,
+    void _fill_polygon(std::span<const Vec2> points, std::span<const Color> colors, std::span<const Vec2> uvs,
                        bool textured, bool antialiased, bool convex);
+    void _polyline(std::span<const Vec2> points, std::span<const Color> colors, double width, bool antialiased,
+                   const LineStyle& style);
+    void _multiline(std::span<const Vec2> pairs, std::span<const Color> colors, double width, bool antialiased);
     void _stroke(std::span<const Vec2> points, std::span<const Color> colors, double width, bool antialiased,
                  const LineStyle& style);
-    StrokeEnds _stroke_sections(const std::vector<Section>& sections, double half_width, bool antialiased,
-                                bool textured);
+    void _strip_section(Strip& strip, Vec2 c, Vec2 left, Vec2 right, const Color& color, double u);
     void _end_fringe(const uint32_t ends[2], Vec2 outward);
     void _fill_convex_aa(const std::vector<Vec2>& points, const Color& color, double area);
     void _fill_circle_aa(Vec2 center, double radius, int segments, const Color& color);
@@ -213,19 +229,27 @@ private:
                     bool textured);
     void _quad_uv(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, bool textured);
     void _glyphs(const TextLayout& layout, Vec2 pos, const Color& color, int outline);
+    // One line of text with its first baseline at pos, without a TextLayout (the common label).
+    void _glyph_line(const Font* font, Vec2 pos, std::string_view text, int size, const Color& color, int outline);
+    // The glyph cp of a face with its pen at x0 + pen on the baseline.
+    void _glyph(const Font* face, char32_t cp, int size, int outline, double x0, double pen, double baseline,
+                const Color& color);
 
     Transform2D _xf;
     bool _xf_identity = true;
     double _xf_scale = 1;
     double _pixel_scale = 1;
+    // Grown, never shrunk: only the first counts are the drawing, so that a redraw allocates nothing.
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
+    size_t _vertex_count = 0;
+    size_t _index_count = 0;
     std::vector<CanvasSegment> _segments;
     std::vector<CanvasCommand> _commands;
     // Scratch space reused between calls.
-    std::vector<Section> _sections;
     std::vector<Vec2> _pts;
     std::vector<Color> _cols;
+    std::vector<Vec2> _uvs;
     std::vector<uint32_t> _tris;
     std::vector<Vec2> _stroke_pts;
     std::vector<Color> _stroke_cols;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <span>
 
 #include "engine/core/tree.h"
 #include "engine/render/gl_device.h"
@@ -33,6 +34,15 @@ struct CanvasRenderer::Item {
     ScissorRect scissor;
     // Set for a clipping Visual: its own drawing and everything below it, drawn together.
     Group* group = nullptr;
+};
+
+// An item's place in the drawing order, (layer, layer serial, z, tree order), and where it is in the list.
+struct CanvasRenderer::SortKey {
+    int layer = 0;
+    int layer_serial = 0;
+    int z = 0;
+    uint32_t order = 0;
+    uint32_t index = 0;
 };
 
 struct CanvasRenderer::Group {
@@ -130,11 +140,13 @@ void CanvasRenderer::redraw(Node* node, const Transform2D& xf) {
     if (!node)
         return;
     Transform2D child_xf = xf;
-    if (auto* layer = dynamic_cast<Layer*>(node)) {
+    // Visuals are by far the most nodes: asking for them first spares each a failed cast.
+    auto* v = dynamic_cast<Visual*>(node);
+    if (auto* layer = v ? nullptr : dynamic_cast<Layer*>(node)) {
         if (!layer->visible)
             return;
         child_xf = _view * layer->transform;
-    } else if (auto* v = dynamic_cast<Visual*>(node)) {
+    } else if (v) {
         // Hidden ones keep their request until they show.
         if (!v->visible)
             return;
@@ -154,7 +166,8 @@ void CanvasRenderer::render_tree(const Tree& tree) {
 
 void CanvasRenderer::_collect(Node* node, const State& st, std::vector<Item>& list, bool in_group) {
     State s = st;
-    if (auto* layer = dynamic_cast<Layer*>(node)) {
+    auto* v = dynamic_cast<Visual*>(node);
+    if (auto* layer = v ? nullptr : dynamic_cast<Layer*>(node)) {
         if (!layer->visible)
             return;
         if (!in_group) {
@@ -165,7 +178,7 @@ void CanvasRenderer::_collect(Node* node, const State& st, std::vector<Item>& li
             s.tint = {1, 1, 1, 1};
             s.scissor = ScissorRect{};
         }
-    } else if (auto* v = dynamic_cast<Visual*>(node)) {
+    } else if (v) {
         if (!v->visible)
             return;
         s.xf = st.xf * v->transform();
@@ -242,33 +255,32 @@ void CanvasRenderer::render(const std::vector<Node*>& roots, RenderTarget* targe
         if (root)
             _collect(root, root_state, list, false);
     _view = saved_view;
-    // Tree order is unique, so a plain sort of indices gives the one order.
-    _order_index.resize(list.size());
-    for (uint32_t i = 0; i < _order_index.size(); ++i)
-        _order_index[i] = i;
-    std::sort(_order_index.begin(), _order_index.end(),
-              [&](uint32_t a, uint32_t b) { return draws_before(list[a], list[b]); });
-    _sorted.clear();
-    for (uint32_t i : _order_index)
-        _sorted.push_back(list[i]);
-    list.swap(_sorted);
+    // Tree order is unique, so a plain sort gives the one order. Small keys are sorted rather than the items,
+    // which are large and are drawn through the keys where they lie.
+    _keys.resize(list.size());
+    for (uint32_t i = 0; i < _keys.size(); ++i)
+        _keys[i] = {list[i].layer, list[i].layer_serial, list[i].z, list[i].order, i};
+    std::sort(_keys.begin(), _keys.end(), [](const SortKey& a, const SortKey& b) { return draws_before(a, b); });
     _stats.items = static_cast<int>(list.size());
 
     GlDevice* device = GlDevice::current();
     if (!device || width <= 0 || height <= 0)
         return;
     int calls_before = device->draw_calls();
+    double upload_before = device->upload_us(), issue_before = device->issue_us();
     _target = target;
     _target_w = width;
     _target_h = height;
     device->bind_target(target, width, height);
     if (clear)
         device->clear(*clear);
-    _draw_list(list, false);
+    _draw_list(list, _keys, false);
     _flush(device);
     _stats.draw_calls = device->draw_calls() - calls_before;
     double total = std::chrono::duration<double, std::micro>(Clock::now() - started).count();
     _stats.submit_us = _submit_time;
+    _stats.upload_us = device->upload_us() - upload_before;
+    _stats.issue_us = device->issue_us() - issue_before;
     _stats.batch_us = total - _submit_time;
 }
 
@@ -279,8 +291,17 @@ void CanvasRenderer::_flush(GlDevice* device) {
     _submit_time += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
 }
 
-void CanvasRenderer::_draw_list(std::vector<Item>& list, bool clipped) {
-    for (Item& item : list) {
+void CanvasRenderer::_draw_list(std::span<Item> list, std::span<const SortKey> order, bool clipped) {
+    auto at = [&](size_t i) -> Item& { return order.empty() ? list[i] : list[order[i].index]; };
+    // The canvases lie all over the heap: their meshes are asked for a few items ahead, so that batching does
+    // not wait on each one in turn.
+    constexpr size_t AHEAD = 8;
+    for (size_t i = 0; i < list.size() && i < AHEAD; ++i)
+        Batcher::prefetch(at(i).visual->canvas());
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + AHEAD < list.size())
+            Batcher::prefetch(at(i + AHEAD).visual->canvas());
+        Item& item = at(i);
         if (item.group) {
             _draw_group(item, clipped);
             continue;
@@ -319,8 +340,7 @@ void CanvasRenderer::_draw_group(Item& item, bool clipped) {
         // No offscreen target: draw unclipped rather than not at all.
         _batcher.add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, clipped, owner.filter,
                      owner.scissor);
-        std::vector<Item> rest(group.items.begin() + 1, group.items.end());
-        _draw_list(rest, clipped);
+        _draw_list(std::span<Item>(group.items).subspan(1), {}, clipped);
         return;
     }
     RenderTarget* saved = _target;
@@ -329,8 +349,7 @@ void CanvasRenderer::_draw_group(Item& item, bool clipped) {
     device->bind_target(scratch, _target_w, _target_h);
     device->clear({0, 0, 0, 0}, area);
     _batcher.add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter, owner.scissor);
-    std::vector<Item> rest(group.items.begin() + 1, group.items.end());
-    _draw_list(rest, true);
+    _draw_list(std::span<Item>(group.items).subspan(1), {}, true);
     _flush(device);
     --_group_depth;
     _target = saved;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -23,10 +24,14 @@ struct RenderStats {
     int items = 0;
     int clip_groups = 0;
     size_t vertices = 0;
-    // CPU time of the last render: gathering and sorting the items plus batching them, and handing the batches
-    // to the GL driver (which, on a software renderer, includes its vertex and triangle set-up).
+    // CPU time of the last render, none of it waiting for the drawing to finish: gathering, sorting and batching
+    // the items; handing the batches to the GL driver (submit = upload of vertices and indices + issuing the
+    // state and draw calls; on a software renderer issuing includes its vertex processing and triangle set-up,
+    // GPU work on real hardware).
     double batch_us = 0;
     double submit_us = 0;
+    double upload_us = 0;
+    double issue_us = 0;
 };
 
 // Draws scene trees: re-records the canvases of Visuals that asked for a redraw, then renders every visible
@@ -77,9 +82,11 @@ private:
     struct Item;
     struct Group;
     struct State;
+    struct SortKey;
 
     void _collect(Node* node, const State& state, std::vector<Item>& list, bool in_group);
-    void _draw_list(std::vector<Item>& list, bool clipped);
+    // Draws the items in order (empty: as they lie).
+    void _draw_list(std::span<Item> list, std::span<const SortKey> order, bool clipped);
     void _draw_group(Item& item, bool clipped);
     RenderTarget* _scratch_target(size_t depth);
     void _flush(GlDevice* device);
@@ -102,8 +109,7 @@ private:
     std::vector<std::unique_ptr<RenderTarget>> _scratch;
     std::vector<std::unique_ptr<Group>> _groups;
     std::vector<Item> _items;
-    std::vector<Item> _sorted;
-    std::vector<uint32_t> _order_index;
+    std::vector<SortKey> _keys;
     size_t _groups_used = 0;
     double _submit_time = 0;
 };

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 
 #include "engine/core/log.h"
@@ -230,12 +231,16 @@ void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_
     float sy = (_default_target ? -2.0f : 2.0f) / static_cast<float>(_target_h);
     glUniform4f(_u_view, 2.0f / static_cast<float>(_target_w), sy, -1.0f, _default_target ? 1.0f : -1.0f);
 
+    using Clock = std::chrono::steady_clock;
+    auto started = Clock::now();
     // One upload per batch; handing the data to glBufferData lets the driver orphan the old store.
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_count * sizeof(uint32_t)), indices,
                  GL_STREAM_DRAW);
+    auto uploaded = Clock::now();
+    _upload_us += std::chrono::duration<double, std::micro>(uploaded - started).count();
 
     for (const DrawCall& call : calls) {
         if (call.index_count == 0)
@@ -246,6 +251,7 @@ void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_
         ++_draw_calls;
     }
     glDisable(GL_SCISSOR_TEST);
+    _issue_us += std::chrono::duration<double, std::micro>(Clock::now() - uploaded).count();
 }
 
 Image GlDevice::read_pixels(int x, int y, int width, int height) {

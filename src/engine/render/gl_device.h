@@ -65,9 +65,17 @@ public:
     // Waits until the GPU has finished every command (benchmarks and read-back).
     void finish();
 
-    // Draw calls issued since the last reset.
+    // Draw calls issued since the last reset, and the CPU time spent in submit(): handing the vertices and
+    // indices to the driver, and setting state and issuing the calls. Neither waits for the drawing to finish;
+    // on a software renderer the issue time holds its vertex processing and triangle set-up.
     int draw_calls() const { return _draw_calls; }
-    void reset_stats() { _draw_calls = 0; }
+    double upload_us() const { return _upload_us; }
+    double issue_us() const { return _issue_us; }
+    void reset_stats() {
+        _draw_calls = 0;
+        _upload_us = 0;
+        _issue_us = 0;
+    }
 
 private:
     void _apply(const DrawCall& call);
@@ -87,4 +95,6 @@ private:
     int _target_w = 0;
     int _target_h = 0;
     int _draw_calls = 0;
+    double _upload_us = 0;
+    double _issue_us = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/visual.h"
 
+#include <cmath>
+
 #include "engine/render/layer.h"
 
 Visual::Visual() = default;
@@ -23,6 +25,10 @@ const Canvas& Visual::update_canvas(double pixels_per_unit) {
 }
 
 Transform2D Visual::transform() const {
+    // Most items are not turned: the same basis as from() gives with cos 0 = 1 and sin 0 = 0, without the two
+    // calls, for every item each frame.
+    if (rotation == 0 && !std::signbit(rotation))
+        return {Vec2(1.0, 0.0) * scale.x, Vec2(-0.0, 1.0) * scale.y, position};
     return Transform2D::from(position, rotation, scale);
 }
 
