@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -182,6 +184,14 @@ void BM_StressNight(benchmark::State& state) {
     state.counters["kills_per_sim_s"] = simulated > 0.0 ? static_cast<double>(kills) / simulated : 0.0;
 }
 
+// Runs `frames` frames of the stress night at 60 frames a second, speed 1, after its warm-up. Kept out of line so
+// that an instruction counter can be pointed at exactly these frames (valgrind --toggle-collect=run_frames*).
+__attribute__((noinline)) void run_frames(StressNight& night, long frames) {
+    for (long i = 0; i < frames; ++i) {
+        night.frame(1.0 / 60.0);
+    }
+}
+
 } // namespace
 
 // Frame rate and game speed: the game's usual 60 frames a second at speeds 1 and 3, and the battery saver's 30 at
@@ -197,4 +207,26 @@ BENCHMARK(BM_StressNight)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+// `bench_battle --frames N` runs N frames without the benchmark library's timing loop and prints the state it
+// reached, for instruction and cache counts; anything else goes to the benchmark library.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--frames") {
+        long frames = std::max(1L, std::strtol(argv[2], nullptr, 10));
+        StressNight night;
+        auto t0 = std::chrono::steady_clock::now();
+        run_frames(night, frames);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("frames=%ld alive=%zu kills=%lld shots=%zu us_per_frame=%.2f sim_x=%.0f\n", frames,
+                    night.battle->enemies.size(),
+                    static_cast<long long>(json::get_int(night.battle->night_stats, "kills")), night.shots_in_flight(),
+                    1e6 * wall / static_cast<double>(frames), static_cast<double>(frames) / 60.0 / wall);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

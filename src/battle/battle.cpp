@@ -6,6 +6,7 @@
 #include "battle/battle_hud.h"
 #include "battle/boss_ai.h"
 #include "battle/core_view.h"
+#include "battle/enemy_layer.h"
 #include "battle/fx_layer.h"
 #include "battle/map_layout.h"
 #include "battle/map_view.h"
@@ -175,7 +176,7 @@ void Battle::_setup() {
     map_view = add<MapView>();
     map_view->setup(*this, *map);
     _tower_layer = add<Visual>("TowerLayer");
-    _enemy_layer = add<Visual>("EnemyLayer");
+    _enemy_layer = add<EnemyLayer>();
     _projectile_layer = add<Visual>("ProjectileLayer");
     _projectile_layer->z_index = PROJECTILE_LAYER_Z;
     // Towers and shots move only in the step, and the pool of shots is large: the frame's update walk skips them.

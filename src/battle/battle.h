@@ -32,6 +32,7 @@
 
 class BattleHud;
 class Enemy;
+class EnemyLayer;
 class FxLayer;
 class MapView;
 class Projectile;
@@ -230,8 +231,13 @@ private:
     void _advance_spawns(double dt);
     void _wave_cleared();
 
+    // The curse auras on every enemy, the bosses' auras cleared and the healers found: the step's first pass.
     void _curse_auras();
+    // The strongest curse aura over one enemy, and the bosses' auras on it cleared.
+    void _lay_curse(Enemy& e);
     void _move_enemies(double dt);
+    // Where the wall ahead stops an enemy walking to `next`, and its blow at that wall; `next` when none holds it.
+    double _hold_at_wall(Enemy& e, double next, double dt);
     void _heal_enemies(double dt);
     void _attack_fx(const Enemy& enemy, Vec2 point);
     void _enemy_leaked(Enemy* enemy);
@@ -261,7 +267,7 @@ private:
     Rect2 _view_safe;
     MapData _no_map;
     Visual* _tower_layer = nullptr;
-    Visual* _enemy_layer = nullptr;
+    EnemyLayer* _enemy_layer = nullptr;
     Visual* _projectile_layer = nullptr;
     std::vector<Projectile*> _pool;
     std::deque<SpawnEntry> _spawn_queue;
@@ -298,11 +304,14 @@ private:
     std::vector<uint32_t> _scan_start;
     std::vector<uint32_t> _scan_cell;
     std::vector<uint32_t> _scan_fill;
+    // Per cell, the least way left of its enemies (infinity when empty).
+    std::vector<double> _scan_cell_min;
     // The snapshot in `enemies` order, before binning.
     std::vector<ScanEntry> _scan_flat;
     // The entries the enemies' walk left, one per walker in its order, and whether they still stand for `enemies`
     // (cleared by anything that may move an enemy outside the walk: a boss hit, the end of the step).
     std::vector<ScanEntry> _walk_scan;
+    std::vector<uint32_t> _walk_cells;
     bool _walk_scan_ok = false;
     // Kept from step to step so that a step allocates nothing: each curse tower's reach and bonus, the enemies in
     // the order of their walk, the bosses of this step and the towers in the order of their turn.
@@ -310,9 +319,23 @@ private:
         Vec2 pos;
         double r2 = 0.0;
         double bonus = 1.0;
+        double radius = 0.0;
     };
     std::vector<AuraReach> _auras;
+    // The curse auras' places and reaches as last seen, and a count that moves whenever they change: an enemy's
+    // clear circle (see Enemy) holds only for the count it was found under.
+    std::vector<AuraReach> _auras_seen;
+    uint32_t _aura_generation = 1;
+    // The curse factor of the strongest aura over where the enemy stands; a walker still inside its clear circle
+    // is known to stand under none without a test.
+    double _curse_factor(Enemy& e) const;
+    double _curse_factor_measured(Enemy& e) const;
     std::vector<Enemy*> _walk_order;
+    std::vector<Enemy*> _healers;
+    // Whether a boss or a healer may be on the field: true until a pass over every enemy finds none, and again
+    // whenever one comes. While false, the walk lays the curse auras itself (_fused_walk, for this step).
+    bool _special_possible = true;
+    bool _fused_walk = false;
     std::vector<Enemy*> _boss_order;
     std::vector<std::pair<int, Tower*>> _turn_order;
     // The effect images of each tower kind ("hit", "shot", "jet"), looked up once per battle: looks do not change

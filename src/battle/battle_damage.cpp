@@ -78,6 +78,10 @@ void Battle::damage_enemy(Enemy* enemy, double amount, bool ignore_armor, bool f
 }
 
 void Battle::_tick_numbers(double dt) {
+    // Nothing shows damage numbers in the simulation, and nothing else reads their count-down.
+    if (sim_mode) {
+        return;
+    }
     for (Enemy* e : enemies) {
         e->dmg_tick -= dt;
         if (e->dmg_tick <= 0.0 && e->dmg_acc >= 1.0) {

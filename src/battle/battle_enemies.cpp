@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
 #include "battle/fx_layer.h"
+#include "battle/scan_grid.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
@@ -62,35 +64,82 @@ void Battle::_curse_auras() {
         if (!tower->data || !tower->data->is_aura()) {
             continue;
         }
-        _auras.push_back(
-            {tower->position, tower->data->aura_radius * tower->data->aura_radius, 1.0 + tower->aura_bonus()});
+        double r = tower->data->aura_radius;
+        _auras.push_back({tower->position, r * r, 1.0 + tower->aura_bonus(), r});
     }
-    // One pass over the enemies, the towers in their order within it.
+    bool same = _auras.size() == _auras_seen.size();
+    for (size_t i = 0; same && i < _auras.size(); ++i) {
+        same = _auras[i].pos == _auras_seen[i].pos && _auras[i].r2 == _auras_seen[i].r2;
+    }
+    if (!same) {
+        _auras_seen = _auras;
+        _aura_generation += 1;
+    }
+    _healers.clear();
+    // With no boss and no healer on the field nothing acts on the enemies between this pass and their walk, and
+    // each walker's aura depends on where it stood alone: the walk lays them on its way (a pass less over every
+    // enemy).
+    _fused_walk = !_special_possible;
+    if (_fused_walk) {
+        return;
+    }
+    // One pass over the enemies, the towers in their order within it. The same pass clears the bosses' passive
+    // auras, which their turn lays afresh, and finds the healers.
     for (Enemy* e : enemies) {
-        double mult = 1.0;
-        for (const AuraReach& a : _auras) {
-            if (e->position.distance_squared_to(a.pos) <= a.r2) {
-                mult = std::max(mult, a.bonus);
-            }
+        _lay_curse(*e);
+        if (e->alive && e->is_healer()) {
+            _healers.push_back(e);
         }
-        e->curse_mult = mult;
     }
 }
 
-void Battle::_heal_enemies(double dt) {
-    std::vector<Enemy*> healers;
-    for (Enemy* e : enemies) {
-        if (e->alive && e->data && e->data->heal_per_sec > 0.0) {
-            healers.push_back(e);
+// Margins smaller than this are not trusted to outlast rounding.
+constexpr double CLEAR_SLACK = 1e-6;
+
+inline double Battle::_curse_factor(Enemy& e) const {
+    if (e.curse_clear_generation == _aura_generation &&
+        e.position.distance_squared_to(e.curse_clear_at) < e.curse_clear_r2) {
+        return 1.0;
+    }
+    return _curse_factor_measured(e);
+}
+
+double Battle::_curse_factor_measured(Enemy& e) const {
+    double mult = 1.0;
+    bool reached = false;
+    // How far the enemy may go before any aura can reach it; only wanted while none reaches it now.
+    double margin = std::numeric_limits<double>::infinity();
+    for (const AuraReach& a : _auras) {
+        double d2 = e.position.distance_squared_to(a.pos);
+        if (d2 <= a.r2) {
+            reached = true;
+            mult = std::max(mult, a.bonus);
+        } else if (!reached) {
+            margin = std::min(margin, std::sqrt(d2) - a.radius);
         }
     }
-    if (healers.empty()) {
+    // Off every aura by more than rounding can blur: while it stays within that margin of here, none reaches it.
+    e.curse_clear_at = e.position;
+    e.curse_clear_generation = _aura_generation;
+    margin -= CLEAR_SLACK;
+    e.curse_clear_r2 = !reached && margin > 0.0 ? margin * margin : 0.0;
+    return mult;
+}
+
+void Battle::_lay_curse(Enemy& e) {
+    e.curse_mult = _curse_factor(e);
+    e.aura_speed = 1.0;
+    e.aura_armor = 0.0;
+}
+
+void Battle::_heal_enemies(double dt) {
+    if (_healers.empty()) {
         return;
     }
     // Healing auras do not add up, and unlike regeneration they heal burning enemies and bosses too.
     for (Enemy* e : enemies) {
         double rate = 0.0;
-        for (Enemy* h : healers) {
+        for (Enemy* h : _healers) {
             double r = h->data->heal_radius;
             if (h->position.distance_squared_to(e->position) <= r * r) {
                 rate = std::max(rate, h->data->heal_per_sec);
@@ -112,7 +161,7 @@ int Battle::_wall_hp(int index) const {
 }
 
 int Battle::blocking_wall(const Enemy& enemy, double reach) const {
-    if (enemy.is_flying()) {
+    if (enemy.is_flying() || wall_progress.empty()) {
         return -1;
     }
     int best = -1;
@@ -140,13 +189,18 @@ int Battle::blocking_wall(const Enemy& enemy, double reach) const {
 
 void Battle::_move_enemies(double dt) {
     _heal_enemies(dt);
-    BossAI::reset_auras(*this);
+    // The enemies' share of the bosses' auras was cleared with the curse auras.
+    BossAI::reset_tower_auras(*this);
     // The bosses as the step began; one felled by another's turn misses its own.
     _boss_order.clear();
-    for (Enemy* e : enemies) {
-        if (e->is_boss()) {
-            _boss_order.push_back(e);
+    if (!_fused_walk) {
+        for (Enemy* e : enemies) {
+            if (e->is_boss()) {
+                _boss_order.push_back(e);
+            }
         }
+        // Until the next pass over every enemy, only a boss or healer that comes can make one possible again.
+        _special_possible = !_boss_order.empty() || !_healers.empty();
     }
     for (Enemy* e : _boss_order) {
         if (e->alive) {
@@ -158,9 +212,20 @@ void Battle::_move_enemies(double dt) {
     // Each walker leaves its target-scan entry behind; any walker that does not finish its walk, or a boss (whose
     // blows may move others), makes the towers' scan read the enemies afresh.
     _walk_scan.resize(_walk_order.size());
+    _walk_cells.resize(_walk_order.size());
     _walk_scan_ok = true;
-    for (size_t w = 0; w < _walk_order.size(); ++w) {
-        Enemy* e = _walk_order[w];
+    const Enemy::StepTimes times = Enemy::step_times(dt);
+    const bool any_wall = !wall_progress.empty();
+    const bool lay_curses = _fused_walk;
+    // The lists the loop reads and writes, held in locals: through the enemies' stores the compiler would read them
+    // afresh for every walker. Nothing the loop calls (burns, walls, leaks) resizes them or the routes.
+    const size_t count = _walk_order.size();
+    Enemy* const* order = _walk_order.data();
+    ScanEntry* entries = _walk_scan.data();
+    uint32_t* cells = _walk_cells.data();
+    const PathCurve* route_curves = curves.data();
+    for (size_t w = 0; w < count; ++w) {
+        Enemy* e = order[w];
         if (!e->alive) {
             _walk_scan_ok = false;
             continue;
@@ -168,10 +233,14 @@ void Battle::_move_enemies(double dt) {
         if (e->is_boss()) {
             _walk_scan_ok = false;
         }
-        e->tick_status(dt);
+        if (lay_curses) {
+            // On the position the enemy starts the step at.
+            _lay_curse(*e);
+        }
+        e->tick_status(times);
 
         // Regeneration first, then the burn: a burning enemy does not regenerate.
-        double regen = e->data ? e->data->regen_per_sec : 0.0;
+        double regen = e->regen_rate();
         if (regen > 0.0 && e->burn_time <= 0.0) {
             e->heal(regen * dt);
         }
@@ -186,29 +255,12 @@ void Battle::_move_enemies(double dt) {
 
         double next = e->progress + e->current_speed() * dt;
         e->is_attacking_wall = false;
-        double r = e->body_radius();
-        int wall = blocking_wall(*e, next + r);
-        if (wall >= 0) {
-            double w = wall_progress[static_cast<size_t>(wall)][static_cast<size_t>(e->path_index)];
-            // The front stops at the wall; never backward.
-            next = std::max(e->progress, w - r);
-            e->is_attacking_wall = true;
-            e->attack_cooldown -= dt;
-            if (e->attack_cooldown <= 0.0) {
-                e->attack_cooldown = e->data ? e->data->attack_interval : 1.0;
-                damage_wall(wall, e->data ? e->data->attack_damage : 0.0);
-                e->lunge();
-                if (map && wall < static_cast<int>(map->wall_points.size())) {
-                    _attack_fx(*e, map->wall_points[static_cast<size_t>(wall)]);
-                }
-                if (e->is_boss()) {
-                    BossAI::on_wall_hit(*this, *e);
-                }
-            }
+        if (any_wall) {
+            next = _hold_at_wall(*e, next, dt);
         }
 
         e->progress = next;
-        if (e->progress >= e->path_length) {
+        if (next >= e->path_length) {
             _walk_scan_ok = false;
             _enemy_leaked(e);
             if (state == State::ENDED) {
@@ -216,14 +268,42 @@ void Battle::_move_enemies(double dt) {
             }
             continue;
         }
-        e->position = curves[static_cast<size_t>(e->path_index)].sample(e->progress, e->route_segment);
-        ScanEntry& entry = _walk_scan[w];
-        entry.pos = e->position;
-        entry.remaining = e->remaining();
+        // Kept in a local: read back from the enemy, the point would wait on its own two stores.
+        Vec2 p = route_curves[static_cast<size_t>(e->path_index)].sample(next, e->route_segment);
+        e->position = p;
+        ScanEntry& entry = entries[w];
+        entry.pos = p;
+        entry.remaining = e->path_length - next;
         entry.enemy = e;
         entry.index = static_cast<uint32_t>(w);
         entry.flying = e->is_flying();
+        cells[w] = ScanGrid::cell(p);
     }
+}
+
+double Battle::_hold_at_wall(Enemy& e, double next, double dt) {
+    double r = e.body_radius();
+    int wall = blocking_wall(e, next + r);
+    if (wall < 0) {
+        return next;
+    }
+    double w = wall_progress[static_cast<size_t>(wall)][static_cast<size_t>(e.path_index)];
+    // The front stops at the wall; never backward.
+    next = std::max(e.progress, w - r);
+    e.is_attacking_wall = true;
+    e.attack_cooldown -= dt;
+    if (e.attack_cooldown <= 0.0) {
+        e.attack_cooldown = e.data ? e.data->attack_interval : 1.0;
+        damage_wall(wall, e.data ? e.data->attack_damage : 0.0);
+        e.lunge();
+        if (map && wall < static_cast<int>(map->wall_points.size())) {
+            _attack_fx(e, map->wall_points[static_cast<size_t>(wall)]);
+        }
+        if (e.is_boss()) {
+            BossAI::on_wall_hit(*this, e);
+        }
+    }
+    return next;
 }
 
 void Battle::damage_wall(int index, double amount) {

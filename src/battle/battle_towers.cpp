@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "battle/battle.h"
 #include "battle/fx_layer.h"
+#include "battle/scan_grid.h"
 #include "battle/skin_fx.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"
@@ -17,24 +20,6 @@
 #include "ui/item_preview.h"
 
 namespace {
-
-// The target scan's cells: 80 units square over the stage with two cells of margin on every side (positions
-// beyond fall into the border cells).
-constexpr double SCAN_CELL = 80.0;
-constexpr int SCAN_MARGIN = 2;
-constexpr int SCAN_COLS = 9 + 2 * SCAN_MARGIN;
-constexpr int SCAN_ROWS = 16 + 2 * SCAN_MARGIN;
-
-// A multiplication rather than a division: any rule that never puts a greater coordinate in an earlier cell finds
-// the same targets, since the binning and the range of a scan use the same rule.
-constexpr double PER_CELL = 1.0 / SCAN_CELL;
-
-int scan_col(double x) {
-    return std::clamp(static_cast<int>(std::floor(x * PER_CELL)) + SCAN_MARGIN, 0, SCAN_COLS - 1);
-}
-int scan_row(double y) {
-    return std::clamp(static_cast<int>(std::floor(y * PER_CELL)) + SCAN_MARGIN, 0, SCAN_ROWS - 1);
-}
 
 struct MuzzleRow {
     std::string_view kind;
@@ -107,76 +92,111 @@ Enemy* Battle::find_target(Tower& tower) {
     }
     bool hits_air = tower.can_hit_flying(true);
     bool hits_ground = tower.can_hit_flying(false);
-    // Candidates are visited cell by cell, so ties go to the enemy earlier in `enemies` by its scan index.
-    Enemy* best = nullptr;
-    size_t best_i = 0;
-    double best_remaining = 0.0;
-    auto consider = [&](Enemy* e, size_t i, Vec2 p, bool flying, double remaining) {
-        // The ring test first, on the packed positions.
-        double d2 = p.distance_squared_to(at);
-        if (d2 < min2 || d2 > r2 || !(flying ? hits_air : hits_ground)) {
-            return;
+    // One scan for each way of choosing, so that the choice is not asked again for every candidate: 0 the
+    // weakest (a hacked tower, whatever its mode), 1 the strongest, 2 the nearest to the core.
+    auto scan = [&](auto way) -> Enemy* {
+        constexpr int WAY = decltype(way)::value;
+        // Candidates are visited cell by cell, so ties go to the enemy earlier in `enemies` by its scan index.
+        Enemy* best = nullptr;
+        size_t best_i = 0;
+        double best_remaining = 0.0;
+        auto consider = [&](Enemy* e, size_t i, Vec2 p, bool flying, double remaining) {
+            // The ring test first, on the packed positions.
+            double d2 = p.distance_squared_to(at);
+            if (d2 < min2 || d2 > r2 || !(flying ? hits_air : hits_ground)) {
+                return;
+            }
+            bool better = true;
+            if (best) {
+                if constexpr (WAY == 0) {
+                    better = e->hp < best->hp || (e->hp == best->hp && i < best_i);
+                } else if constexpr (WAY == 1) {
+                    better = e->hp > best->hp || (e->hp == best->hp && i < best_i);
+                } else {
+                    better = remaining < best_remaining || (remaining == best_remaining && i < best_i);
+                }
+            }
+            if (better && e->alive && !e->untargetable) {
+                best = e;
+                best_i = i;
+                best_remaining = remaining;
+            }
+        };
+        if (!_scan_valid) {
+            // Outside the towers' turn enemies may have moved since any snapshot: look at them as they are.
+            for (size_t i = 0; i < enemies.size(); ++i) {
+                Enemy* e = enemies[i];
+                consider(e, i, e->position, e->is_flying(), e->remaining());
+            }
+            return best;
         }
-        bool better;
-        if (!best) {
-            better = true;
-        } else if (hacked) {
-            // A hacked tower shoots the weakest, whatever its mode.
-            better = e->hp < best->hp || (e->hp == best->hp && i < best_i);
-        } else if (strong) {
-            better = e->hp > best->hp || (e->hp == best->hp && i < best_i);
+        int cx0 = ScanGrid::col(at.x - range);
+        int cx1 = ScanGrid::col(at.x + range);
+        int cy0 = ScanGrid::row(at.y - range);
+        int cy1 = ScanGrid::row(at.y + range);
+        const ScanEntry* cells = _scan_cells.data();
+        const uint32_t* starts = _scan_start.data();
+        if constexpr (WAY == 2) {
+            // The result does not depend on the order of the visit. A cell whose nearest enemy is farther from the
+            // core than the best found so far holds no better one and is passed over; the rows nearest the core
+            // (at the bottom of every stage) go first, so that the best is found early.
+            const double* nearest = _scan_cell_min.data();
+            for (int cy = cy1; cy >= cy0; --cy) {
+                size_t row = static_cast<size_t>(cy * ScanGrid::COLS);
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    size_t c = row + static_cast<size_t>(cx);
+                    if (best && nearest[c] > best_remaining) {
+                        continue;
+                    }
+                    for (uint32_t k = starts[c]; k < starts[c + 1]; ++k) {
+                        const ScanEntry& s = cells[k];
+                        consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
+                    }
+                }
+            }
         } else {
-            better = remaining < best_remaining || (remaining == best_remaining && i < best_i);
+            // A row's cells lie one after another in the snapshot, in cell order: each row is one run of entries.
+            for (int cy = cy0; cy <= cy1; ++cy) {
+                size_t row = static_cast<size_t>(cy * ScanGrid::COLS);
+                uint32_t end = starts[row + static_cast<size_t>(cx1) + 1];
+                for (uint32_t k = starts[row + static_cast<size_t>(cx0)]; k < end; ++k) {
+                    const ScanEntry& s = cells[k];
+                    consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
+                }
+            }
         }
-        if (better && e->alive && !e->untargetable) {
-            best = e;
-            best_i = i;
-            best_remaining = remaining;
-        }
-    };
-    if (!_scan_valid) {
-        // Outside the towers' turn enemies may have moved since any snapshot: look at them as they are.
-        for (size_t i = 0; i < enemies.size(); ++i) {
-            Enemy* e = enemies[i];
-            consider(e, i, e->position, e->is_flying(), e->remaining());
+        for (size_t j = 0; j < _scan_new.size(); ++j) {
+            Enemy* e = _scan_new[j];
+            consider(e, _scan_count + j, e->position, e->is_flying(), e->remaining());
         }
         return best;
+    };
+    if (hacked) {
+        return scan(std::integral_constant<int, 0>{});
     }
-    int cx0 = scan_col(at.x - range);
-    int cx1 = scan_col(at.x + range);
-    int cy0 = scan_row(at.y - range);
-    int cy1 = scan_row(at.y + range);
-    // A row's cells lie one after another in the snapshot, in cell order: each row is one run of entries.
-    for (int cy = cy0; cy <= cy1; ++cy) {
-        size_t row = static_cast<size_t>(cy * SCAN_COLS);
-        uint32_t end = _scan_start[row + static_cast<size_t>(cx1) + 1];
-        for (uint32_t k = _scan_start[row + static_cast<size_t>(cx0)]; k < end; ++k) {
-            const ScanEntry& s = _scan_cells[k];
-            consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
-        }
+    if (strong) {
+        return scan(std::integral_constant<int, 1>{});
     }
-    for (size_t j = 0; j < _scan_new.size(); ++j) {
-        Enemy* e = _scan_new[j];
-        consider(e, _scan_count + j, e->position, e->is_flying(), e->remaining());
-    }
-    return best;
+    return scan(std::integral_constant<int, 2>{});
 }
 
 void Battle::_build_scan() {
     size_t n = enemies.size();
     _scan_count = n;
     _scan_new.clear();
-    _scan_cell.resize(n);
-    _scan_flat.resize(n);
-    _scan_start.assign(static_cast<size_t>(SCAN_COLS * SCAN_ROWS) + 1, 0);
-    // The entries the walk left hold for `enemies` as long as it is still the list that walked, in that order (no
-    // enemy died, leaked or came since, and no boss rule ran); else each enemy is read once, into a packed entry.
+    _scan_start.assign(static_cast<size_t>(ScanGrid::CELLS) + 1, 0);
+    // The entries and cells the walk left hold for `enemies` as long as it is still the list that walked, in that
+    // order (no enemy died, leaked or came since, and no boss rule ran); else each enemy is read once, into a packed
+    // entry.
     bool walked =
         _walk_scan_ok && n == _walk_order.size() && std::equal(enemies.begin(), enemies.end(), _walk_order.begin());
     _walk_scan_ok = false;
     if (walked) {
         _scan_flat.swap(_walk_scan);
+        _scan_cell.swap(_walk_cells);
     } else {
+        _scan_flat.resize(n);
+        _scan_cell.resize(n);
         for (size_t i = 0; i < n; ++i) {
             if (i + 4 < n) {
                 const Enemy* ahead = enemies[i + 4];
@@ -190,22 +210,25 @@ void Battle::_build_scan() {
             s.enemy = e;
             s.index = static_cast<uint32_t>(i);
             s.flying = e->is_flying();
+            _scan_cell[i] = ScanGrid::cell(s.pos);
         }
     }
-    // The binning works on the packed entries alone.
+    // The binning works on the packed entries alone: a counting sort by cell, each cell in `enemies` order.
+    uint32_t* start = _scan_start.data() + 1;
     for (size_t i = 0; i < n; ++i) {
-        Vec2 p = _scan_flat[i].pos;
-        _scan_cell[i] = static_cast<uint32_t>(scan_row(p.y) * SCAN_COLS + scan_col(p.x));
-        _scan_start[_scan_cell[i] + 1] += 1;
+        start[_scan_cell[i]] += 1;
     }
     for (size_t c = 1; c < _scan_start.size(); ++c) {
         _scan_start[c] += _scan_start[c - 1];
     }
     _scan_cells.resize(n);
-    // Each cell in `enemies` order; fill holds each cell's next free place.
+    // fill holds each cell's next free place.
     _scan_fill.assign(_scan_start.begin(), _scan_start.end() - 1);
+    _scan_cell_min.assign(static_cast<size_t>(ScanGrid::CELLS), std::numeric_limits<double>::infinity());
     for (size_t i = 0; i < n; ++i) {
-        _scan_cells[_scan_fill[_scan_cell[i]]++] = _scan_flat[i];
+        uint32_t c = _scan_cell[i];
+        _scan_cells[_scan_fill[c]++] = _scan_flat[i];
+        _scan_cell_min[c] = std::min(_scan_cell_min[c], _scan_flat[i].remaining);
     }
     _scan_valid = true;
 }

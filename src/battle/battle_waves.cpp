@@ -6,6 +6,7 @@
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/boss_ai.h"
+#include "battle/enemy_layer.h"
 #include "battle/fx_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
@@ -170,6 +171,9 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
         _sound("spawn");
     }
     enemies.push_back(e);
+    if (kind->is_boss || e->is_healer()) {
+        _special_possible = true;
+    }
     if (_scan_valid) {
         _scan_new.push_back(e);
     }

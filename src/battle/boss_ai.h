@@ -129,6 +129,8 @@ public:
     static void init_boss(Battle& battle, Enemy& enemy);
     // Clears every aura (enemy speed and armour, tower range) before the bosses lay them again.
     static void reset_auras(Battle& battle);
+    // The tower half of that (the battle clears the enemies' half in its own pass over them).
+    static void reset_tower_auras(Battle& battle);
     // One step of one living boss.
     static void tick(Battle& battle, Enemy& enemy, double dt);
     // The damage left of amount for any enemy (0 when it cannot be hit now); source is the firing tower or null.

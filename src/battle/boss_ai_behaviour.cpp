@@ -88,6 +88,10 @@ void BossAI::reset_auras(Battle& battle) {
         e->aura_speed = 1.0;
         e->aura_armor = 0.0;
     }
+    reset_tower_auras(battle);
+}
+
+void BossAI::reset_tower_auras(Battle& battle) {
     for (auto& [slot, tower] : battle.towers) {
         tower->range_debuff = 1.0;
     }

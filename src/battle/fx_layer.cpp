@@ -1,31 +1,51 @@
 #include "battle/fx_layer.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <string_view>
 #include <utility>
 
 namespace {
 
-// Removes every entry whose age reached its life, keeping the order of the others.
-template <class T> void drop_expired(std::deque<T>& list) {
-    auto expired = [](const T& e) { return e.t >= e.dur; };
-    // The lists are oldest first, so most of what runs out is near the front: popped there, the rest need not move.
-    while (!list.empty() && expired(list.front())) {
-        list.pop_front();
-    }
-    auto first = std::find_if(list.begin(), list.end(), expired);
-    if (first == list.end()) {
-        return;
-    }
-    auto last = std::find_if(list.rbegin(), list.rend(), expired).base();
-    // The survivors close up toward whichever end makes fewer of them move; either way they keep their order.
-    if (last - list.begin() < list.end() - first) {
-        auto kept = std::remove_if(list.rbegin(), list.rend(), expired).base();
-        list.erase(list.begin(), kept);
-    } else {
-        list.erase(std::remove_if(first, list.end(), expired), list.end());
+// An entry whose age reached its life; the lists drop it in the tick that gets it there.
+constexpr auto expired = [](const auto& e) { return e.t >= e.dur; };
+
+// Ages an effect record by dt and moves it with its new age; the damping factors apply once per tick.
+void age_and_move(EffectRecord& e, double dt) {
+    e.t += dt;
+    double t = e.t;
+    switch (e.motion) {
+    case FxMotion::Spark:
+        e.pos += e.vel * dt;
+        e.vel *= 0.9;
+        break;
+    case FxMotion::Petal:
+        e.pos += e.vel * dt;
+        e.vel = e.vel * 0.93 + Vec2(20.0 * std::sin(6.0 * t + e.phase), 40.0) * dt;
+        break;
+    case FxMotion::Leaf:
+        e.pos += e.vel * dt;
+        e.vel = e.vel * 0.92 + Vec2(60.0 * std::sin(9.0 * t + e.phase), 70.0) * dt;
+        break;
+    case FxMotion::Ash:
+        e.pos += (e.vel + Vec2(14.0 * std::sin(5.0 * t + e.phase), 0.0)) * dt;
+        e.vel *= 0.97;
+        break;
+    case FxMotion::Lava:
+        e.pos += e.vel * dt;
+        e.vel.y += 700.0 * dt;
+        break;
+    case FxMotion::Flake:
+        if (t > 0.0) {
+            e.pos += (e.vel + Vec2(18.0 * std::sin(3.0 * t + e.phase), 0.0)) * dt;
+        }
+        break;
+    case FxMotion::Soul:
+        e.pos += Vec2(30.0 * std::sin(8.0 * t + e.phase), -70.0) * dt;
+        break;
+    case FxMotion::BigSoul:
+        e.pos += Vec2(22.0 * std::sin(4.0 * t + e.phase), -55.0) * dt;
+        break;
+    case FxMotion::Still:
+        break;
     }
 }
 
@@ -70,72 +90,38 @@ void FxLayer::_add(EffectRecord&& record) {
 void FxLayer::tick(double dt) {
     bool held_before = _anything_held();
 
-    // Effect records: age, expire, then move with the new age. The damping factors apply once per tick.
-    // Aged and moved in one pass (a record past its life moves too, but is dropped before anyone sees it).
-    for (EffectRecord& e : _effects) {
-        e.t += dt;
-        double t = e.t;
-        switch (e.motion) {
-        case FxMotion::Spark:
-            e.pos += e.vel * dt;
-            e.vel *= 0.9;
-            break;
-        case FxMotion::Petal:
-            e.pos += e.vel * dt;
-            e.vel = e.vel * 0.93 + Vec2(20.0 * std::sin(6.0 * t + e.phase), 40.0) * dt;
-            break;
-        case FxMotion::Leaf:
-            e.pos += e.vel * dt;
-            e.vel = e.vel * 0.92 + Vec2(60.0 * std::sin(9.0 * t + e.phase), 70.0) * dt;
-            break;
-        case FxMotion::Ash:
-            e.pos += (e.vel + Vec2(14.0 * std::sin(5.0 * t + e.phase), 0.0)) * dt;
-            e.vel *= 0.97;
-            break;
-        case FxMotion::Lava:
-            e.pos += e.vel * dt;
-            e.vel.y += 700.0 * dt;
-            break;
-        case FxMotion::Flake:
-            if (t > 0.0) {
-                e.pos += (e.vel + Vec2(18.0 * std::sin(3.0 * t + e.phase), 0.0)) * dt;
-            }
-            break;
-        case FxMotion::Soul:
-            e.pos += Vec2(30.0 * std::sin(8.0 * t + e.phase), -70.0) * dt;
-            break;
-        case FxMotion::BigSoul:
-            e.pos += Vec2(22.0 * std::sin(4.0 * t + e.phase), -55.0) * dt;
-            break;
-        case FxMotion::Still:
-            break;
-        }
-    }
-    drop_expired(_effects);
+    // One pass per list ages each entry, moves it and drops it if it ran out (remove_if calls once per entry,
+    // oldest first). An effect record past its life moves too, but is dropped before anyone sees it; the side lists
+    // drop theirs unmoved.
+    _effects.remove_if([dt](EffectRecord& e) {
+        age_and_move(e, dt);
+        return expired(e);
+    });
 
-    for (FxText& x : _texts) {
+    _texts.remove_if([dt](FxText& x) {
         x.t += dt;
-    }
-    drop_expired(_texts);
-    for (FxText& x : _texts) {
+        if (expired(x)) {
+            return true;
+        }
         x.pos += x.vel * dt;
         if (x.pop) {
             x.vel *= 0.92;
         }
-    }
+        return false;
+    });
 
-    for (FxPainted& p : _painted) {
+    _painted.remove_if([dt](FxPainted& p) {
         p.t += dt;
-    }
-    drop_expired(_painted);
+        return expired(p);
+    });
 
-    for (FxDebris& d : _debris) {
+    _debris.remove_if([dt](FxDebris& d) {
         d.t += dt;
-    }
-    drop_expired(_debris);
-    for (FxDebris& d : _debris) {
+        if (expired(d)) {
+            return true;
+        }
         if (d.rest) {
-            continue;
+            return false;
         }
         d.vel.y += 900.0 * dt;
         d.pos += d.vel * dt;
@@ -148,33 +134,44 @@ void FxLayer::tick(double dt) {
             d.vel = Vec2(0.5 * d.vel.x, -0.35 * d.vel.y);
             d.spin *= 0.4;
         }
-    }
+        return false;
+    });
 
-    for (FxSmoke& s : _smoke) {
+    _smoke.remove_if([dt](FxSmoke& s) {
         s.t += dt;
-    }
-    drop_expired(_smoke);
-    for (FxSmoke& s : _smoke) {
+        if (expired(s)) {
+            return true;
+        }
         s.pos += s.vel * dt;
         s.vel *= 0.94;
-    }
+        return false;
+    });
 
-    for (FxDecal& d : _decals) {
+    _decals.remove_if([dt](FxDecal& d) {
         d.t += dt;
-    }
-    drop_expired(_decals);
+        return expired(d);
+    });
 
-    // A coin whose flight ended calls back (only coin 0 of a call carries one) and goes.
-    std::vector<std::function<void()>> arrived;
-    for (FxCoin& c : _coins) {
+    // A coin whose flight ended calls back (only coin 0 of a call carries one) and goes; the callbacks run once
+    // the list is up to date, oldest coin first.
+    _coins.remove_if([this, dt](FxCoin& c) {
         c.t += dt;
-        if (c.t >= c.dur && c.cb) {
-            arrived.push_back(std::move(c.cb));
+        if (!expired(c)) {
+            return false;
         }
-    }
-    drop_expired(_coins);
-    for (auto& cb : arrived) {
-        cb();
+        if (c.cb) {
+            _arrived.push_back(std::move(c.cb));
+        }
+        return true;
+    });
+    if (!_arrived.empty()) {
+        // Taken out while they run, so that a callback starting more coins (or a tick) finds an empty list.
+        std::vector<std::function<void()>> arrived = std::move(_arrived);
+        for (auto& cb : arrived) {
+            cb();
+        }
+        arrived.clear();
+        _arrived = std::move(arrived);
     }
 
     redraw();

@@ -7,7 +7,6 @@
 // the process-wide unseeded generator, never from the battle's seeded one.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/record_ring.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/render/visual.h"
@@ -194,13 +194,13 @@ public:
     void coins(Vec2 from, Vec2 to, int count, std::function<void()> on_arrive = {});
 
     // The lists, oldest first, for the drawing and for tests.
-    const std::deque<EffectRecord>& effects() const { return _effects; }
-    const std::deque<FxText>& texts() const { return _texts; }
-    const std::deque<FxDebris>& debris_pieces() const { return _debris; }
-    const std::deque<FxSmoke>& smoke_puffs() const { return _smoke; }
-    const std::deque<FxDecal>& decals() const { return _decals; }
-    const std::deque<FxPainted>& painted_entries() const { return _painted; }
-    const std::deque<FxCoin>& coin_flights() const { return _coins; }
+    const RecordRing<EffectRecord>& effects() const { return _effects; }
+    const RecordRing<FxText>& texts() const { return _texts; }
+    const RecordRing<FxDebris>& debris_pieces() const { return _debris; }
+    const RecordRing<FxSmoke>& smoke_puffs() const { return _smoke; }
+    const RecordRing<FxDecal>& decals() const { return _decals; }
+    const RecordRing<FxPainted>& painted_entries() const { return _painted; }
+    const RecordRing<FxCoin>& coin_flights() const { return _coins; }
 
     // The four sublayers (text, smoke, debris, ground), made on entering the scene.
     Visual* text_layer() const { return _text_layer; }
@@ -214,13 +214,16 @@ private:
     void _add(EffectRecord&& record);
     bool _anything_held() const;
 
-    std::deque<EffectRecord> _effects;
-    std::deque<FxText> _texts;
-    std::deque<FxDebris> _debris;
-    std::deque<FxSmoke> _smoke;
-    std::deque<FxDecal> _decals;
-    std::deque<FxPainted> _painted;
-    std::deque<FxCoin> _coins;
+    RecordRing<EffectRecord> _effects{MAX_EFFECTS};
+    RecordRing<FxText> _texts{MAX_TEXTS};
+    RecordRing<FxDebris> _debris{MAX_DEBRIS};
+    RecordRing<FxSmoke> _smoke{MAX_SMOKE};
+    RecordRing<FxDecal> _decals{MAX_DECALS};
+    // Flights take no cap, so this list may grow past MAX_PAINTED (the ring then grows with it).
+    RecordRing<FxPainted> _painted{MAX_PAINTED};
+    RecordRing<FxCoin> _coins{MAX_COINS};
+    // The callbacks of coins that arrived in this tick; kept between ticks so that its room is made only once.
+    std::vector<std::function<void()>> _arrived;
 
     Visual* _text_layer = nullptr;
     Visual* _smoke_layer = nullptr;

@@ -46,7 +46,7 @@ std::vector<Vec2> jag(Vec2 a, Vec2 b, int n, double amp) {
 }
 
 // Appends to a capped side list: the oldest entry gives way before the new one goes in.
-template <class T> void push_capped(std::deque<T>& list, T entry, size_t cap) {
+template <class T> void push_capped(RecordRing<T>& list, T&& entry, size_t cap) {
     if (list.size() >= cap) {
         list.pop_front();
     }
@@ -417,10 +417,7 @@ void FxLayer::text(Vec2 pos, std::string label, Color color, int size) {
     x.size = size;
     x.dur = 0.9;
     x.vel = Vec2(0.0, -40.0);
-    _texts.push_back(std::move(x));
-    if (_texts.size() > MAX_TEXTS) {
-        _texts.pop_front();
-    }
+    push_capped(_texts, std::move(x), MAX_TEXTS);
 }
 
 void FxLayer::damage_number(Vec2 pos, double amount, Color color, bool big) {
@@ -436,10 +433,7 @@ void FxLayer::damage_number(Vec2 pos, double amount, Color color, bool big) {
     x.dur = big ? 0.95 : 0.75;
     x.vel = Vec2(spread(30.0), big ? -70.0 : -55.0);
     x.pop = true;
-    _texts.push_back(std::move(x));
-    if (_texts.size() > MAX_TEXTS) {
-        _texts.pop_front();
-    }
+    push_capped(_texts, std::move(x), MAX_TEXTS);
 }
 
 void FxLayer::debris(Vec2 pos, TexturePtr tex, Vec2 size, Vec2 vel, double floor_y, bool flip, Color tint, double dur) {
@@ -562,7 +556,7 @@ void FxLayer::coins(Vec2 from, Vec2 to, int count, std::function<void()> on_arri
         c.t = -0.05 * i;
         c.dur = rand_range(0.55, 0.7);
         if (i == 0) {
-            c.cb = on_arrive;
+            c.cb = std::move(on_arrive);
         }
         push_capped(_coins, std::move(c), MAX_COINS);
     }

@@ -48,7 +48,7 @@ Vec2 PathCurve::_point_on(size_t i, double offset) const {
     return _points[i].lerp(_points[i + 1], (offset - _starts[i]) / seg);
 }
 
-Vec2 PathCurve::sample(double offset, size_t& hint) const {
+Vec2 PathCurve::_sample_moved(double offset, size_t& hint) const {
     if (_points.size() < 2 || offset <= 0.0 || offset >= _length) {
         return sample(offset);
     }

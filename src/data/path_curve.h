@@ -21,7 +21,16 @@ public:
     Vec2 sample(double offset) const;
     // The same point, looking first in segment `hint` and the one after it (where a walker placed one step ago
     // stands now) and leaving there the segment it was found in; any hint gives the same point.
-    Vec2 sample(double offset, size_t& hint) const;
+    Vec2 sample(double offset, size_t& hint) const {
+        // Inline for the common case, a walker still inside the segment it stood on: every enemy asks every step.
+        size_t i = hint;
+        // Written as i < size − 1 (size ≥ 2 whenever the length is above 0): a hint of any value is safe.
+        if (offset > 0.0 && offset < _length && i < _starts.size() - 1 && _starts[i] <= offset &&
+            offset < _starts[i + 1]) {
+            return _points[i].lerp(_points[i + 1], (offset - _starts[i]) / (_starts[i + 1] - _starts[i]));
+        }
+        return _sample_moved(offset, hint);
+    }
     // Unit direction of travel at `offset`; (0, 0) for a curve without length.
     Vec2 direction_at(double offset) const;
     // The offset along the curve of the curve point nearest to p (the first such offset on ties).
@@ -32,6 +41,8 @@ public:
     double distance_to(Vec2 p) const;
 
 private:
+    // sample() for a walker that left its segment (or stands at an end).
+    Vec2 _sample_moved(double offset, size_t& hint) const;
     // Index of the segment holding `offset` (segment i runs from point i to i + 1).
     size_t _segment_at(double offset) const;
     // Whether segment i is the one _segment_at gives for `offset` (strictly inside the curve).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "battle/enemy_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "data/tiers.h"
@@ -30,12 +31,9 @@ constexpr FallRow BOSS_FALL[] = {
     {"enemy_ai_boss", "crt"},
 };
 
-constexpr double SPAWN_GROW_TIME = 0.4;
 constexpr double FLASH_TIME = 0.08;
 constexpr double TRAIL_STEP = 6.0;
 constexpr size_t TRAIL_POINTS = 7;
-constexpr double FACING_MIN_MOVE = 0.05;
-constexpr double HASTE_FACTOR = 1.3;
 
 } // namespace
 
@@ -59,6 +57,9 @@ void Enemy::setup(const EnemyData* enemy_data, double hp_scale, bool preview) {
         _speed_mult = ItemDB::mod("mod_speed", 1.0) * Tiers::speed_mult(ItemDB::tier);
         _armor_bonus = ItemDB::mod("mod_armor", 0.0);
     }
+    _base_speed = (data ? data->move_speed : 0.0) * _speed_mult;
+    _regen = data ? data->regen_per_sec : 0.0;
+    _healer = data && data->heal_per_sec > 0.0;
     max_hp = (data ? data->max_hp : 1.0) * hp_scale;
     hp = max_hp;
     // Cosmetic phase: the process-wide generator, never the battle's seeded one.
@@ -67,13 +68,6 @@ void Enemy::setup(const EnemyData* enemy_data, double hp_scale, bool preview) {
     if (!preview) {
         filter = TextureFilter::LinearMipmap;
     }
-}
-
-double Enemy::current_speed() const {
-    double base = data ? data->move_speed : 0.0;
-    double slow = _slow_time > 0.0 ? _slow_factor : 1.0;
-    double haste = haste_t > 0.0 ? HASTE_FACTOR : 1.0;
-    return base * _speed_mult * slow * aura_speed * boss_speed * haste;
 }
 
 double Enemy::take_damage(double amount, bool ignore_armor, bool flash) {
@@ -120,33 +114,16 @@ void Enemy::apply_slow(double percent, double duration) {
     _slow_time = std::max(_slow_time, duration);
 }
 
-void Enemy::tick_status(double dt) {
+Enemy::StepTimes Enemy::step_times(double dt) {
+    return {dt, dt / SPAWN_GROW_TIME, 7.0 * dt, 4.0 * dt};
+}
+
+void Enemy::_tick_look(const StepTimes& step) {
+    const double dt = step.dt;
     _anim += dt;
-    _spawn_t = std::min(1.0, _spawn_t + dt / SPAWN_GROW_TIME);
-    _squash = std::max(0.0, _squash - 7.0 * dt);
-    _lunge = std::max(0.0, _lunge - 4.0 * dt);
-
-    if (!headless) {
-        // Body scale: a cubic grow-in, the hit squash and a small idle motion by kind.
-        double g = 1.0 - _spawn_t;
-        double grow = 1.0 - g * g * g;
-        double sq = _squash > 0.0 ? std::sin(_squash * PI) * 0.18 : 0.0;
-        double idle;
-        if (is_boss()) {
-            idle = std::sin(_anim * 1.6) * 0.035;
-        } else if (is_flying()) {
-            idle = std::sin(_anim * 5.0) * 0.03;
-        } else {
-            idle = std::fabs(std::sin(_anim * 7.0)) * 0.07 - 0.035;
-        }
-        double k = is_boss() && !_preview ? BOSS_SCALE : 1.0;
-        scale = Vec2(grow * (1.0 + sq - 0.6 * idle) * k, grow * (1.0 - sq + idle) * k);
-        tint.a = untargetable ? _spawn_t * 0.25 : _spawn_t;
-    }
-
-    haste_t = std::max(0.0, haste_t - dt);
+    _squash = std::max(0.0, _squash - step.squash);
+    _lunge = std::max(0.0, _lunge - step.lunge);
     _flash = std::max(0.0, _flash - dt);
-
     // The enemy moves after this tick, so the facing follows the previous step's move.
     if (_has_last_pos) {
         double dx = position.x - _last_pos.x;
@@ -157,22 +134,29 @@ void Enemy::tick_status(double dt) {
     _last_pos = position;
     _has_last_pos = true;
 
-    if (!headless && (_trail.empty() || _trail.front().distance_squared_to(position) > TRAIL_STEP * TRAIL_STEP)) {
+    // Body scale: a cubic grow-in, the hit squash and a small idle motion by kind.
+    double g = 1.0 - _spawn_t;
+    double grow = 1.0 - g * g * g;
+    double sq = _squash > 0.0 ? std::sin(_squash * PI) * 0.18 : 0.0;
+    double idle;
+    if (is_boss()) {
+        idle = std::sin(_anim * 1.6) * 0.035;
+    } else if (is_flying()) {
+        idle = std::sin(_anim * 5.0) * 0.03;
+    } else {
+        idle = std::fabs(std::sin(_anim * 7.0)) * 0.07 - 0.035;
+    }
+    double k = is_boss() && !_preview ? BOSS_SCALE : 1.0;
+    scale = Vec2(grow * (1.0 + sq - 0.6 * idle) * k, grow * (1.0 - sq + idle) * k);
+    tint.a = untargetable ? _spawn_t * 0.25 : _spawn_t;
+
+    if (_trail.empty() || _trail.front().distance_squared_to(position) > TRAIL_STEP * TRAIL_STEP) {
         _trail.insert(_trail.begin(), position);
         if (_trail.size() > TRAIL_POINTS) {
             _trail.resize(TRAIL_POINTS);
         }
     }
-
-    if (_slow_time > 0.0) {
-        _slow_time -= dt;
-        if (_slow_time <= 0.0) {
-            _slow_factor = 1.0;
-        }
-    }
-    if (!headless) {
-        redraw();
-    }
+    redraw();
 }
 
 void Enemy::lunge() {
@@ -224,6 +208,10 @@ void Enemy::_start_last(Last kind, double duration) {
     _from_alpha = tint.a;
     // Real time: the game speed, hit-stop, slow motion and pause of the battle do not touch it.
     pause_mode = PauseMode::Always;
+    // In a battle the layer does not walk its living enemies: this one needs its frame updates from now on.
+    if (auto* layer = dynamic_cast<EnemyLayer*>(parent())) {
+        layer->add_dying(*this);
+    }
 }
 
 void Enemy::play_death() {

@@ -5,6 +5,8 @@
 // its last animations (death, boss fall, absorb), each of which frees the enemy when it ends. The battle moves it,
 // routes damage to it and kills it; the boss rules steer bosses through the fields marked below.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,11 @@ public:
     // Drawing depths of ground and flying enemies; effects and debris are layered against these.
     static constexpr int GROUND_Z = 20;
     static constexpr int FLYING_Z = 30;
+    // A hasted enemy walks this much faster.
+    static constexpr double HASTE_FACTOR = 1.3;
+    static constexpr double SPAWN_GROW_TIME = 0.4;
+    // A smaller sideways move keeps the facing.
+    static constexpr double FACING_MIN_MOVE = 0.05;
 
     Enemy();
 
@@ -43,6 +50,11 @@ public:
     bool alive = true;
     // Factor on every damage taken, rewritten by the battle's curse auras each step.
     double curse_mult = 1.0;
+    // Kept by the battle's curse pass: no curse aura of generation curse_clear_generation reaches a point nearer
+    // than the square root of curse_clear_r2 to curse_clear_at (0: no such circle known).
+    Vec2 curse_clear_at;
+    double curse_clear_r2 = 0.0;
+    uint32_t curse_clear_generation = 0;
     // Seconds until the next blow at a wall, and whether a wall holds it in this step.
     double attack_cooldown = 0.0;
     bool is_attacking_wall = false;
@@ -78,8 +90,15 @@ public:
 
     // Distance still to walk.
     double remaining() const { return path_length - progress; }
-    // Walking speed in units per second along the route.
-    double current_speed() const;
+    // Walking speed in units per second along the route. Inline: the walk asks for it for every enemy every step.
+    double current_speed() const {
+        double slow = _slow_time > 0.0 ? _slow_factor : 1.0;
+        double haste = haste_t > 0.0 ? HASTE_FACTOR : 1.0;
+        return _base_speed * slow * aura_speed * boss_speed * haste;
+    }
+    // Hit points regained per second while not burning, and whether it heals those around it (of its kind).
+    double regen_rate() const { return _regen; }
+    bool is_healer() const { return _healer; }
     bool is_slowed() const { return _slow_time > 0.0; }
     bool is_burning() const { return burn_time > 0.0; }
     bool is_flying() const { return _flying; }
@@ -94,8 +113,36 @@ public:
     void apply_burn(double dps, double duration);
     // percent is a fraction: 0.3 slows by 30 %.
     void apply_slow(double percent, double duration);
-    // Timers, slow and appearance of one battle step; called before the enemy moves.
-    void tick_status(double dt);
+    // What a step of dt seconds takes off the status timers, worked out once for all the enemies of that step.
+    struct StepTimes {
+        double dt = 0.0;
+        double grow = 0.0;
+        double squash = 0.0;
+        double lunge = 0.0;
+    };
+    static StepTimes step_times(double dt);
+    // Timers, slow and appearance of one battle step; called before the enemy moves. Inline: the walk runs it for
+    // every enemy every step, and without a drawing (headless) it is only the timers that change the game.
+    void tick_status(double dt) { tick_status(step_times(dt)); }
+    void tick_status(const StepTimes& step) {
+        const double dt = step.dt;
+        // Most timers stand at their end: tested first, they cost a compare each.
+        if (_spawn_t < 1.0) {
+            _spawn_t = std::min(1.0, _spawn_t + step.grow);
+        }
+        if (haste_t > 0.0) {
+            haste_t = std::max(0.0, haste_t - dt);
+        }
+        if (_slow_time > 0.0) {
+            _slow_time -= dt;
+            if (_slow_time <= 0.0) {
+                _slow_factor = 1.0;
+            }
+        }
+        if (!headless) {
+            _tick_look(step);
+        }
+    }
 
     // Grow-in progress 0..1 (split children start half grown).
     double spawn_progress() const { return _spawn_t; }
@@ -136,6 +183,8 @@ private:
     // The ordinary death's form, chosen when it starts.
     enum class DeathForm { Pop, Faded, Drone, Ghoul, Boss };
     void _start_last(Last kind, double duration);
+    // The drawn part of the status tick: the look's timers, facing, body scale, fade-in and trail.
+    void _tick_look(const StepTimes& step);
     void _pose_last(double t);
 
     // First the fields that every step's passes over the enemies read (walk, scans, the frame's update), close to
@@ -146,6 +195,10 @@ private:
     // Of the kind's record, kept at set-up: the step asks for them many times over.
     bool _flying = false;
     bool _boss = false;
+    bool _healer = false;
+    // The kind's speed times the night's speed factor, and its regeneration.
+    double _base_speed = 0.0;
+    double _regen = 0.0;
     Last _last = Last::None;
     double _radius = 14.0;
     double _slow_factor = 1.0;

@@ -103,6 +103,39 @@ TEST_F(BattleTest, CurseAurasDoNotAddUpTheStrongestCounts) {
     EXPECT_DOUBLE_EQ(e->curse_mult, 1.0);
 }
 
+TEST_F(BattleTest, AWalkerIsCursedExactlyWhileItStandsInAnAuraAsAurasComeAndGrow) {
+    // The walk skips the aura test while a walker is known to be far from every aura; that must never show. With
+    // and without a healer on the field (which makes the step lay the curses in a pass of their own).
+    for (bool with_healer : {false, true}) {
+        gs().towers.clear();
+        start(1);
+        Tower* south = build(3, "tower_curse"); // (200, 600): reaches road 0 from y 488 to 712
+        Enemy* e = enemy("enemy_wraith", 0.0);
+        if (with_healer) {
+            enemy("enemy_mender", 0.0, 1);
+        }
+        Tower* north = nullptr;
+        for (int i = 0; i < 400 && e->alive; ++i) {
+            if (i == 10) {
+                north = build(7, "tower_curse"); // (160, 120): an aura comes over the walker's head
+            }
+            Vec2 from = e->position;
+            if (from.y > 560.0 && south->level == 1) {
+                ASSERT_TRUE(b().try_upgrade_tower(3)); // a stronger aura where the walker stands
+            }
+            b().step(0.05);
+            double want = 1.0;
+            for (Tower* t : {south, north}) {
+                if (t && from.distance_squared_to(t->position) <= 150.0 * 150.0) {
+                    want = std::max(want, 1.0 + t->aura_bonus());
+                }
+            }
+            ASSERT_EQ(e->curse_mult, want) << "step " << i << " at y " << from.y << " healer " << with_healer;
+        }
+        EXPECT_EQ(south->level, 2);
+    }
+}
+
 TEST_F(BattleTest, ALeakThatEmptiesTheCoreStopsTheStepAndLosesTheNight) {
     start(1);
     b().core_hp = 1;

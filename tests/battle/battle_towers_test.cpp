@@ -85,6 +85,34 @@ TEST_F(FireTest, TheTowersTurnChoosesTheSameTargetsAsAPlainScan) {
     }
 }
 
+TEST_F(FireTest, OnACrowdedFieldTheTowersTurnStillChoosesAsAPlainScan) {
+    // Many enemies over many cells of the scan, some of them level on way left or hit points: the snapshot's
+    // binning and its passing over of cells must choose what a look at every enemy chooses.
+    struct Case {
+        const char* mode;
+        uint64_t seed;
+    };
+    const Case cases[] = {{"first", 1}, {"first", 2}, {"first", 3}, {"strong", 4}, {"strong", 5}};
+    for (const Case& c : cases) {
+        gs().towers.clear();
+        start(1);
+        Tower* t = build(3, "tower_archer"); // (200, 600): reaches road 0 from y 416 to 784
+        t->target_mode = c.mode;
+        Rng rng;
+        rng.seed(c.seed);
+        for (int i = 0; i < 120; ++i) {
+            int route = static_cast<int>(rng.randi_range(0, 1));
+            // Offsets on a coarse grid, so that some enemies stand level with others.
+            double progress = 10.0 * static_cast<double>(rng.randi_range(1, 99));
+            Enemy* e = enemy(i % 5 == 0 ? "enemy_bat" : "enemy_brute", progress, route);
+            e->hp = 50.0 * static_cast<double>(rng.randi_range(1, 6));
+        }
+        b().step(1.0 / 60.0);
+        ASSERT_NE(t->held_target(), nullptr) << c.mode << " " << c.seed;
+        EXPECT_EQ(t->held_target(), b().find_target(*t)) << c.mode << " " << c.seed;
+    }
+}
+
 TEST_F(FireTest, AChainFallsOffToEightyAndSixtyFourPercentAndTiesGoToTheLaterEnemy) {
     Tower* t = build(6, "tower_lightning"); // 50 damage, 2 jumps, fall-off 0.8, reach 150, ignores armour
     Vec2 p = t->position + Vec2(0, -150);
