@@ -298,9 +298,9 @@ private:
     bool _scan_valid = false;
     // True during the towers' turn of the step: only then do scans use the packed snapshot.
     bool _towers_turn = false;
-    // The snapshot binned into square cells (a counting sort): cell c holds _scan_cells[_scan_start[c] ..
-    // _scan_start[c + 1]).
-    std::vector<ScanEntry> _scan_cells;
+    // The snapshot binned into square cells (a counting sort of entry numbers): cell c holds the entries
+    // _scan_flat[_scan_order[k]] for k in [_scan_start[c], _scan_start[c + 1]), in `enemies` order.
+    std::vector<uint32_t> _scan_order;
     std::vector<uint32_t> _scan_start;
     std::vector<uint32_t> _scan_cell;
     std::vector<uint32_t> _scan_fill;

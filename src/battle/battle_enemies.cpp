@@ -254,8 +254,9 @@ void Battle::_move_enemies(double dt) {
         }
 
         double next = e->progress + e->current_speed() * dt;
-        e->is_attacking_wall = false;
+        // Without walls on the map no wall ever held it.
         if (any_wall) {
+            e->is_attacking_wall = false;
             next = _hold_at_wall(*e, next, dt);
         }
 

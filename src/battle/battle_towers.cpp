@@ -134,7 +134,8 @@ Enemy* Battle::find_target(Tower& tower) {
         int cx1 = ScanGrid::col(at.x + range);
         int cy0 = ScanGrid::row(at.y - range);
         int cy1 = ScanGrid::row(at.y + range);
-        const ScanEntry* cells = _scan_cells.data();
+        const ScanEntry* flat = _scan_flat.data();
+        const uint32_t* order = _scan_order.data();
         const uint32_t* starts = _scan_start.data();
         if constexpr (WAY == 2) {
             // The result does not depend on the order of the visit. A cell whose nearest enemy is farther from the
@@ -149,7 +150,7 @@ Enemy* Battle::find_target(Tower& tower) {
                         continue;
                     }
                     for (uint32_t k = starts[c]; k < starts[c + 1]; ++k) {
-                        const ScanEntry& s = cells[k];
+                        const ScanEntry& s = flat[order[k]];
                         consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
                     }
                 }
@@ -160,7 +161,7 @@ Enemy* Battle::find_target(Tower& tower) {
                 size_t row = static_cast<size_t>(cy * ScanGrid::COLS);
                 uint32_t end = starts[row + static_cast<size_t>(cx1) + 1];
                 for (uint32_t k = starts[row + static_cast<size_t>(cx0)]; k < end; ++k) {
-                    const ScanEntry& s = cells[k];
+                    const ScanEntry& s = flat[order[k]];
                     consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
                 }
             }
@@ -221,13 +222,13 @@ void Battle::_build_scan() {
     for (size_t c = 1; c < _scan_start.size(); ++c) {
         _scan_start[c] += _scan_start[c - 1];
     }
-    _scan_cells.resize(n);
+    _scan_order.resize(n);
     // fill holds each cell's next free place.
     _scan_fill.assign(_scan_start.begin(), _scan_start.end() - 1);
     _scan_cell_min.assign(static_cast<size_t>(ScanGrid::CELLS), std::numeric_limits<double>::infinity());
     for (size_t i = 0; i < n; ++i) {
         uint32_t c = _scan_cell[i];
-        _scan_cells[_scan_fill[c]++] = _scan_flat[i];
+        _scan_order[_scan_fill[c]++] = static_cast<uint32_t>(i);
         _scan_cell_min[c] = std::min(_scan_cell_min[c], _scan_flat[i].remaining);
     }
     _scan_valid = true;

@@ -52,7 +52,9 @@ Vec2 Transform2D::get_scale() const {
 }
 
 double angle_difference(double from, double to) {
-    double d = std::fmod(to - from, TAU);
+    double x = to - from;
+    // Within one turn fmod returns x itself: tested first, the usual case skips it.
+    double d = x > -TAU && x < TAU ? x : std::fmod(x, TAU);
     if (!std::isfinite(d))
         return 0;
     // fmod keeps the sign of its first operand; bring it into [−π, π).
