@@ -870,8 +870,9 @@ void GameState::from_dict(const Json& d) {
     set_tier(has_tier ? json::get_int32(d, "tier", 0) : (json::get_bool(d, "nightmare", false) ? 1 : 0));
     new_game();
 
-    night = std::max(1, json::get_int32(d, "night", 1));
-    hope = json::get_int32(d, "hope", START_HOPE);
+    // A damaged or hand-edited save cannot set the counters where one more won or lost night would overflow.
+    night = std::clamp(json::get_int32(d, "night", 1), 1, SAVED_COUNTER_MAX);
+    hope = std::clamp(json::get_int32(d, "hope", START_HOPE), 0, SAVED_COUNTER_MAX);
     const Json& res = json::get_object(d, "resources");
     resources = Json::object();
     for (std::string_view key : RESOURCE_KEYS) {

@@ -50,6 +50,8 @@ struct PlotEntry {
 class GameState {
 public:
     static constexpr int START_HOPE = 3;
+    // The most a save may give the night or the hope left.
+    static constexpr int SAVED_COUNTER_MAX = 1000000;
     static constexpr int CITY_PLOTS = 6;
     static constexpr int BASE_CORE_HP = 20;
     // Base resources of a fresh run.

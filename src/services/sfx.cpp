@@ -108,9 +108,10 @@ std::string environment_language() {
     return "";
 }
 
+// "vi", "vi-VN", "vi_VN.UTF-8", or a LANGUAGE list that puts Vietnamese first ("vi:en").
 bool is_vietnamese(std::string_view code) {
     return code.size() >= 2 && (code[0] == 'v' || code[0] == 'V') && (code[1] == 'i' || code[1] == 'I') &&
-           (code.size() == 2 || code[2] == '-' || code[2] == '_' || code[2] == '.');
+           (code.size() == 2 || code[2] == '-' || code[2] == '_' || code[2] == '.' || code[2] == ':');
 }
 
 } // namespace

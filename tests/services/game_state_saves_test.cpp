@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "data/game_modes.h"
+#include "engine/core/rng.h"
 
 namespace {
 
@@ -168,6 +169,29 @@ TEST_F(GameStateTest, BrokenTowerAndWallEntriesAreDroppedOrClampedAndReportedOnc
     gs().from_dict(save);
     EXPECT_EQ(gs().towers, expected);
     EXPECT_EQ(logged("GameState: "), 0) << "each fault is reported once";
+}
+
+TEST_F(GameStateTest, CountersFromADamagedSaveStayWhereTheNextNightCannotOverflowThem) {
+    struct Case {
+        int64_t night;
+        int64_t hope;
+        int want_night;
+        int want_hope;
+    };
+    const Case cases[] = {
+        {2147483647, 2147483647, GameState::SAVED_COUNTER_MAX, GameState::SAVED_COUNTER_MAX},
+        {-2147483648LL, -2147483648LL, 1, 0},
+        {5, 2, 5, 2},
+    };
+    for (const Case& c : cases) {
+        gs().from_dict({{"campaign", "blood_moon"}, {"night", c.night}, {"hope", c.hope}});
+        EXPECT_EQ(gs().night, c.want_night) << c.night;
+        EXPECT_EQ(gs().hope, c.want_hope) << c.hope;
+        // Neither a won nor a lost night overflows (the sanitizers of the test build would stop here).
+        Rng rng;
+        gs().on_night_lost(Json::object(), rng);
+        gs().on_night_won({{"stars", 1}}, Json::object());
+    }
 }
 
 TEST_F(GameStateTest, ASaveNamingAnotherCampaignLoadsAsThisCampaignsRun) {

@@ -325,6 +325,8 @@ TEST_F(SfxTest, DamagedOrPartialSettingsFallBackToDefaults) {
     const Case cases[] = {
         {"no file", nullptr, "en-US", true, false, "en"},
         {"no file, Vietnamese phone", nullptr, "vi_VN.UTF-8", true, false, "vi"},
+        {"no file, a language list with Vietnamese first", nullptr, "vi:en_US", true, false, "vi"},
+        {"no file, a language list with Vietnamese second", nullptr, "en:vi", true, false, "en"},
         {"damaged", "[audio\nsfx=false\n\x01garbage", "en", true, false, "en"},
         {"unknown language", "[display]\nlanguage=\"fr\"\n", "en", true, false, "vi"},
         {"display without language", "[display]\nbattery_saver=true\n", "en", true, true, "en"},

@@ -45,7 +45,10 @@ void usage() {
 bool parse_size(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
     char x = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X'))
+    int used = 0;
+    // The whole text: "720x1280junk" or "720x1280 " is not a size.
+    if (std::sscanf(text.c_str(), "%d%c%d%n", &a, &x, &b, &used) != 3 || (x != 'x' && x != 'X') ||
+        used != static_cast<int>(text.size()))
         return false;
     if (a < 1 || b < 1 || a > 8192 || b > 8192)
         return false;
