@@ -35,34 +35,28 @@ public:
 
     Enemy();
 
+    // The fields the battle's walk reads or writes for every enemy every step come first, together with the private
+    // ones it needs, so that the walk touches as few cache lines of each enemy as it can.
+
     // The definition record; set by setup.
     const EnemyData* data = nullptr;
     // May fall below 0 on the killing hit.
     double hp = 1.0;
     double max_hp = 1.0;
-    // Route (position in the battle's curves), its length and the distance walked; set by the battle at spawn.
-    int path_index = 0;
+    // The length of its route and the distance walked; set by the battle at spawn.
     double path_length = 1.0;
     double progress = 0.0;
     // The segment of its route it was last placed on, where the next placement looks first.
     size_t route_segment = 0;
-    // False once killed, leaked or devoured; a dead enemy takes no damage and no healing.
-    bool alive = true;
     // Factor on every damage taken, rewritten by the battle's curse auras each step.
     double curse_mult = 1.0;
     // Kept by the battle's curse pass: no curse aura of generation curse_clear_generation reaches a point nearer
     // than the square root of curse_clear_r2 to curse_clear_at (0: no such circle known).
     Vec2 curse_clear_at;
     double curse_clear_r2 = 0.0;
-    uint32_t curse_clear_generation = 0;
-    // Seconds until the next blow at a wall, and whether a wall holds it in this step.
-    double attack_cooldown = 0.0;
-    bool is_attacking_wall = false;
     double burn_dps = 0.0;
     // Counted down by the battle's enemy step together with the burn damage.
     double burn_time = 0.0;
-    // The boss state; empty for every enemy without a boss kit.
-    Json boss = Json::object();
     // Laid by nearby bosses' passives and reset every step.
     double aura_speed = 1.0;
     double aura_armor = 0.0;
@@ -70,10 +64,36 @@ public:
     double boss_speed = 1.0;
     // A hasted enemy walks 1.3 times as fast.
     double haste_t = 0.0;
-    bool immune_slow = false;
-    bool immune_burn = false;
+    // Its route: a position in the battle's curves; set by the battle at spawn.
+    int path_index = 0;
+    uint32_t curse_clear_generation = 0;
+    // False once killed, leaked or devoured; a dead enemy takes no damage and no healing.
+    bool alive = true;
     // Towers do not target it and no damage reaches it.
     bool untargetable = false;
+    // Nothing draws this enemy (a battle in its simulation mode): the status tick leaves its look alone.
+    bool headless = false;
+
+private:
+    // Of the kind's record, kept at set-up: the step asks for them many times over.
+    bool _flying = false;
+    bool _boss = false;
+    bool _healer = false;
+    // The kind's speed times the night's speed factor, and its regeneration.
+    double _base_speed = 0.0;
+    double _regen = 0.0;
+    double _slow_factor = 1.0;
+    double _slow_time = 0.0;
+    double _spawn_t = 0.0;
+
+public:
+    // Seconds until the next blow at a wall, and whether a wall holds it in this step.
+    double attack_cooldown = 0.0;
+    bool is_attacking_wall = false;
+    // The boss state; empty for every enemy without a boss kit.
+    Json boss = Json::object();
+    bool immune_slow = false;
+    bool immune_burn = false;
     bool enraged = false;
     // Live-event marks.
     bool elite = false;
@@ -82,8 +102,6 @@ public:
     double dmg_acc = 0.0;
     double dmg_tick = 0.0;
     bool dmg_big = false;
-    // Nothing draws this enemy (a battle in its simulation mode): the status tick leaves its look alone.
-    bool headless = false;
 
     // Prepares a new enemy before it joins the scene; hp_scale is the night's hit-point factor (1 for bosses).
     void setup(const EnemyData* enemy_data, double hp_scale, bool preview = false);
@@ -187,25 +205,13 @@ private:
     void _tick_look(const StepTimes& step);
     void _pose_last(double t);
 
-    // First the fields that every step's passes over the enemies read (walk, scans, the frame's update), close to
-    // the public state above, so that each pass touches as few cache lines of an enemy as it can.
     double _speed_mult = 1.0;
     double _armor_bonus = 0.0;
     bool _preview = false;
-    // Of the kind's record, kept at set-up: the step asks for them many times over.
-    bool _flying = false;
-    bool _boss = false;
-    bool _healer = false;
-    // The kind's speed times the night's speed factor, and its regeneration.
-    double _base_speed = 0.0;
-    double _regen = 0.0;
     Last _last = Last::None;
     double _radius = 14.0;
-    double _slow_factor = 1.0;
-    double _slow_time = 0.0;
     double _flash = 0.0;
     double _anim = 0.0;
-    double _spawn_t = 0.0;
     double _squash = 0.0;
     double _lunge = 0.0;
     Vec2 _last_pos;
