@@ -183,6 +183,7 @@ void Battle::_setup() {
     _tower_layer->update_children = false;
     _projectile_layer->update_children = false;
     fx = add<FxLayer>();
+    fx->headless = sim_mode;
     _pool.reserve(PROJECTILE_POOL_SIZE);
     for (int i = 0; i < PROJECTILE_POOL_SIZE; ++i) {
         auto shot = std::make_unique<Projectile>();

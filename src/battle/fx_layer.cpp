@@ -93,15 +93,23 @@ void FxLayer::tick(double dt) {
     // One pass per list ages each entry, moves it and drops it if it ran out (remove_if calls once per entry,
     // oldest first). An effect record past its life moves too, but is dropped before anyone sees it; the side lists
     // drop theirs unmoved.
-    _effects.remove_if([dt](EffectRecord& e) {
-        age_and_move(e, dt);
+    const bool still = headless;
+    _effects.remove_if([dt, still](EffectRecord& e) {
+        if (still) {
+            e.t += dt;
+        } else {
+            age_and_move(e, dt);
+        }
         return expired(e);
     });
 
-    _texts.remove_if([dt](FxText& x) {
+    _texts.remove_if([dt, still](FxText& x) {
         x.t += dt;
         if (expired(x)) {
             return true;
+        }
+        if (still) {
+            return false;
         }
         x.pos += x.vel * dt;
         if (x.pop) {
@@ -115,12 +123,12 @@ void FxLayer::tick(double dt) {
         return expired(p);
     });
 
-    _debris.remove_if([dt](FxDebris& d) {
+    _debris.remove_if([dt, still](FxDebris& d) {
         d.t += dt;
         if (expired(d)) {
             return true;
         }
-        if (d.rest) {
+        if (d.rest || still) {
             return false;
         }
         d.vel.y += 900.0 * dt;
@@ -137,10 +145,13 @@ void FxLayer::tick(double dt) {
         return false;
     });
 
-    _smoke.remove_if([dt](FxSmoke& s) {
+    _smoke.remove_if([dt, still](FxSmoke& s) {
         s.t += dt;
         if (expired(s)) {
             return true;
+        }
+        if (still) {
+            return false;
         }
         s.pos += s.vel * dt;
         s.vel *= 0.94;
@@ -174,6 +185,9 @@ void FxLayer::tick(double dt) {
         _arrived = std::move(arrived);
     }
 
+    if (headless) {
+        return;
+    }
     redraw();
     if (_text_layer) {
         _text_layer->redraw();

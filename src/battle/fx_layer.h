@@ -149,6 +149,10 @@ public:
 
     FxLayer();
 
+    // Nothing draws this layer (a battle in its simulation mode): every list ages, expires and is capped as in play,
+    // but nothing moves.
+    bool headless = false;
+
     // Ages and moves every list by dt seconds of battle time.
     void tick(double dt);
     // True while the effects list holds more than BUSY records.

@@ -54,6 +54,33 @@ TEST(FxLayerTest, ExpiredRecordsLeaveTheOthersInTheirOrder) {
     }
 }
 
+TEST(FxLayerTest, WithoutADrawingRecordsAgeAndRunOutAsInPlayButStandStill) {
+    // The same records in a drawn and in a headless layer: the same lists tick after tick, only the places differ.
+    FxLayer drawn;
+    FxLayer still;
+    still.headless = true;
+    for (FxLayer* fx : {&drawn, &still}) {
+        Rng::global().seed(11);
+        fx->sparks(Vec2(100, 100), Color{1, 1, 1, 1}, 12);
+        fx->soul(Vec2(50, 50), Color{1, 1, 1, 1});
+        fx->text(Vec2(10, 10), "+5", Color{1, 1, 1, 1});
+        fx->smoke(Vec2(20, 20), Color{1, 1, 1, 1}, 3);
+        fx->chunks(Vec2(30, 30), Color{1, 1, 1, 1}, 4, 200.0);
+    }
+    // 0.67 s: the sparks have run out, the soul (0.9 s) has not.
+    for (int i = 0; i < 40; ++i) {
+        drawn.tick(1.0 / 60.0);
+        still.tick(1.0 / 60.0);
+        ASSERT_EQ(still.effects().size(), drawn.effects().size()) << i;
+        ASSERT_EQ(still.texts().size(), drawn.texts().size()) << i;
+        ASSERT_EQ(still.smoke_puffs().size(), drawn.smoke_puffs().size()) << i;
+        ASSERT_EQ(still.debris_pieces().size(), drawn.debris_pieces().size()) << i;
+    }
+    ASSERT_FALSE(still.effects().empty());
+    EXPECT_EQ(still.effects().back().pos, Vec2(50, 50));
+    EXPECT_NE(drawn.effects().back().pos, Vec2(50, 50));
+}
+
 TEST(FxLayerTest, PlainDamageNumbersGiveWayFromTwentyEightTextsButBigOnesNever) {
     FxLayer fx;
     for (int i = 0; i < 27; ++i) {
