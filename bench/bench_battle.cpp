@@ -69,6 +69,17 @@ bool write_file(const fs::path& p, const std::string& text) {
     return Files::write_atomic(p.string(), text).empty();
 }
 
+// The stress night copies the build's packed content, which lies next to the program.
+bool content_found() {
+    std::error_code ec;
+    if (fs::is_directory(fs::path(Files::content_dir()) / "data", ec)) {
+        return true;
+    }
+    std::fprintf(stderr, "bench_battle: no packed content in %s (run the program where it was built)\n",
+                 Files::content_dir().c_str());
+    return false;
+}
+
 class StressNight {
 public:
     StressNight() {
@@ -156,6 +167,10 @@ private:
 };
 
 void BM_StressNight(benchmark::State& state) {
+    if (!content_found()) {
+        state.SkipWithError("no packed content");
+        return;
+    }
     const double fps = static_cast<double>(state.range(0));
     const int speed = static_cast<int>(state.range(1));
     StressNight night;
@@ -212,6 +227,9 @@ BENCHMARK(BM_StressNight)
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--frames") {
         long frames = std::max(1L, std::strtol(argv[2], nullptr, 10));
+        if (!content_found()) {
+            return 1;
+        }
         StressNight night;
         auto t0 = std::chrono::steady_clock::now();
         run_frames(night, frames);
