@@ -322,11 +322,15 @@ void Battle::step(double dt) {
     // Copied: a tower sold or destroyed during the towers' turn leaves `towers` at once.
     _turn_order.assign(towers.begin(), towers.end());
     _towers_turn = true;
-    for (auto& [slot, tower] : _turn_order) {
+    for (size_t k = 0; k < _turn_order.size(); ++k) {
         if (state == State::ENDED) {
             break;
         }
-        if (tower_at(slot) == tower) {
+        auto [slot, tower] = _turn_order[k];
+        // Still where it stood when the turn began, or (after a change) found on its slot: a slot holds one tower.
+        bool standing =
+            (k < towers.size() && towers[k].first == slot && towers[k].second == tower) || tower_at(slot) == tower;
+        if (standing) {
             tower->tick(dt, *this);
         }
     }

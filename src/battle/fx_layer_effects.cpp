@@ -106,8 +106,12 @@ void FxLayer::sparks(Vec2 pos, Color color, int count, double speed) {
         s.motion = FxMotion::Spark;
         s.pos = pos;
         s.color = color;
-        Vec2 dir = Vec2::from_angle(rand_angle());
-        s.vel = dir * rand_range(0.4, 1.0) * speed;
+        // Drawn whether or not the layer moves anything, so the generator runs the same either way.
+        double angle = rand_angle();
+        double pace = rand_range(0.4, 1.0);
+        if (!headless) {
+            s.vel = Vec2::from_angle(angle) * pace * speed;
+        }
         s.dur = rand_range(0.25, 0.55);
         _add(std::move(s));
     }
