@@ -69,22 +69,28 @@ bool write_file(const fs::path& p, const std::string& text) {
     return Files::write_atomic(p.string(), text).empty();
 }
 
-// The stress night copies the build's packed content, which lies next to the program.
+// The build's packed content, which lies next to the program, as found before any run pointed the content folder
+// at its own copy.
+const std::string& build_content() {
+    static const std::string source = Files::content_dir();
+    return source;
+}
+
+// The stress night copies the build's packed content.
 bool content_found() {
     std::error_code ec;
-    if (fs::is_directory(fs::path(Files::content_dir()) / "data", ec)) {
+    if (fs::is_directory(fs::path(build_content()) / "data", ec)) {
         return true;
     }
     std::fprintf(stderr, "bench_battle: no packed content in %s (run the program where it was built)\n",
-                 Files::content_dir().c_str());
+                 build_content().c_str());
     return false;
 }
 
 class StressNight {
 public:
     StressNight() {
-        // The build's content, as found before any run pointed the content folder at its own copy.
-        static const std::string source = Files::content_dir();
+        const std::string& source = build_content();
         _root = fs::temp_directory_path() / ("korvelin_bench_" + std::to_string(::getpid()));
         fs::remove_all(_root);
         fs::create_directories(_root / "user");
