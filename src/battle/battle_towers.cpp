@@ -92,6 +92,7 @@ Enemy* Battle::find_target(Tower& tower) {
     }
     bool hits_air = tower.can_hit_flying(true);
     bool hits_ground = tower.can_hit_flying(false);
+    bool both_layers = hits_air && hits_ground;
     // One scan for each way of choosing, so that the choice is not asked again for every candidate: 0 the
     // weakest (a hacked tower, whatever its mode), 1 the strongest, 2 the nearest to the core.
     auto scan = [&](auto way) -> Enemy* {
@@ -103,7 +104,7 @@ Enemy* Battle::find_target(Tower& tower) {
         auto consider = [&](Enemy* e, size_t i, Vec2 p, bool flying, double remaining) {
             // The ring test first, on the packed positions.
             double d2 = p.distance_squared_to(at);
-            if (d2 < min2 || d2 > r2 || !(flying ? hits_air : hits_ground)) {
+            if (d2 < min2 || d2 > r2 || (!both_layers && !(flying ? hits_air : hits_ground))) {
                 return;
             }
             bool better = true;
