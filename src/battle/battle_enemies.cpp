@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
@@ -215,8 +216,6 @@ void Battle::_move_enemies(double dt) {
     _walk_cells.resize(_walk_order.size());
     _walk_scan_ok = true;
     const Enemy::StepTimes times = Enemy::step_times(dt);
-    const bool any_wall = !wall_progress.empty();
-    const bool lay_curses = _fused_walk;
     // The lists the loop reads and writes, held in locals: through the enemies' stores the compiler would read them
     // afresh for every walker. Nothing the loop calls (burns, walls, leaks) resizes them or the routes.
     const size_t count = _walk_order.size();
@@ -224,61 +223,73 @@ void Battle::_move_enemies(double dt) {
     ScanEntry* entries = _walk_scan.data();
     uint32_t* cells = _walk_cells.data();
     const PathCurve* route_curves = curves.data();
-    for (size_t w = 0; w < count; ++w) {
-        Enemy* e = order[w];
-        if (!e->alive) {
-            _walk_scan_ok = false;
-            continue;
-        }
-        if (e->is_boss()) {
-            _walk_scan_ok = false;
-        }
-        if (lay_curses) {
-            // On the position the enemy starts the step at.
-            _lay_curse(*e);
-        }
-        e->tick_status(times);
-
-        // Regeneration first, then the burn: a burning enemy does not regenerate.
-        double regen = e->regen_rate();
-        if (regen > 0.0 && e->burn_time <= 0.0) {
-            e->heal(regen * dt);
-        }
-        if (e->burn_time > 0.0) {
-            e->burn_time -= dt;
-            damage_enemy(e, e->burn_dps * dt, true, false, nullptr);
+    // One loop for each of: the walk lays the curses or not, the map has walls or not; both hold for the whole step.
+    auto walk = [&](auto lay, auto walls) {
+        constexpr bool LAY_CURSES = decltype(lay)::value;
+        constexpr bool ANY_WALL = decltype(walls)::value;
+        for (size_t w = 0; w < count; ++w) {
+            Enemy* e = order[w];
             if (!e->alive) {
                 _walk_scan_ok = false;
                 continue;
             }
-        }
-
-        double next = e->progress + e->current_speed() * dt;
-        // Without walls on the map no wall ever held it.
-        if (any_wall) {
-            e->is_attacking_wall = false;
-            next = _hold_at_wall(*e, next, dt);
-        }
-
-        e->progress = next;
-        if (next >= e->path_length) {
-            _walk_scan_ok = false;
-            _enemy_leaked(e);
-            if (state == State::ENDED) {
-                return;
+            if constexpr (LAY_CURSES) {
+                // On the position the enemy starts the step at. No boss walks here.
+                _lay_curse(*e);
+            } else if (e->is_boss()) {
+                _walk_scan_ok = false;
             }
-            continue;
+            e->tick_status(times);
+
+            // Regeneration first, then the burn: a burning enemy does not regenerate.
+            double regen = e->regen_rate();
+            if (regen > 0.0 && e->burn_time <= 0.0) {
+                e->heal(regen * dt);
+            }
+            if (e->burn_time > 0.0) {
+                e->burn_time -= dt;
+                damage_enemy(e, e->burn_dps * dt, true, false, nullptr);
+                if (!e->alive) {
+                    _walk_scan_ok = false;
+                    continue;
+                }
+            }
+
+            double next = e->progress + e->current_speed() * dt;
+            // Without walls on the map no wall ever held it.
+            if constexpr (ANY_WALL) {
+                e->is_attacking_wall = false;
+                next = _hold_at_wall(*e, next, dt);
+            }
+
+            e->progress = next;
+            if (next >= e->path_length) {
+                _walk_scan_ok = false;
+                _enemy_leaked(e);
+                if (state == State::ENDED) {
+                    return;
+                }
+                continue;
+            }
+            // Kept in a local: read back from the enemy, the point would wait on its own two stores.
+            Vec2 p = route_curves[static_cast<size_t>(e->path_index)].sample(next, e->route_segment);
+            e->position = p;
+            ScanEntry& entry = entries[w];
+            entry.pos = p;
+            entry.remaining = e->path_length - next;
+            entry.enemy = e;
+            entry.index = static_cast<uint32_t>(w);
+            entry.flying = e->is_flying();
+            cells[w] = ScanGrid::cell(p);
         }
-        // Kept in a local: read back from the enemy, the point would wait on its own two stores.
-        Vec2 p = route_curves[static_cast<size_t>(e->path_index)].sample(next, e->route_segment);
-        e->position = p;
-        ScanEntry& entry = entries[w];
-        entry.pos = p;
-        entry.remaining = e->path_length - next;
-        entry.enemy = e;
-        entry.index = static_cast<uint32_t>(w);
-        entry.flying = e->is_flying();
-        cells[w] = ScanGrid::cell(p);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    bool any_wall = !wall_progress.empty();
+    if (_fused_walk) {
+        any_wall ? walk(Yes{}, Yes{}) : walk(Yes{}, No{});
+    } else {
+        any_wall ? walk(No{}, Yes{}) : walk(No{}, No{});
     }
 }
 
