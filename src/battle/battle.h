@@ -322,12 +322,12 @@ private:
         double radius = 0.0;
     };
     std::vector<AuraReach> _auras;
-    // The curse auras' places and reaches as last seen, and a count that moves whenever they change: an enemy's
-    // clear circle (see Enemy) holds only for the count it was found under.
+    // The curse auras' places, reaches and strengths as last seen, and a count that moves whenever they change: an
+    // enemy's clear circle (see Enemy) holds only for the count it was found under.
     std::vector<AuraReach> _auras_seen;
     uint32_t _aura_generation = 1;
     // The curse factor of the strongest aura over where the enemy stands; a walker still inside its clear circle
-    // is known to stand under none without a test.
+    // is known to stand under the same auras without a test.
     double _curse_factor(Enemy& e) const;
     double _curse_factor_measured(Enemy& e) const;
     std::vector<Enemy*> _walk_order;

@@ -70,7 +70,8 @@ void Battle::_curse_auras() {
     }
     bool same = _auras.size() == _auras_seen.size();
     for (size_t i = 0; same && i < _auras.size(); ++i) {
-        same = _auras[i].pos == _auras_seen[i].pos && _auras[i].r2 == _auras_seen[i].r2;
+        same = _auras[i].pos == _auras_seen[i].pos && _auras[i].r2 == _auras_seen[i].r2 &&
+               _auras[i].bonus == _auras_seen[i].bonus;
     }
     if (!same) {
         _auras_seen = _auras;
@@ -100,30 +101,29 @@ constexpr double CLEAR_SLACK = 1e-6;
 inline double Battle::_curse_factor(Enemy& e) const {
     if (e.curse_clear_generation == _aura_generation &&
         e.position.distance_squared_to(e.curse_clear_at) < e.curse_clear_r2) {
-        return 1.0;
+        return e.curse_clear_mult;
     }
     return _curse_factor_measured(e);
 }
 
 double Battle::_curse_factor_measured(Enemy& e) const {
     double mult = 1.0;
-    bool reached = false;
-    // How far the enemy may go before any aura can reach it; only wanted while none reaches it now.
+    // How far the enemy may go before it enters or leaves any aura.
     double margin = std::numeric_limits<double>::infinity();
     for (const AuraReach& a : _auras) {
         double d2 = e.position.distance_squared_to(a.pos);
         if (d2 <= a.r2) {
-            reached = true;
             mult = std::max(mult, a.bonus);
-        } else if (!reached) {
-            margin = std::min(margin, std::sqrt(d2) - a.radius);
         }
+        margin = std::min(margin, std::fabs(std::sqrt(d2) - a.radius));
     }
-    // Off every aura by more than rounding can blur: while it stays within that margin of here, none reaches it.
+    // Off every aura's edge by more than rounding can blur: while it stays within that margin of here, the same
+    // auras reach it.
     e.curse_clear_at = e.position;
     e.curse_clear_generation = _aura_generation;
+    e.curse_clear_mult = mult;
     margin -= CLEAR_SLACK;
-    e.curse_clear_r2 = !reached && margin > 0.0 ? margin * margin : 0.0;
+    e.curse_clear_r2 = margin > 0.0 ? margin * margin : 0.0;
     return mult;
 }
 

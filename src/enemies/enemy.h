@@ -50,10 +50,11 @@ public:
     size_t route_segment = 0;
     // Factor on every damage taken, rewritten by the battle's curse auras each step.
     double curse_mult = 1.0;
-    // Kept by the battle's curse pass: no curse aura of generation curse_clear_generation reaches a point nearer
-    // than the square root of curse_clear_r2 to curse_clear_at (0: no such circle known).
+    // Kept by the battle's curse pass: within the square root of curse_clear_r2 of curse_clear_at (0: no such
+    // circle known) the same curse auras of generation curse_clear_generation reach a point, for curse_clear_mult.
     Vec2 curse_clear_at;
     double curse_clear_r2 = 0.0;
+    double curse_clear_mult = 1.0;
     double burn_dps = 0.0;
     // Counted down by the battle's enemy step together with the burn damage.
     double burn_time = 0.0;
