@@ -27,6 +27,8 @@ namespace {
 // The interface's accent red.
 constexpr Color ACCENT{0.85, 0.2, 0.27, 1.0};
 constexpr double LEAK_SHAKE = 10.0;
+// Margins of a curse clear circle smaller than this are not trusted to outlast rounding.
+constexpr double CLEAR_SLACK = 1e-6;
 
 bool contains_any(std::string_view id, std::initializer_list<std::string_view> parts) {
     for (std::string_view p : parts) {
@@ -95,9 +97,6 @@ void Battle::_curse_auras() {
     }
 }
 
-// Margins smaller than this are not trusted to outlast rounding.
-constexpr double CLEAR_SLACK = 1e-6;
-
 inline double Battle::_curse_factor(Enemy& e) const {
     if (e.curse_clear_generation == _aura_generation &&
         e.position.distance_squared_to(e.curse_clear_at) < e.curse_clear_r2) {
@@ -162,7 +161,7 @@ int Battle::_wall_hp(int index) const {
 }
 
 int Battle::blocking_wall(const Enemy& enemy, double reach) const {
-    if (enemy.is_flying() || wall_progress.empty()) {
+    if (enemy.is_flying()) {
         return -1;
     }
     int best = -1;

@@ -1,9 +1,8 @@
 #pragma once
 // The battle's layer of enemies. Living enemies change only in the battle's step, so the frame's update walk does
 // not visit them (nor anything below them): with hundreds on the field that walk would cost more than their whole
-// movement. Only enemies
-// playing their last animation (death, boss fall, absorb) need a frame update; they sign up here and are advanced
-// on real time, also while the game is paused, until they free themselves.
+// movement. Only enemies playing their last animation (death, boss fall, absorb) need a frame update; they sign up
+// here and are advanced on real time, also while the game is paused, until they free themselves.
 
 #include <vector>
 
@@ -18,7 +17,6 @@ public:
 
     // An enemy child that started its last animation; signing up twice counts once.
     void add_dying(Enemy& enemy);
-    size_t dying_count() const { return _dying.size(); }
 
     void update(double delta) override;
 
