@@ -187,6 +187,7 @@ void Battle::_setup() {
     _pool.reserve(PROJECTILE_POOL_SIZE);
     for (int i = 0; i < PROJECTILE_POOL_SIZE; ++i) {
         auto shot = std::make_unique<Projectile>();
+        shot->mirror_active(&_pool_active[static_cast<size_t>(i)]);
         shot->deactivate();
         Projectile* raw = shot.get();
         _projectile_layer->add_child(std::move(shot));

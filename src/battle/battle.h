@@ -270,6 +270,8 @@ private:
     EnemyLayer* _enemy_layer = nullptr;
     Visual* _projectile_layer = nullptr;
     std::vector<Projectile*> _pool;
+    // Each shot's `active`, kept by the shot itself: the step finds the few in flight among 160 bytes.
+    std::array<uint8_t, PROJECTILE_POOL_SIZE> _pool_active{};
     std::deque<SpawnEntry> _spawn_queue;
     double _wave_time = 0.0;
     int _spawn_counter = 0;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -300,9 +302,9 @@ void Battle::tower_fire(Tower& tower, Enemy& target) {
 
     // The first free shot; with all of them in flight the shot is lost (the cooldown is spent all the same).
     Projectile* shot = nullptr;
-    for (Projectile* p : _pool) {
-        if (!p->active) {
-            shot = p;
+    for (size_t i = 0; i < _pool.size(); ++i) {
+        if (!_pool_active[i]) {
+            shot = _pool[i];
             break;
         }
     }
@@ -408,10 +410,21 @@ void Battle::_chain_lightning(Tower& tower, Enemy& first) {
 }
 
 void Battle::_step_projectiles(double dt) {
-    for (Projectile* shot : _pool) {
-        if (!shot->active) {
+    const size_t count = _pool.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Eight flags at a time: most shots are idle.
+        if (i % 8 == 0 && i + 8 <= count) {
+            uint64_t word;
+            std::memcpy(&word, &_pool_active[i], sizeof word);
+            if (word == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (!_pool_active[i]) {
             continue;
         }
+        Projectile* shot = _pool[i];
         if (shot->step(dt)) {
             // The target is none when it died or left the field on the way.
             Enemy* target = shot->target.get();

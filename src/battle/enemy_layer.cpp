@@ -8,28 +8,38 @@ EnemyLayer::EnemyLayer() : Visual("EnemyLayer") {
     pause_mode = PauseMode::Always;
 }
 
-void EnemyLayer::add_dying(Enemy& enemy) {
-    for (const Handle<Enemy>& h : _dying) {
-        if (h.id() == enemy.id()) {
+void EnemyLayer::add_dying(Enemy& enemy, double duration) {
+    for (const Dying& d : _dying) {
+        if (d.enemy.id() == enemy.id()) {
             return;
         }
     }
-    _dying.emplace_back(&enemy);
+    _dying.push_back({&enemy, enemy.headless ? _clock + duration : -1.0});
 }
 
 void EnemyLayer::update(double delta) {
-    // One look-up of each handle a frame; indexed, since an update may sign up another enemy (appended, and advanced
-    // in this same pass).
+    _clock += delta;
+    // Indexed, since an update may sign up another enemy (appended, and advanced in this same pass). A headless
+    // enemy's handle is looked up only once its time has come.
     size_t kept = 0;
     for (size_t i = 0; i < _dying.size(); ++i) {
-        Enemy* e = _dying[i].get();
-        if (!e || e->is_queued_for_free() || e->parent() != this) {
-            continue;
+        Dying& d = _dying[i];
+        bool waiting = d.until >= 0.0 && _clock < d.until;
+        if (!waiting) {
+            Enemy* e = d.enemy.get();
+            if (!e || e->is_queued_for_free() || e->parent() != this) {
+                continue;
+            }
+            if (d.until >= 0.0) {
+                e->end_last();
+            } else {
+                e->update(delta);
+            }
+            if (e->is_queued_for_free()) {
+                continue;
+            }
         }
-        e->update(delta);
-        if (!e->is_queued_for_free()) {
-            _dying[kept++] = _dying[i];
-        }
+        _dying[kept++] = _dying[i];
     }
     _dying.resize(kept);
 }

@@ -33,6 +33,7 @@ enum class FxMotion : uint8_t { Still, Spark, Petal, Leaf, Ash, Lava, Flake, Sou
 
 // One entry of the effects list. `type` selects the drawing (and goes with the record's motion).
 struct EffectRecord {
+    // (reset() sets every field below: a field added here goes there too.)
     // What every tick reads comes first, in 64 bytes together.
     FxMotion motion = FxMotion::Still;
     double t = 0.0;
@@ -58,6 +59,8 @@ struct EffectRecord {
 
     // 0..1 through its life.
     double k() const { return dur > 0.0 ? t / dur : 1.0; }
+    // Back to a new record's values; the strings and lists keep their room for the next record in this slot.
+    void reset();
 };
 
 // A floating text or damage number.
@@ -215,7 +218,8 @@ public:
     void on_enter() override;
 
 private:
-    void _add(EffectRecord&& record);
+    // A new record, appended through the cap (the oldest gives way) and reset, for the caller to fill.
+    EffectRecord& _record();
     bool _anything_held() const;
 
     RecordRing<EffectRecord> _effects{MAX_EFFECTS};

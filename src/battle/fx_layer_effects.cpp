@@ -58,50 +58,46 @@ template <class T> void push_capped(RecordRing<T>& list, T&& entry, size_t cap) 
 // ---- flashes, rings and particles --------------------------------------------------------------------------
 
 void FxLayer::burst(Vec2 pos, Color color, double radius, double duration) {
-    EffectRecord b;
+    EffectRecord& b = _record();
     b.type = "burst";
     b.pos = pos;
     b.color = color;
     b.radius = radius;
     b.dur = duration;
-    _add(std::move(b));
-    EffectRecord r;
+    EffectRecord& r = _record();
     r.type = "ring";
     r.pos = pos;
     r.color = color;
     r.radius = 1.3 * radius;
     r.dur = 1.3 * duration;
-    _add(std::move(r));
 }
 
 void FxLayer::shockwave(Vec2 pos, Color color, double radius, double duration, double squash) {
-    EffectRecord r;
+    EffectRecord& r = _record();
     r.type = "ring";
     r.pos = pos;
     r.color = color;
     r.radius = radius;
     r.dur = duration;
     r.sq = squash;
-    _add(std::move(r));
 }
 
 void FxLayer::image(Vec2 pos, TexturePtr tex, double size, double duration, std::optional<double> angle) {
     if (!tex) {
         return;
     }
-    EffectRecord e;
+    EffectRecord& e = _record();
     e.type = "image";
     e.pos = pos;
     e.tex = std::move(tex);
     e.size = size;
     e.dur = duration;
     e.phase = angle ? *angle : rand_angle();
-    _add(std::move(e));
 }
 
 void FxLayer::sparks(Vec2 pos, Color color, int count, double speed) {
     for (int i = 0; i < count; ++i) {
-        EffectRecord s;
+        EffectRecord& s = _record();
         s.type = "spark";
         s.motion = FxMotion::Spark;
         s.pos = pos;
@@ -113,25 +109,23 @@ void FxLayer::sparks(Vec2 pos, Color color, int count, double speed) {
             s.vel = Vec2::from_angle(angle) * pace * speed;
         }
         s.dur = rand_range(0.25, 0.55);
-        _add(std::move(s));
     }
 }
 
 void FxLayer::soul(Vec2 pos, Color color) {
-    EffectRecord s;
+    EffectRecord& s = _record();
     s.type = "soul";
     s.motion = FxMotion::Soul;
     s.pos = pos;
     s.color = color;
     s.dur = 0.9;
     s.phase = rand_angle();
-    _add(std::move(s));
 }
 
 void FxLayer::kill_style(Vec2 pos, std::string_view style) {
     if (style == "petal") {
         for (int i = 0; i < 10; ++i) {
-            EffectRecord p;
+            EffectRecord& p = _record();
             p.type = "petal";
             p.motion = FxMotion::Petal;
             p.pos = pos;
@@ -140,20 +134,18 @@ void FxLayer::kill_style(Vec2 pos, std::string_view style) {
             p.color = Color{1.0, 0.62 + rand_range(0.0, 0.2), 0.8, 1.0};
             p.dur = rand_range(0.6, 1.0);
             p.phase = rand_angle();
-            _add(std::move(p));
         }
     } else if (style == "soul") {
-        EffectRecord s;
+        EffectRecord& s = _record();
         s.type = "bigsoul";
         s.motion = FxMotion::BigSoul;
         s.pos = pos;
         s.color = Color{0.6, 0.85, 1.0, 1.0};
         s.dur = 1.4;
         s.phase = rand_angle();
-        _add(std::move(s));
     } else if (style == "ash") {
         for (int i = 0; i < 12; ++i) {
-            EffectRecord a;
+            EffectRecord& a = _record();
             a.type = "ash";
             a.motion = FxMotion::Ash;
             a.pos = pos + Vec2(spread(10.0), spread(8.0));
@@ -162,37 +154,34 @@ void FxLayer::kill_style(Vec2 pos, std::string_view style) {
             a.color = i % 3 == 0 ? Color{1.0, 0.45, 0.15, 1.0} : Color{0.55, 0.5, 0.48, 1.0};
             a.dur = rand_range(0.7, 1.2);
             a.phase = rand_angle();
-            _add(std::move(a));
         }
     }
 }
 
 void FxLayer::flame(Vec2 from, Vec2 to, Color color) {
     for (int i = 0; i < 3; ++i) {
-        EffectRecord f;
+        EffectRecord& f = _record();
         f.type = "flame";
         f.from = from;
         f.to = to + Vec2(spread(10.0), spread(10.0));
         f.color = color;
         f.dur = rand_range(0.18, 0.3);
         f.size = rand_range(6.0, 11.0);
-        _add(std::move(f));
     }
 }
 
 void FxLayer::meteor(Vec2 from, Vec2 to, double dur, Color color) {
-    EffectRecord m;
+    EffectRecord& m = _record();
     m.type = "meteor";
     m.from = from;
     m.to = to;
     m.dur = dur;
     m.color = color;
-    _add(std::move(m));
 }
 
 void FxLayer::snowfall(Rect2 area, Color color, int count, double dur, bool rising, double size) {
     for (int i = 0; i < count; ++i) {
-        EffectRecord f;
+        EffectRecord& f = _record();
         f.type = "flake";
         f.motion = FxMotion::Flake;
         f.color = color;
@@ -203,13 +192,12 @@ void FxLayer::snowfall(Rect2 area, Color color, int count, double dur, bool risi
         f.dur = dur * rand_range(0.6, 1.0);
         f.size = size * rand_range(0.6, 1.4);
         f.phase = rand_angle();
-        _add(std::move(f));
     }
 }
 
 void FxLayer::lava_drops(Vec2 pos, int count, double speed) {
     for (int i = 0; i < count; ++i) {
-        EffectRecord d;
+        EffectRecord& d = _record();
         d.type = "lava";
         d.motion = FxMotion::Lava;
         d.pos = pos;
@@ -218,13 +206,12 @@ void FxLayer::lava_drops(Vec2 pos, int count, double speed) {
         d.vel = dir * rand_range(0.45, 1.0) * speed;
         d.dur = rand_range(0.45, 0.8);
         d.size = rand_range(2.2, 4.2);
-        _add(std::move(d));
     }
 }
 
 void FxLayer::leaves(Vec2 pos, Color color, int count) {
     for (int i = 0; i < count; ++i) {
-        EffectRecord l;
+        EffectRecord& l = _record();
         l.type = "leaf";
         l.motion = FxMotion::Leaf;
         l.pos = pos;
@@ -233,12 +220,11 @@ void FxLayer::leaves(Vec2 pos, Color color, int count) {
         l.color = color.lightened(rand_range(0.0, 0.25));
         l.dur = rand_range(0.6, 1.0);
         l.phase = rand_angle();
-        _add(std::move(l));
     }
 }
 
 void FxLayer::radial(std::string_view kind, Vec2 pos, Color color, double radius, double dur, int n) {
-    EffectRecord r;
+    EffectRecord& r = _record();
     r.type = std::string(kind);
     r.pos = pos;
     r.color = color;
@@ -246,7 +232,6 @@ void FxLayer::radial(std::string_view kind, Vec2 pos, Color color, double radius
     r.dur = dur;
     r.n = n;
     r.phase = rand_angle();
-    _add(std::move(r));
 }
 
 // ---- bolts, beams and markers ------------------------------------------------------------------------------
@@ -255,7 +240,7 @@ void FxLayer::bolt(const std::vector<Vec2>& points, Color color) {
     if (points.empty()) {
         return;
     }
-    EffectRecord b;
+    EffectRecord& b = _record();
     b.type = "bolt";
     b.color = color;
     b.dur = 0.18;
@@ -269,15 +254,13 @@ void FxLayer::bolt(const std::vector<Vec2>& points, Color color) {
         }
     }
     b.points.push_back(points.back());
-    _add(std::move(b));
     for (Vec2 p : points) {
-        EffectRecord s;
+        EffectRecord& s = _record();
         s.type = "burst";
         s.pos = p;
         s.color = color;
         s.radius = 18.0;
         s.dur = 0.18;
-        _add(std::move(s));
     }
 }
 
@@ -289,7 +272,7 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
     }
     Vec2 u = d / len;
     Vec2 p = perp(u);
-    EffectRecord e;
+    EffectRecord& e = _record();
     e.type = "lightning";
     e.from = from;
     e.to = to;
@@ -346,31 +329,28 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
     } else {
         e.lines.push_back({jag(from, to, 7 + static_cast<int>(len / 28.0), 8.0), 0.9});
     }
-    _add(std::move(e));
 }
 
 void FxLayer::beam(Vec2 from, Vec2 to, Color color) {
-    EffectRecord b;
+    EffectRecord& b = _record();
     b.type = "beam";
     b.from = from;
     b.to = to;
     b.color = color;
     b.dur = 0.22;
-    _add(std::move(b));
-    EffectRecord s;
+    EffectRecord& s = _record();
     s.type = "burst";
     s.pos = to;
     s.color = color;
     s.radius = 26.0;
     s.dur = 0.25;
-    _add(std::move(s));
 }
 
 void FxLayer::streak(Vec2 from, Vec2 to, TexturePtr tex, double axis, double dur, double thick) {
     if (!tex) {
         return;
     }
-    EffectRecord s;
+    EffectRecord& s = _record();
     s.type = "streak";
     s.from = from;
     s.to = to;
@@ -378,37 +358,33 @@ void FxLayer::streak(Vec2 from, Vec2 to, TexturePtr tex, double axis, double dur
     s.axis = axis;
     s.dur = dur;
     s.thick = thick;
-    _add(std::move(s));
 }
 
 void FxLayer::warning(Vec2 pos, double radius, double dur, Color color, double squash) {
-    EffectRecord w;
+    EffectRecord& w = _record();
     w.type = "warn";
     w.pos = pos;
     w.radius = radius;
     w.dur = dur;
     w.color = color;
     w.sq = squash;
-    _add(std::move(w));
 }
 
 void FxLayer::pillar(Vec2 pos, Color color, double height) {
-    EffectRecord p;
+    EffectRecord& p = _record();
     p.type = "pillar";
     p.pos = pos;
     p.color = color;
     p.h = height;
     p.dur = 0.6;
-    _add(std::move(p));
 }
 
 void FxLayer::sky_beam(Vec2 pos, Color color, double dur) {
-    EffectRecord s;
+    EffectRecord& s = _record();
     s.type = "sky_beam";
     s.pos = pos;
     s.color = color;
     s.dur = dur;
-    _add(std::move(s));
 }
 
 // ---- texts, debris, smoke, painted images, decals and coins ------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // A list of short-lived records, oldest first, in slots made once. The effects layer pushes and drops hundreds of
-// records a second; with the slots reused (a new record is move-assigned into a free one) a steady stream of them
-// allocates nothing, where a deque would allocate and free a node for every record. The order lives in a ring of
-// slot numbers, so dropping records anywhere in the list shifts a few numbers and never moves a record.
+// records a second; with the slots reused (a new record is moved into a free one, or filled in place) a steady stream
+// of them allocates nothing, where a deque would allocate and free a node for every record. The order lives in a ring
+// of slot numbers, so dropping records anywhere in the list shifts a few numbers and never moves a record.
 //
 // A slot that falls out of use (popped or removed) keeps what its record held until the slot is written again or
 // clear() runs. That is harmless for the effects: their textures come from the art caches, which hold them anyway,
@@ -56,6 +56,17 @@ public:
         }
         _slots[_order[_pos(_count)]] = std::move(record);
         ++_count;
+    }
+
+    // Appends the next free slot as the newest record, as it stands (holding what its last record left, which the
+    // caller overwrites), and returns it. The same cap rule as push_back.
+    T& push_back_slot() {
+        if (_count == _slots.size()) {
+            _grow();
+        }
+        T& slot = _slots[_order[_pos(_count)]];
+        ++_count;
+        return slot;
     }
 
     // Drops the oldest record (the ring must not be empty).

@@ -210,7 +210,7 @@ void Enemy::_start_last(Last kind, double duration) {
     pause_mode = PauseMode::Always;
     // In a battle the layer does not walk its living enemies: this one needs its frame updates from now on.
     if (auto* layer = dynamic_cast<EnemyLayer*>(parent())) {
-        layer->add_dying(*this);
+        layer->add_dying(*this, duration);
     }
 }
 
@@ -269,9 +269,16 @@ void Enemy::update(double delta) {
     _last_t += delta;
     _pose_last(std::min(_last_t, _last_dur));
     if (_last_t >= _last_dur) {
-        _last = Last::None;
-        free_later();
+        end_last();
     }
+}
+
+void Enemy::end_last() {
+    if (_last == Last::None) {
+        return;
+    }
+    _last = Last::None;
+    free_later();
 }
 
 void Enemy::_pose_last(double t) {

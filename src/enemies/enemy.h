@@ -36,28 +36,21 @@ public:
     Enemy();
 
     // The fields the battle's walk reads or writes for every enemy every step come first, together with the private
-    // ones it needs, so that the walk touches as few cache lines of each enemy as it can.
+    // ones it needs, in three cache lines of their own (those it needs least in the last), so that the walk touches
+    // as few lines of each enemy as it can.
 
-    // The definition record; set by setup.
-    const EnemyData* data = nullptr;
-    // May fall below 0 on the killing hit.
-    double hp = 1.0;
-    double max_hp = 1.0;
-    // The length of its route and the distance walked; set by the battle at spawn.
+    // The distance walked and the length of its route; set by the battle at spawn.
+    alignas(64) double progress = 0.0;
     double path_length = 1.0;
-    double progress = 0.0;
     // The segment of its route it was last placed on, where the next placement looks first.
     size_t route_segment = 0;
-    // Factor on every damage taken, rewritten by the battle's curse auras each step.
-    double curse_mult = 1.0;
     // Kept by the battle's curse pass: within the square root of curse_clear_r2 of curse_clear_at (0: no such
     // circle known) the same curse auras of generation curse_clear_generation reach a point, for curse_clear_mult.
     Vec2 curse_clear_at;
     double curse_clear_r2 = 0.0;
     double curse_clear_mult = 1.0;
-    double burn_dps = 0.0;
-    // Counted down by the battle's enemy step together with the burn damage.
-    double burn_time = 0.0;
+    // Factor on every damage taken, rewritten by the battle's curse auras each step.
+    double curse_mult = 1.0;
     // Laid by nearby bosses' passives and reset every step.
     double aura_speed = 1.0;
     double aura_armor = 0.0;
@@ -65,27 +58,37 @@ public:
     double boss_speed = 1.0;
     // A hasted enemy walks 1.3 times as fast.
     double haste_t = 0.0;
-    // Its route: a position in the battle's curves; set by the battle at spawn.
-    int path_index = 0;
-    uint32_t curse_clear_generation = 0;
+    // Counted down by the battle's enemy step together with the burn damage.
+    double burn_time = 0.0;
+
+private:
+    // The kind's speed times the night's speed factor, and its regeneration; kept at set-up.
+    double _base_speed = 0.0;
+    double _regen = 0.0;
+    double _slow_factor = 1.0;
+    double _slow_time = 0.0;
+    double _spawn_t = 0.0;
+    // Of the kind's record, kept at set-up: the step asks for them many times over.
+    bool _flying = false;
+    bool _boss = false;
+    bool _healer = false;
+
+public:
     // False once killed, leaked or devoured; a dead enemy takes no damage and no healing.
     bool alive = true;
     // Towers do not target it and no damage reaches it.
     bool untargetable = false;
     // Nothing draws this enemy (a battle in its simulation mode): the status tick leaves its look alone.
     bool headless = false;
-
-private:
-    // Of the kind's record, kept at set-up: the step asks for them many times over.
-    bool _flying = false;
-    bool _boss = false;
-    bool _healer = false;
-    // The kind's speed times the night's speed factor, and its regeneration.
-    double _base_speed = 0.0;
-    double _regen = 0.0;
-    double _slow_factor = 1.0;
-    double _slow_time = 0.0;
-    double _spawn_t = 0.0;
+    // Its route: a position in the battle's curves; set by the battle at spawn.
+    int path_index = 0;
+    uint32_t curse_clear_generation = 0;
+    // May fall below 0 on the killing hit.
+    double hp = 1.0;
+    double max_hp = 1.0;
+    double burn_dps = 0.0;
+    // The definition record; set by setup.
+    const EnemyData* data = nullptr;
 
 public:
     // Seconds until the next blow at a wall, and whether a wall holds it in this step.
@@ -192,6 +195,8 @@ public:
 
     // Advances the last animation, which runs on real time.
     void update(double delta) override;
+    // Ends the last animation now and frees the enemy; nothing when none runs.
+    void end_last();
 
     // The cached premultiplied image "assets/battle/<name>.png", or null; each name is looked up once.
     static std::shared_ptr<Texture> pm_tex(const std::string& name);

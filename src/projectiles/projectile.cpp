@@ -34,6 +34,9 @@ Projectile::Projectile() : Visual("Projectile") {
 void Projectile::launch(Vec2 start, Enemy* target_enemy, HitInfo hit_info, double shot_speed, Color shot_color,
                         double shot_radius, const std::string& shot_style) {
     active = true;
+    if (_active_flag) {
+        *_active_flag = 1;
+    }
     visible = true;
     position = start;
     target = target_enemy;
@@ -113,6 +116,9 @@ bool Projectile::step(double dt) {
 
 void Projectile::deactivate() {
     active = false;
+    if (_active_flag) {
+        *_active_flag = 0;
+    }
     visible = false;
     target.reset();
 }

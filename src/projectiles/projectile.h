@@ -3,6 +3,7 @@
 // enemy's current position, optionally lifted along a visual arc, and reports its arrival; the battle then applies
 // the hit it carries. The battle makes all of its shots once and reuses them; none is made or freed in a night.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
 
     Projectile();
 
-    // In flight; the pool hands out only inactive shots.
+    // In flight; the pool hands out only inactive shots. Changed by launch and deactivate only.
     bool active = false;
     // The enemy homed on; empty once it died or was freed.
     Handle<Enemy> target;
@@ -67,6 +68,14 @@ public:
     bool step(double dt);
     // Off, hidden, no target.
     void deactivate();
+    // A byte kept equal to `active` from now on (or none): the pool's owner finds the shots in flight among its
+    // compact flags without touching every shot.
+    void mirror_active(uint8_t* flag) {
+        _active_flag = flag;
+        if (flag) {
+            *flag = active ? 1 : 0;
+        }
+    }
 
     // The lift above the ground track now, and the lifted point where the shot is drawn.
     double height() const { return _height; }
@@ -82,4 +91,5 @@ private:
     std::vector<Vec2> _trail;
     Vec2 _start;
     double _height = 0.0;
+    uint8_t* _active_flag = nullptr;
 };

@@ -29,32 +29,35 @@ TEST_F(BattleTest, TheNightsStarsFollowTheCoresHitPoints) {
     }
 }
 
-TEST_F(BattleTest, WholeNightsWithTheirDrawingPlayToTheirEnd) {
-    // Outside the simulation every look runs too: the drawn status tick, moving effects, the last animations of
-    // enemies and a boss's fall on real time.
-    for (int night : {1, 2}) {
-        gs().new_game();
-        gs().towers.clear();
-        gs().resources["gold"] = 100000;
-        start(night, false);
-        build(3, "tower_archer");
-        build(0, "tower_curse");
-        build(4, "tower_cannon");
-        frames(1);
-        const size_t nodes_before = Node::live_count();
-        bool finished = false;
-        b().night_finished.connect([&](bool, Json) { finished = true; });
-        for (int i = 0; i < 60 * 600 && !finished; ++i) {
-            if (b().state == Battle::State::PREP) {
-                b().start_next_wave();
-            }
+TEST_F(BattleTest, WholeNightsPlayToTheirEndAndEveryEnemyFreesItself) {
+    // Drawn, every look runs too: the drawn status tick, moving effects, the last animations of enemies and a boss's
+    // fall on real time. Headless, the enemy layer only waits out each last animation.
+    for (bool sim : {false, true}) {
+        for (int night : {1, 2}) {
+            gs().new_game();
+            gs().towers.clear();
+            gs().resources["gold"] = 100000;
+            start(night, sim);
+            build(3, "tower_archer");
+            build(0, "tower_curse");
+            build(4, "tower_cannon");
             frames(1);
+            const size_t nodes_before = Node::live_count();
+            bool finished = false;
+            b().night_finished.connect([&](bool, Json) { finished = true; });
+            for (int i = 0; i < 60 * 600 && !finished; ++i) {
+                if (b().state == Battle::State::PREP) {
+                    b().start_next_wave();
+                }
+                frames(1);
+            }
+            const std::string where = std::string(sim ? "headless" : "drawn") + " night " + std::to_string(night);
+            EXPECT_TRUE(finished) << where;
+            EXPECT_EQ(b().state, Battle::State::ENDED) << where;
+            frames(240); // the last animations run out and free their enemies
+            EXPECT_TRUE(b().enemies.empty()) << where;
+            EXPECT_EQ(Node::live_count(), nodes_before) << where << ": every enemy freed itself";
         }
-        EXPECT_TRUE(finished) << "night " << night;
-        EXPECT_EQ(b().state, Battle::State::ENDED) << "night " << night;
-        frames(240); // the last animations run out and free their enemies
-        EXPECT_TRUE(b().enemies.empty()) << "night " << night;
-        EXPECT_EQ(Node::live_count(), nodes_before) << "night " << night << ": every enemy freed itself";
     }
 }
 

@@ -127,6 +127,8 @@ TEST_F(EnemyTest, EachLastAnimationFreesTheEnemyWhenItEnds) {
 }
 
 TEST_F(EnemyTest, AbsorbDrawsTheEnemyIntoThePointAboveTheCore) {
+    // Only a drawn enemy has a pose to move.
+    start(1, false);
     Enemy* e = enemy("enemy_wraith", 10.0);
     b().enemies.erase(std::find(b().enemies.begin(), b().enemies.end(), e));
     e->play_absorb(Vec2(350, 1100));

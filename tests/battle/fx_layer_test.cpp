@@ -81,6 +81,46 @@ TEST(FxLayerTest, WithoutADrawingRecordsAgeAndRunOutAsInPlayButStandStill) {
     EXPECT_NE(drawn.effects().back().pos, Vec2(50, 50));
 }
 
+// A new record takes the slot of one that ran out or gave way: nothing the old one held may show through.
+TEST(FxLayerTest, ARecordInAReusedSlotLooksLikeANewOne) {
+    auto fill = [](FxLayer& fx) {
+        for (size_t i = 0; i < FxLayer::MAX_EFFECTS; i += 4) {
+            fx.lightning(Vec2(0, 0), Vec2(400, 0), Color{0, 1, 0, 1}, "fork", 2.0);
+            fx.shockwave(Vec2(5, 5), Color{0, 0, 1, 1}, 50.0, 0.6, 0.5);
+            fx.image(Vec2(7, 7), Texture::blank(2, 2), 40.0, 0.35, 1.0);
+            fx.bolt({Vec2(0, 0), Vec2(50, 0), Vec2(90, 30)}, Color{1, 0, 0, 1});
+        }
+    };
+    FxLayer used;
+    fill(used);
+    used.tick(0.25); // the bolts run out, leaving free slots between the others
+    FxLayer fresh;
+    for (FxLayer* fx : {&used, &fresh}) {
+        Rng::global().seed(5);
+        fx->sparks(Vec2(1, 2), Color{1, 1, 1, 1}, static_cast<int>(FxLayer::MAX_EFFECTS));
+        fx->burst(Vec2(3, 4), Color{1, 1, 0, 1});
+    }
+    ASSERT_EQ(used.effects().size(), fresh.effects().size());
+    for (size_t i = 0; i < fresh.effects().size(); ++i) {
+        const EffectRecord& a = used.effects()[i];
+        const EffectRecord& b = fresh.effects()[i];
+        ASSERT_EQ(a.type, b.type) << i;
+        EXPECT_EQ(a.t, b.t) << i;
+        EXPECT_EQ(a.dur, b.dur) << i;
+        EXPECT_EQ(a.pos, b.pos) << i;
+        EXPECT_EQ(a.vel, b.vel) << i;
+        EXPECT_EQ(a.from, b.from) << i;
+        EXPECT_EQ(a.to, b.to) << i;
+        EXPECT_EQ(a.radius, b.radius) << i;
+        EXPECT_EQ(a.size, b.size) << i;
+        EXPECT_EQ(a.sq, b.sq) << i;
+        EXPECT_EQ(a.thick, b.thick) << i;
+        EXPECT_EQ(a.tex, b.tex) << i;
+        EXPECT_TRUE(a.points.empty()) << i;
+        EXPECT_TRUE(a.lines.empty()) << i;
+    }
+}
+
 TEST(FxLayerTest, PlainDamageNumbersGiveWayFromTwentyEightTextsButBigOnesNever) {
     FxLayer fx;
     for (int i = 0; i < 27; ++i) {
