@@ -227,6 +227,14 @@ void Battle::_move_enemies(double dt) {
         constexpr bool LAY_CURSES = decltype(lay)::value;
         constexpr bool ANY_WALL = decltype(walls)::value;
         for (size_t w = 0; w < count; ++w) {
+            // The walker four on is fetched while this one walks: its place and the three lines of its walk fields.
+            if (w + 4 < count) {
+                const Enemy* ahead = order[w + 4];
+                __builtin_prefetch(&ahead->position, 1);
+                __builtin_prefetch(&ahead->progress, 1);
+                __builtin_prefetch(&ahead->aura_speed, 1);
+                __builtin_prefetch(&ahead->alive, 1);
+            }
             Enemy* e = order[w];
             if (!e->alive) {
                 _walk_scan_ok = false;
