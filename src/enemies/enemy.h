@@ -94,8 +94,9 @@ public:
     // Seconds until the next blow at a wall, and whether a wall holds it in this step.
     double attack_cooldown = 0.0;
     bool is_attacking_wall = false;
-    // The boss state; empty for every enemy without a boss kit.
-    Json boss = Json::object();
+    // The boss state: an object for a boss with a kit; null (empty) for every other enemy, which thus costs no
+    // allocation of its own.
+    Json boss;
     bool immune_slow = false;
     bool immune_burn = false;
     bool enraged = false;
