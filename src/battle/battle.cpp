@@ -19,6 +19,7 @@
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
+#include "engine/platform/display.h"
 #include "projectiles/projectile.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
@@ -56,6 +57,14 @@ Battle::~Battle() = default;
 void Battle::set_viewport(const Rect2& visible, const Rect2& safe) {
     _view_visible = visible;
     _view_safe = safe;
+    _view_set = true;
+}
+
+std::pair<Rect2, Rect2> Battle::_viewport() const {
+    if (_view_set) {
+        return {_view_visible, _view_safe};
+    }
+    return {Display::visible_rect(), Display::safe_rect()};
 }
 
 void Battle::on_enter() {
@@ -107,7 +116,8 @@ void Battle::_setup() {
     MapView::wall_style = LiveOps::equipped_value("wall");
 
     // 5: every battle coordinate is a stage unit.
-    Transform2D fit = MapLayout::stage_transform(_view_visible, _view_safe);
+    auto [visible, safe] = _viewport();
+    Transform2D fit = MapLayout::stage_transform(visible, safe);
     _origin = fit.origin;
     position = _origin;
     scale = fit.get_scale();

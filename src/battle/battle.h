@@ -137,8 +137,8 @@ public:
     // The night's result is known: won, and the night report.
     Signal<bool, Json> night_finished;
 
-    // The viewport the battle is fitted into (visible and safe rectangles); the stage itself without a display.
-    // Set before the battle enters the tree.
+    // The viewport the battle is fitted into (visible and safe rectangles). Unless one is set here (before the battle
+    // enters the tree), the display's current rectangles, read anew each time: the stage itself without a display.
     void set_viewport(const Rect2& visible, const Rect2& safe);
 
     // ---- frame and step ----
@@ -265,6 +265,9 @@ private:
     bool _set_up = false;
     Rect2 _view_visible;
     Rect2 _view_safe;
+    bool _view_set = false;
+    // The viewport's visible and safe rectangles as they stand now.
+    std::pair<Rect2, Rect2> _viewport() const;
     MapData _no_map;
     Visual* _tower_layer = nullptr;
     EnemyLayer* _enemy_layer = nullptr;

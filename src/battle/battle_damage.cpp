@@ -337,7 +337,7 @@ void Battle::_boss_fall_fx(Enemy& e) {
     } else if (style == "glitch" || style == "glitch_fall") {
         for (int k = 0; k <= 6; ++k) {
             _after((0.05 + 0.1 * k) * d, [this, boss_pos, r, spread] {
-                Vec2 off(spread(r), Rng::global().randf_range(-r, 0.4 * r));
+                Vec2 off{spread(r), Rng::global().randf_range(-r, 0.4 * r)};
                 fx->sparks(boss_pos() + off, Color{0.4, 1.0, 1.0, 1.0}, 6, 140.0);
             });
         }

@@ -55,8 +55,9 @@ void Battle::_end_night(bool won) {
                     }
                     GameState* state_now = GameState::get();
                     // A revive that cannot reload the run goes on to the loss: the battle never stays ended
-                    // without a result.
-                    if (state_now && state_now->revive() && b->tree()) {
+                    // without a result. The tree is asked first: a battle that left it could not enter the
+                    // reloaded night, and the loss must not fall on a run that was just reloaded.
+                    if (state_now && b->tree() && state_now->revive()) {
                         b->tree()->change_scene(std::string(GameState::SCENE_BATTLE));
                     } else {
                         b->_finish_loss();

@@ -356,7 +356,7 @@ void Battle::_attack_fx(const Enemy& enemy, Vec2 point) {
         return;
     }
     Rng& g = Rng::global();
-    Vec2 at = point + Vec2(g.randf_range(-10.0, 10.0), g.randf_range(-14.0, 4.0));
+    Vec2 at = point + Vec2{g.randf_range(-10.0, 10.0), g.randf_range(-14.0, 4.0)};
     double size = std::clamp(3.0 * enemy.body_radius(), 46.0, 110.0);
     double turn = g.randf_range(-0.3, 0.3) * enemy.facing();
     fx->painted(at, ItemPreview::art("fx_attack_" + attack_style(*enemy.data)), size, 0.28, turn);

@@ -255,7 +255,12 @@ bool Battle::cast_hero() {
         }
     }
     sound("hero_cast");
-    c.view = sim_mode ? MapLayout::headless_rect() : MapLayout::screen_rect(_view_visible, _view_safe);
+    if (sim_mode) {
+        c.view = MapLayout::headless_rect();
+    } else {
+        auto [visible, safe] = _viewport();
+        c.view = MapLayout::screen_rect(visible, safe);
+    }
     c.core = map ? map->core_pos : Vec2(360.0, 1100.0);
 
     fx->shockwave(c.core, c.col, 900.0, 0.7);

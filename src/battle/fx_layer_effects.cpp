@@ -1,5 +1,7 @@
 // The operations of FxLayer that add records: each draws its random values from the process-wide generator and
-// appends through the cap of its list.
+// appends through the cap of its list. Draws are made in the order written: two draws in one call's arguments or one
+// operator's operands go through braces or named values, since C++ leaves that order to the compiler and the
+// generator is shared with the game's own draws.
 
 #include <algorithm>
 #include <cmath>
@@ -148,8 +150,8 @@ void FxLayer::kill_style(Vec2 pos, std::string_view style) {
             EffectRecord& a = _record();
             a.type = "ash";
             a.motion = FxMotion::Ash;
-            a.pos = pos + Vec2(spread(10.0), spread(8.0));
-            a.vel = Vec2(spread(40.0), rand_range(-90.0, -30.0));
+            a.pos = pos + Vec2{spread(10.0), spread(8.0)};
+            a.vel = Vec2{spread(40.0), rand_range(-90.0, -30.0)};
             // Every third particle is an ember, the rest grey ash.
             a.color = i % 3 == 0 ? Color{1.0, 0.45, 0.15, 1.0} : Color{0.55, 0.5, 0.48, 1.0};
             a.dur = rand_range(0.7, 1.2);
@@ -163,7 +165,7 @@ void FxLayer::flame(Vec2 from, Vec2 to, Color color) {
         EffectRecord& f = _record();
         f.type = "flame";
         f.from = from;
-        f.to = to + Vec2(spread(10.0), spread(10.0));
+        f.to = to + Vec2{spread(10.0), spread(10.0)};
         f.color = color;
         f.dur = rand_range(0.18, 0.3);
         f.size = rand_range(6.0, 11.0);
@@ -185,8 +187,8 @@ void FxLayer::snowfall(Rect2 area, Color color, int count, double dur, bool risi
         f.type = "flake";
         f.motion = FxMotion::Flake;
         f.color = color;
-        f.pos = area.position + Vec2(rand_range(0.0, area.size.x), rand_range(0.0, area.size.y));
-        f.vel = Vec2(spread(25.0), rising ? rand_range(-150.0, -80.0) : rand_range(70.0, 140.0));
+        f.pos = area.position + Vec2{rand_range(0.0, area.size.x), rand_range(0.0, area.size.y)};
+        f.vel = Vec2{spread(25.0), rising ? rand_range(-150.0, -80.0) : rand_range(70.0, 140.0)};
         // A start delay: the flake waits below age 0.
         f.t = -rand_range(0.0, 0.5);
         f.dur = dur * rand_range(0.6, 1.0);
@@ -289,7 +291,9 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
             size_t idx = 1 + static_cast<size_t>(rng().randi_range(0, inner - 1));
             Vec2 start = main[std::min(idx, main.size() - 1)];
             double s = rand_sign();
-            Vec2 dir = (u * rand_range(0.3, 0.8) + p * s * rand_range(0.5, 1.1)).normalized();
+            double along = rand_range(0.3, 0.8);
+            double aside = rand_range(0.5, 1.1);
+            Vec2 dir = (u * along + p * s * aside).normalized();
             Vec2 tip = start + dir * rand_range(0.18 * len, 0.4 * len);
             extra.push_back({jag(start, tip, 3, 7.0), 0.55});
         }
@@ -304,7 +308,8 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
             e.lines.push_back({jag(from + off, to + off, n, 12.0), j == 1 ? 0.75 : 0.5});
         }
     } else if (variant == "arc") {
-        Vec2 bulge = p * (rand_sign() * len * rand_range(0.14, 0.26));
+        double side = rand_sign();
+        Vec2 bulge = p * (side * len * rand_range(0.14, 0.26));
         std::vector<Vec2> pts;
         for (int i = 0; i <= 9; ++i) {
             Vec2 q = from.lerp(to, i / 9.0) + bulge * std::sin(PI * i / 9.0);
@@ -456,8 +461,8 @@ void FxLayer::chunks(Vec2 pos, Color color, int count, double speed) {
 void FxLayer::smoke(Vec2 pos, Color color, int count, double radius, double dur) {
     for (int i = 0; i < count; ++i) {
         FxSmoke s;
-        s.pos = pos + Vec2(spread(1.0), spread(0.5)) * (0.6 * radius);
-        s.vel = Vec2(spread(1.4 * radius), rand_range(-1.6, -0.4) * radius);
+        s.pos = pos + Vec2{spread(1.0), spread(0.5)} * (0.6 * radius);
+        s.vel = Vec2{spread(1.4 * radius), rand_range(-1.6, -0.4) * radius};
         s.r = radius * rand_range(0.5, 0.9);
         s.color = color;
         s.dur = dur * rand_range(0.7, 1.2);
@@ -532,7 +537,7 @@ void FxLayer::coins(Vec2 from, Vec2 to, int count, std::function<void()> on_arri
         FxCoin c;
         c.from = from;
         c.to = to;
-        c.ctrl = from + (to - from) * 0.3 + Vec2(spread(60.0), rand_range(-70.0, -30.0)) + Vec2(0.0, -60.0);
+        c.ctrl = from + (to - from) * 0.3 + Vec2{spread(60.0), rand_range(-70.0, -30.0)} + Vec2(0.0, -60.0);
         c.t = -0.05 * i;
         c.dur = rand_range(0.55, 0.7);
         if (i == 0) {

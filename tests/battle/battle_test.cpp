@@ -3,6 +3,10 @@
 
 #include "battle_fixture.h"
 
+#include <cstdlib>
+
+#include "battle/map_layout.h"
+#include "engine/platform/display.h"
 #include "services/event_bus.h"
 
 namespace {
@@ -16,6 +20,20 @@ TEST_F(BattleTest, SetUpAnnouncesWaveZeroOfTheNightsWaves) {
     EXPECT_EQ(b().state, Battle::State::PREP);
     EXPECT_EQ(b().core_hp, b().core_max_hp);
     EXPECT_EQ(b().pool().size(), 160u);
+}
+
+TEST_F(BattleTest, TheBattleIsFittedIntoTheDisplaysSafeArea) {
+    // A cut-out of 100 units at the top: the stage is scaled down into the rest and centred across.
+    setenv("FAKE_SAFE", "100,0,0,0", 1);
+    Display::reset_fake_safe();
+    start(1);
+    Transform2D fit = MapLayout::stage_transform(Display::visible_rect(), Display::safe_rect());
+    unsetenv("FAKE_SAFE");
+    Display::reset_fake_safe();
+    EXPECT_LT(fit.get_scale().x, 1.0);
+    EXPECT_GT(fit.origin.y, 100.0 - 1e-9);
+    EXPECT_EQ(b().position, fit.origin);
+    EXPECT_EQ(b().scale, fit.get_scale());
 }
 
 TEST_F(BattleTest, AWallOnNoOpenRouteHasNoOffsetAndIsNotActive) {

@@ -121,6 +121,31 @@ TEST(FxLayerTest, ARecordInAReusedSlotLooksLikeANewOne) {
     }
 }
 
+// The layer shares the process-wide generator with the game: its draws must come in the order they are written,
+// whichever compiler built it.
+TEST(FxLayerTest, RandomDrawsComeInTheOrderWritten) {
+    Rng::global().seed(21);
+    FxLayer fx;
+    fx.flame(Vec2(0, 0), Vec2(100, 50), Color{1, 1, 1, 1});
+    fx.smoke(Vec2(10, 10), Color{1, 1, 1, 1}, 1, 20.0, 1.0);
+    Rng same(21);
+    for (int i = 0; i < 3; ++i) {
+        const EffectRecord& f = fx.effects()[static_cast<size_t>(i)];
+        double x = same.randf_range(-10.0, 10.0);
+        double y = same.randf_range(-10.0, 10.0);
+        EXPECT_EQ(f.to, Vec2(100 + x, 50 + y)) << i;
+        EXPECT_EQ(f.dur, same.randf_range(0.18, 0.3)) << i;
+        EXPECT_EQ(f.size, same.randf_range(6.0, 11.0)) << i;
+    }
+    const FxSmoke& s = fx.smoke_puffs()[0];
+    double x = same.randf_range(-1.0, 1.0);
+    double y = same.randf_range(-0.5, 0.5);
+    EXPECT_EQ(s.pos, Vec2(10, 10) + Vec2(x, y) * 12.0);
+    double vx = same.randf_range(-28.0, 28.0);
+    double vy = same.randf_range(-1.6, -0.4) * 20.0;
+    EXPECT_EQ(s.vel, Vec2(vx, vy));
+}
+
 TEST(FxLayerTest, PlainDamageNumbersGiveWayFromTwentyEightTextsButBigOnesNever) {
     FxLayer fx;
     for (int i = 0; i < 27; ++i) {
