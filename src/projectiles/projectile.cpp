@@ -21,13 +21,10 @@ constexpr ShotSizeRow SHOT_SIZE[] = {
     {"tower_frost", 20.0},  {"tower_curse", 22.0},  {"tower_mortar", 18.0},
 };
 
-// Drawing depth of the projectile layer's shots: over the units.
-constexpr int SHOT_Z = 35;
-
 } // namespace
 
 Projectile::Projectile() : Visual("Projectile") {
-    z_index = SHOT_Z;
+    // A shot draws at its layer's depth (over the units): its own depth adds nothing to it.
     visible = false;
 }
 

@@ -20,6 +20,8 @@ TEST_F(BattleTest, SetUpAnnouncesWaveZeroOfTheNightsWaves) {
     EXPECT_EQ(b().state, Battle::State::PREP);
     EXPECT_EQ(b().core_hp, b().core_max_hp);
     EXPECT_EQ(b().pool().size(), 160u);
+    // Shots draw over the flying enemies (30) and under the additive effects (40).
+    EXPECT_EQ(b().pool().front()->effective_z(), 35);
 }
 
 TEST_F(BattleTest, TheBattleIsFittedIntoTheDisplaysSafeArea) {
