@@ -90,7 +90,6 @@ public:
     // The definition record; set by setup.
     const EnemyData* data = nullptr;
 
-public:
     // Seconds until the next blow at a wall, and whether a wall holds it in this step.
     double attack_cooldown = 0.0;
     bool is_attacking_wall = false;
