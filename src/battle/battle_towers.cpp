@@ -218,9 +218,15 @@ void Battle::_build_scan() {
         }
     }
     // The binning works on the packed entries alone: a counting sort by cell, each cell in `enemies` order.
+    // The counts and the nearest per cell in one pass: each waits on its own cell's last update, and the two chains
+    // run side by side.
     uint32_t* start = _scan_start.data() + 1;
+    _scan_cell_min.assign(static_cast<size_t>(ScanGrid::CELLS), std::numeric_limits<double>::infinity());
+    double* nearest = _scan_cell_min.data();
     for (size_t i = 0; i < n; ++i) {
-        start[_scan_cell[i]] += 1;
+        uint32_t c = _scan_cell[i];
+        start[c] += 1;
+        nearest[c] = std::min(nearest[c], _scan_flat[i].remaining);
     }
     for (size_t c = 1; c < _scan_start.size(); ++c) {
         _scan_start[c] += _scan_start[c - 1];
@@ -228,11 +234,8 @@ void Battle::_build_scan() {
     _scan_order.resize(n);
     // fill holds each cell's next free place.
     _scan_fill.assign(_scan_start.begin(), _scan_start.end() - 1);
-    _scan_cell_min.assign(static_cast<size_t>(ScanGrid::CELLS), std::numeric_limits<double>::infinity());
     for (size_t i = 0; i < n; ++i) {
-        uint32_t c = _scan_cell[i];
-        _scan_order[_scan_fill[c]++] = static_cast<uint32_t>(i);
-        _scan_cell_min[c] = std::min(_scan_cell_min[c], _scan_flat[i].remaining);
+        _scan_order[_scan_fill[_scan_cell[i]]++] = static_cast<uint32_t>(i);
     }
     _scan_valid = true;
 }
