@@ -342,6 +342,12 @@ private:
     bool _special_possible = true;
     bool _fused_walk = false;
     std::vector<Enemy*> _boss_order;
+    // A chain's possible jumps, kept between chains so that each finds its room made.
+    struct ChainCandidate {
+        Vec2 pos;
+        Enemy* enemy;
+    };
+    std::vector<ChainCandidate> _chain_cands;
     std::vector<std::pair<int, Tower*>> _turn_order;
     // The effect images of each tower kind ("hit", "shot", "jet"), looked up once per battle: looks do not change
     // during a night.

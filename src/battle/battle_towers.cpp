@@ -355,29 +355,35 @@ void Battle::_chain_lightning(Tower& tower, Enemy& first) {
     Enemy* current = &first;
     double reach2 = k.chain_range * k.chain_range;
     int jumps = tower.chain_count();
-    for (int j = 0; j < jumps; ++j) {
-        Enemy* next = nullptr;
-        double best = 0.0;
+    // Nothing is hit until every jump is chosen, so who may be jumped to is settled once, in `enemies` order; a
+    // jump takes one out of the list.
+    _chain_cands.clear();
+    if (jumps > 0) {
         for (Enemy* e : enemies) {
-            if (!e->alive || e->untargetable || !tower.can_hit(*e)) {
-                continue;
+            if (e != &first && e->alive && !e->untargetable && tower.can_hit(*e)) {
+                _chain_cands.push_back({e->position, e});
             }
-            if (std::find(hits.begin(), hits.end(), e) != hits.end()) {
-                continue;
-            }
-            double d2 = e->position.distance_squared_to(current->position);
+        }
+    }
+    for (int j = 0; j < jumps; ++j) {
+        size_t next = _chain_cands.size();
+        double best = 0.0;
+        Vec2 from = current->position;
+        for (size_t i = 0; i < _chain_cands.size(); ++i) {
+            double d2 = _chain_cands[i].pos.distance_squared_to(from);
             // On equal distance the later enemy wins.
-            if (d2 <= reach2 && (!next || d2 <= best)) {
-                next = e;
+            if (d2 <= reach2 && (next == _chain_cands.size() || d2 <= best)) {
+                next = i;
                 best = d2;
             }
         }
-        if (!next) {
+        if (next == _chain_cands.size()) {
             break;
         }
-        hits.push_back(next);
-        points.push_back(next->position);
-        current = next;
+        current = _chain_cands[next].enemy;
+        _chain_cands.erase(_chain_cands.begin() + static_cast<std::ptrdiff_t>(next));
+        hits.push_back(current);
+        points.push_back(current->position);
     }
 
     auto tex = _kind_tex(k.id, "shot");
