@@ -13,6 +13,7 @@ PathCurve::PathCurve(std::vector<Vec2> points) : _points(std::move(points)) {
         _starts.push_back(total);
     }
     _length = total;
+    _segments = _points.size() >= 2 ? _points.size() - 1 : 0;
 }
 
 size_t PathCurve::_segment_at(double offset) const {

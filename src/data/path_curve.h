@@ -24,9 +24,8 @@ public:
     Vec2 sample(double offset, size_t& hint) const {
         // Inline for the common case, a walker still inside the segment it stood on: every enemy asks every step.
         size_t i = hint;
-        // Written as i < size − 1 (size ≥ 2 whenever the length is above 0): a hint of any value is safe.
-        if (offset > 0.0 && offset < _length && i < _starts.size() - 1 && _starts[i] <= offset &&
-            offset < _starts[i + 1]) {
+        // Inside segment i the offset is also below the length (the last start); a hint of any value is safe.
+        if (offset > 0.0 && i < _segments && _starts[i] <= offset && offset < _starts[i + 1]) {
             return _points[i].lerp(_points[i + 1], (offset - _starts[i]) / (_starts[i + 1] - _starts[i]));
         }
         return _sample_moved(offset, hint);
@@ -54,4 +53,6 @@ private:
     // _starts[i]: arc length at point i.
     std::vector<double> _starts;
     double _length = 0.0;
+    // Segments between the points: one fewer than the points, none for fewer than two.
+    size_t _segments = 0;
 };

@@ -113,10 +113,19 @@ public:
     // Distance still to walk.
     double remaining() const { return path_length - progress; }
     // Walking speed in units per second along the route. Inline: the walk asks for it for every enemy every step.
+    // The factors in the order base, slow, aura, boss, haste; one that does not apply is left out rather than
+    // multiplied in as 1, which gives the same number.
     double current_speed() const {
-        double slow = _slow_time > 0.0 ? _slow_factor : 1.0;
-        double haste = haste_t > 0.0 ? HASTE_FACTOR : 1.0;
-        return _base_speed * slow * aura_speed * boss_speed * haste;
+        double speed = _base_speed;
+        if (_slow_time > 0.0) {
+            speed *= _slow_factor;
+        }
+        speed *= aura_speed;
+        speed *= boss_speed;
+        if (haste_t > 0.0) {
+            speed *= HASTE_FACTOR;
+        }
+        return speed;
     }
     // Hit points regained per second while not burning, and whether it heals those around it (of its kind).
     double regen_rate() const { return _regen; }
