@@ -80,29 +80,6 @@ bool FxLayer::_anything_held() const {
     return !_effects.empty() || !_debris.empty() || !_smoke.empty() || !_decals.empty() || !_painted.empty();
 }
 
-void EffectRecord::reset() {
-    motion = FxMotion::Still;
-    t = 0.0;
-    dur = 0.0;
-    pos = Vec2();
-    vel = Vec2();
-    phase = 0.0;
-    type.clear();
-    color = Color{1, 1, 1, 1};
-    from = Vec2();
-    to = Vec2();
-    radius = 0.0;
-    size = 0.0;
-    sq.reset();
-    h = 0.0;
-    thick = 1.0;
-    axis = 0.0;
-    n = 0;
-    tex.reset();
-    points.clear();
-    lines.clear();
-}
-
 EffectRecord& FxLayer::_record() {
     // Filled in its slot: a whole record moved in would cost more than all it holds.
     if (_effects.size() >= MAX_EFFECTS) {

@@ -32,8 +32,8 @@ struct LightningLine {
 enum class FxMotion : uint8_t { Still, Spark, Petal, Leaf, Ash, Lava, Flake, Soul, BigSoul };
 
 // One entry of the effects list. `type` selects the drawing (and goes with the record's motion).
-struct EffectRecord {
-    // (reset() sets every field below: a field added here goes there too.)
+// The plain values of an effect record, which a new record takes from here in one assignment.
+struct EffectValues {
     // What every tick reads comes first, in 64 bytes together.
     FxMotion motion = FxMotion::Still;
     double t = 0.0;
@@ -41,7 +41,6 @@ struct EffectRecord {
     Vec2 pos;
     Vec2 vel;
     double phase = 0.0;
-    std::string type;
     Color color{1, 1, 1, 1};
     Vec2 from;
     Vec2 to;
@@ -53,6 +52,10 @@ struct EffectRecord {
     double thick = 1.0;
     double axis = 0.0;
     int n = 0;
+};
+
+struct EffectRecord : EffectValues {
+    std::string type;
     TexturePtr tex;
     std::vector<Vec2> points;
     std::vector<LightningLine> lines;
@@ -60,7 +63,13 @@ struct EffectRecord {
     // 0..1 through its life.
     double k() const { return dur > 0.0 ? t / dur : 1.0; }
     // Back to a new record's values; the strings and lists keep their room for the next record in this slot.
-    void reset();
+    void reset() {
+        static_cast<EffectValues&>(*this) = EffectValues{};
+        type.clear();
+        tex.reset();
+        points.clear();
+        lines.clear();
+    }
 };
 
 // A floating text or damage number.
