@@ -14,7 +14,7 @@
 #include "engine/render/font.h"
 #include "engine/render/visual.h"
 #include "engine/ui/gui.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 #include "services/services.h"
 #include "services/sfx.h"
 

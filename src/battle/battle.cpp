@@ -12,7 +12,6 @@
 #include "battle/map_view.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
 #include "engine/core/format.h"
@@ -20,10 +19,11 @@
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
 #include "engine/platform/display.h"
+#include "loc/loc.h"
 #include "projectiles/projectile.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
-#include "services/loc.h"
+#include "services/live_ops.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 #include "services/sprites.h"
@@ -110,7 +110,7 @@ void Battle::_setup() {
     Sprites* sprites = Sprites::get();
     if (sprites) {
         sprites->ensure_fresh();
-        Tower::art_skin = sprites->tower_skin();
+        art_skin = sprites->tower_skin();
     }
     CoreView::style = LiveOps::equipped_value("core");
     MapView::wall_style = LiveOps::equipped_value("wall");

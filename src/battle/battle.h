@@ -29,6 +29,7 @@
 #include "engine/core/rng.h"
 #include "engine/core/signal.h"
 #include "engine/render/visual.h"
+#include "towers/tower_host.h"
 
 class BattleHud;
 class Enemy;
@@ -66,7 +67,7 @@ struct SynergyMatch {
     Vec2 partner;
 };
 
-class Battle : public Visual {
+class Battle : public Visual, public TowerHost {
 public:
     enum class State { PREP, WAVE, ENDED };
 
@@ -92,6 +93,8 @@ public:
     State state = State::PREP;
     // Runs the night without HUD, music and presentation extras; set by whoever makes the battle, before set-up.
     bool sim_mode = false;
+    // The look of every tower of this battle ("" = the classic art), from the atlas at set-up.
+    std::string art_skin;
     // The night's map (never null after set-up: an empty map stands in when none can be loaded).
     const MapData* map = nullptr;
     // Map path indices open tonight, and one curve and its length per route, in that order. Enemies name a route
@@ -182,8 +185,8 @@ public:
     static std::string death_sound_of(const EnemyData& kind);
 
     // ---- tower fire, shots and hits ----
-    Enemy* find_target(Tower& tower);
-    void tower_fire(Tower& tower, Enemy& target);
+    Enemy* find_target(Tower& tower) override;
+    void tower_fire(Tower& tower, Enemy& target) override;
     static double tex_axis(const Texture* texture);
     const std::vector<Projectile*>& pool() const { return _pool; }
 

@@ -10,8 +10,8 @@
 #include "data/item_db.h"
 #include "data/tower_data.h"
 #include "engine/core/format.h"
+#include "loc/loc.h"
 #include "services/game_state.h"
-#include "services/loc.h"
 #include "services/profile.h"
 #include "towers/tower.h"
 
@@ -40,6 +40,7 @@ Tower* Battle::_spawn_tower(int slot, const TowerData* kind, int level, const st
     auto made = std::make_unique<Tower>();
     made->setup(kind, slot, level, mode);
     made->headless = sim_mode;
+    made->art_skin = art_skin;
     GameState* gs = GameState::get();
     if (gs && level >= GameState::MAX_TOWER_LEVEL) {
         auto it = gs->towers.find(slot);

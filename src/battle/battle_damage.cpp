@@ -12,8 +12,8 @@
 #include "data/enemy_data.h"
 #include "enemies/enemy.h"
 #include "engine/core/rng.h"
+#include "loc/loc.h"
 #include "services/game_state.h"
-#include "services/loc.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 #include "towers/tower.h"
@@ -133,7 +133,7 @@ void Battle::_kill_enemy(Enemy* e) {
             double amount = json::to_number(it.value(), 0.0);
             if (it.key() == "gold") {
                 if (boss) {
-                    if (GameState::late_gold_enabled) {
+                    if (!gs || gs->options().late_gold) {
                         amount = std::min(amount, static_cast<double>(GameState::BOSS_GOLD_CAP));
                     }
                 } else {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
 #include "battle/fx_layer.h"
@@ -15,12 +16,11 @@
 #include "enemies/enemy.h"
 #include "engine/core/format.h"
 #include "engine/core/rng.h"
+#include "loc/loc.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
-#include "services/loc.h"
 #include "services/sfx.h"
 #include "towers/tower.h"
-#include "ui/item_preview.h"
 
 namespace {
 
@@ -359,10 +359,10 @@ void Battle::_attack_fx(const Enemy& enemy, Vec2 point) {
     Vec2 at = point + Vec2{g.randf_range(-10.0, 10.0), g.randf_range(-14.0, 4.0)};
     double size = std::clamp(3.0 * enemy.body_radius(), 46.0, 110.0);
     double turn = g.randf_range(-0.3, 0.3) * enemy.facing();
-    fx->painted(at, ItemPreview::art("fx_attack_" + attack_style(*enemy.data)), size, 0.28, turn);
+    fx->painted(at, PaintedArt::find("fx_attack_" + attack_style(*enemy.data)), size, 0.28, turn);
     if (g.randf() < 0.35) {
         Vec2 crack = point + Vec2(g.randf_range(-8.0, 8.0), -8.0);
-        fx->painted(crack, ItemPreview::art("fx_attack_wall_crack"), 64.0, 0.5, g.randf_range(-0.2, 0.2));
+        fx->painted(crack, PaintedArt::find("fx_attack_wall_crack"), 64.0, 0.5, g.randf_range(-0.2, 0.2));
     }
 }
 
@@ -383,7 +383,7 @@ void Battle::_enemy_leaked(Enemy* e) {
 
     Vec2 c = map ? map->core_pos : Vec2();
     fx->burst(c, ACCENT, 90.0, 0.4);
-    fx->painted(c + Vec2(0.0, -34.0), ItemPreview::art("fx_core_shatter"), 110.0, 0.4);
+    fx->painted(c + Vec2(0.0, -34.0), PaintedArt::find("fx_core_shatter"), 110.0, 0.4);
     fx->chunks(c + Vec2(0.0, -30.0), Color{0.55, 0.9, 1.0, 1.0}, 6, 260.0);
     fx->shockwave(c, ACCENT, 140.0, 0.4);
     fx->text(c + Vec2(0.0, -60.0), fmt("-%d", leak), ACCENT, 30);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/fx_layer.h"
@@ -21,7 +22,6 @@
 #include "services/event_bus.h"
 #include "services/profile.h"
 #include "services/sfx.h"
-#include "ui/item_preview.h"
 
 namespace {
 
@@ -270,7 +270,7 @@ bool Battle::cast_hero() {
         hud->hero_banner(hero_id, c.col);
         hud->hero_tint(c.col, 1.6, 0.55);
     }
-    c.img = ItemPreview::art("fx_hero_" + hero_id);
+    c.img = PaintedArt::find("fx_hero_" + hero_id);
 
     if (hero_id == "storm") {
         storm(*this, c);

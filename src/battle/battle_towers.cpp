@@ -8,10 +8,11 @@
 #include <limits>
 #include <type_traits>
 
+#include "art/painted_art.h"
+#include "art/skin_fx.h"
 #include "battle/battle.h"
 #include "battle/fx_layer.h"
 #include "battle/scan_grid.h"
-#include "battle/skin_fx.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
@@ -19,7 +20,6 @@
 #include "engine/render/texture.h"
 #include "projectiles/projectile.h"
 #include "towers/tower.h"
-#include "ui/item_preview.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ std::shared_ptr<Texture> Battle::_kind_tex(const std::string& kind, std::string_
             return tex;
         }
     }
-    auto tex = Tower::fx_tex(kind, effect);
+    auto tex = Tower::fx_tex(kind, effect, art_skin);
     _tex_cache.emplace_back(std::move(key), tex);
     return tex;
 }
@@ -318,7 +318,8 @@ void Battle::tower_fire(Tower& tower, Enemy& target) {
     if (k.projectile_style == "bullet") {
         size = 3.0;
     }
-    shot->launch(muzzle, &target, std::move(hit), k.projectile_speed, tower.fx_color(), size, k.projectile_style);
+    shot->launch(muzzle, &target, std::move(hit), k.projectile_speed, tower.fx_color(), size, k.projectile_style,
+                 art_skin);
     _sound(shoot_sound(k.id));
 }
 
@@ -330,8 +331,8 @@ void Battle::_muzzle_fx(Tower& tower, Vec2 target_pos) {
     const std::string& kind = tower.data->id;
     Vec2 muzzle = tower.muzzle_position();
     double angle = muzzle.angle_to_point(target_pos);
-    std::string look = Tower::skin_for(kind);
-    auto tex = Tower::skin_tex(look, kind, "hit") ? _kind_tex(kind, "hit") : ItemPreview::art(row->art);
+    std::string look = Tower::skin_for(kind, art_skin);
+    auto tex = Tower::skin_tex(look, kind, "hit") ? _kind_tex(kind, "hit") : PaintedArt::find(row->art);
     double size = row->size * (SkinFx::has(look) ? SkinFx::SIZE_MULT : 1.0);
     fx->image(muzzle, tex, size, 0.16, angle);
     if (kind == "tower_flame") {
@@ -388,7 +389,7 @@ void Battle::_chain_lightning(Tower& tower, Enemy& first) {
 
     auto tex = _kind_tex(k.id, "shot");
     double axis = tex ? tex_axis(tex.get()) : 0.0;
-    std::string look = Tower::skin_for(k.id);
+    std::string look = Tower::skin_for(k.id, art_skin);
     bool recipe = SkinFx::has(look);
     Color color = recipe ? SkinFx::color(look) : tower.fx_color();
     Rng& g = Rng::global();
@@ -456,7 +457,7 @@ void Battle::_apply_hit(Vec2 point, Enemy* target, const HitInfo& hit) {
     }
     _hit_image(point, hit.id, std::max(1.6 * splash, 30.0));
     if (!sim_mode) {
-        SkinFx::impact(*fx, point, Tower::skin_for(hit.id), hit.id, splash);
+        SkinFx::impact(*fx, point, Tower::skin_for(hit.id, art_skin), hit.id, splash);
     }
     // A tower sold or destroyed while its shot flew is no source any more.
     Tower* source = live_tower(hit.tower);

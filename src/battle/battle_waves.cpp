@@ -10,13 +10,13 @@
 #include "battle/fx_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "enemies/enemy.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "loc/loc.h"
 #include "services/event_bus.h"
-#include "services/loc.h"
+#include "services/live_ops.h"
 #include "towers/tower.h"
 
 namespace {
@@ -44,7 +44,7 @@ bool Battle::start_next_wave() {
             return false;
         }
         Log::error_once(
-            fmt("Đêm %d của chiến dịch '%s' không có đợt quái nào", night_number, ItemDB::current_campaign));
+            fmt("Đêm %d của chiến dịch '%s' không có đợt quái nào", night_number, ItemDB::current_campaign()));
         wave_index = 0;
         state = State::WAVE;
         _wave_time = 0.0;
@@ -115,7 +115,7 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
     const EnemyData* kind = ItemDB::enemy(id);
     if (!kind) {
         Log::error_once(fmt("Đêm %d của chiến dịch '%s': không có loại quái '%s', bỏ qua", night_number,
-                            ItemDB::current_campaign, id));
+                            ItemDB::current_campaign(), id));
         return nullptr;
     }
     int route_count = static_cast<int>(curves.size());

@@ -214,8 +214,8 @@ Vec2 BossAI::_feet(const Enemy& enemy) {
 }
 
 Json BossAI::new_state(double max_hp) {
-    double vshield = max_hp * Tiers::boss_shield(ItemDB::tier);
-    return Json{{"cd", FIRST_CAST * Tiers::boss_cd_mult(ItemDB::tier)},
+    double vshield = max_hp * Tiers::boss_shield(ItemDB::current_tier());
+    return Json{{"cd", FIRST_CAST * Tiers::boss_cd_mult(ItemDB::current_tier())},
                 {"cast", 0.0},
                 {"hive", 8.0},
                 {"since_hit", 0.0},

@@ -14,7 +14,7 @@
 #include "data/tiers.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 #include "services/sfx.h"
 #include "towers/tower.h"
 
@@ -48,7 +48,7 @@ bool has_state(const Enemy& e) {
 } // namespace
 
 double BossAI::_cd(const BossKit& kit, const Enemy& enemy) {
-    return kit.cd * (enemy.enraged ? ENRAGE_CD : 1.0) * Tiers::boss_cd_mult(ItemDB::tier);
+    return kit.cd * (enemy.enraged ? ENRAGE_CD : 1.0) * Tiers::boss_cd_mult(ItemDB::current_tier());
 }
 
 bool BossAI::_king_near(const Battle& battle, const Enemy& enemy) {
@@ -67,7 +67,7 @@ void BossAI::init_boss(Battle& battle, Enemy& enemy) {
         return;
     }
     const BossKit& k = kit(enemy.kind_id());
-    double f = k.hp_factor() * Tiers::boss_hp_mult(ItemDB::tier);
+    double f = k.hp_factor() * Tiers::boss_hp_mult(ItemDB::current_tier());
     enemy.max_hp *= f;
     enemy.hp = f > 1.0 ? enemy.max_hp : std::min(enemy.hp, enemy.max_hp);
     enemy.boss = new_state(enemy.max_hp);

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
 #include "battle/fx_layer.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 #include "towers/tower.h"
-#include "ui/item_preview.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void BossAI::_tower_curse(Battle& battle, Enemy& boss) {
     Vec2 at = boss.position;
     if (row->boss == "enemy_zombie_boss") {
         // The vomit shows whatever the towers.
-        battle.fx->painted(at + Vec2(0.0, 10.0), ItemPreview::art("fx_boss_vomit"), 300.0, 0.8, 0.0);
+        battle.fx->painted(at + Vec2(0.0, 10.0), PaintedArt::find("fx_boss_vomit"), 300.0, 0.8, 0.0);
         battle.fx->smoke(at, Color{0.45, 0.6, 0.2}, 10, 70.0, 1.0);
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
 #include "battle/fx_layer.h"
@@ -12,10 +13,9 @@
 #include "data/item_db.h"
 #include "enemies/enemy.h"
 #include "engine/core/format.h"
+#include "loc/loc.h"
 #include "services/event_bus.h"
-#include "services/loc.h"
 #include "towers/tower.h"
-#include "ui/item_preview.h"
 
 namespace {
 
@@ -117,9 +117,9 @@ void ritual(Battle& battle, Enemy& boss) {
 void missile(Battle& battle, Enemy& boss) {
     Vec2 from = boss.position + Vec2(0.0, -60.0);
     Vec2 to = point_of(boss.boss, "target", boss.position);
-    if (auto tex = ItemPreview::art("fx_boss_missile")) {
+    if (auto tex = PaintedArt::find("fx_boss_missile")) {
         battle.fx->painted_flight(from, to, tex, 30.0, BossAI::MISSILE_FLIGHT, true, true);
-    } else if (auto shot = Tower::fx_tex("tower_sniper", "shot")) {
+    } else if (auto shot = Tower::fx_tex("tower_sniper", "shot", battle.art_skin)) {
         battle.fx->streak(from, to, shot, Battle::tex_axis(shot.get()), BossAI::MISSILE_FLIGHT, 1.4);
     }
     boss.boss["missile_t"] = BossAI::MISSILE_FLIGHT;
@@ -140,10 +140,10 @@ void hide(Battle& battle, Enemy& boss, const BossKit& k) {
         battle.fx->kill_style(boss.position, "ash");
         double end = std::min(boss.progress + k.dash, boss.path_length - DASH_END_GAP);
         Vec2 to = path_point(battle, boss, std::max(0.0, end)) + Vec2(0.0, -40.0);
-        battle.fx->painted_flight(boss.position + Vec2(0.0, -40.0), to, ItemPreview::art("fx_boss_bats"), 190.0, hide_t,
+        battle.fx->painted_flight(boss.position + Vec2(0.0, -40.0), to, PaintedArt::find("fx_boss_bats"), 190.0, hide_t,
                                   false, false);
     } else {
-        battle.fx->painted(boss.position, ItemPreview::art("fx_boss_dive"), 150.0, 0.7);
+        battle.fx->painted(boss.position, PaintedArt::find("fx_boss_dive"), 150.0, 0.7);
     }
 }
 
@@ -174,8 +174,8 @@ void BossAI::_execute(Battle& battle, Enemy& boss) {
         ritual(battle, boss);
     } else if (skill == "emp") {
         _stun_area(battle, boss.position, k.radius, k.stun, STUN_BLUE);
-        battle.fx->painted(boss.position + Vec2(0.0, 10.0), ItemPreview::art("fx_boss_emp"), 2.0 * k.radius, 0.45);
-        battle.fx->painted(boss.position + Vec2(0.0, -30.0), ItemPreview::art("fx_attack_zap"), 150.0, 0.4);
+        battle.fx->painted(boss.position + Vec2(0.0, 10.0), PaintedArt::find("fx_boss_emp"), 2.0 * k.radius, 0.45);
+        battle.fx->painted(boss.position + Vec2(0.0, -30.0), PaintedArt::find("fx_attack_zap"), 150.0, 0.4);
     } else if (skill == "missile") {
         missile(battle, boss);
     } else if (skill == "hack") {
@@ -186,7 +186,7 @@ void BossAI::_execute(Battle& battle, Enemy& boss) {
     } else if (skill == "bite") {
         for (Tower* t : _nearest_towers(battle, boss.position, k.count, 260.0)) {
             t->stun_t = std::max(t->stun_t, k.stun);
-            battle.fx->painted(t->position + Vec2(0.0, -20.0), ItemPreview::art("fx_attack_bite"), 80.0, 0.35, UPRIGHT);
+            battle.fx->painted(t->position + Vec2(0.0, -20.0), PaintedArt::find("fx_attack_bite"), 80.0, 0.35, UPRIGHT);
             battle.fx->burst(t->position, Color{1.0, 0.85, 0.5}, 40.0, 0.3);
         }
         battle.shake(5.0);
@@ -206,9 +206,9 @@ void BossAI::_resurface(Battle& battle, Enemy& boss) {
     boss.untargetable = false;
     _dash(battle, boss, k.dash);
     if (k.skill == "dive") {
-        battle.fx->painted(boss.position, ItemPreview::art("fx_boss_dive"), 150.0, 0.6);
+        battle.fx->painted(boss.position, PaintedArt::find("fx_boss_dive"), 150.0, 0.6);
         for (Tower* t : _nearest_towers(battle, boss.position, 2, 240.0)) {
-            battle.fx->painted(t->position + Vec2(0.0, -10.0), ItemPreview::art("fx_boss_tentacle"), 120.0, 0.6,
+            battle.fx->painted(t->position + Vec2(0.0, -10.0), PaintedArt::find("fx_boss_tentacle"), 120.0, 0.6,
                                UPRIGHT);
             _curse(battle, t, "grab", 2.0);
         }
@@ -278,7 +278,7 @@ void BossAI::_orbital_strike(Battle& battle, Enemy& boss) {
         return;
     }
     battle.fx->sky_beam(t->position + Vec2(0.0, 6.0), Color{1.0, 0.3, 0.3}, 0.6);
-    battle.fx->painted(t->position + Vec2(0.0, -34.0), ItemPreview::art("fx_boss_orbital"), 160.0, 0.5, UPRIGHT);
+    battle.fx->painted(t->position + Vec2(0.0, -34.0), PaintedArt::find("fx_boss_orbital"), 160.0, 0.5, UPRIGHT);
     battle.fx->burst(t->position, Color{1.0, 0.35, 0.3}, 70.0, 0.4);
     battle.shake(5.0);
     _curse(battle, t, "lock", 3.0);
@@ -290,7 +290,7 @@ void BossAI::_missile_land(Battle& battle, Enemy& boss) {
     Vec2 at = point_of(boss.boss, "missile_at", boss.position);
     battle.fx->burst(at, Color{1.0, 0.6, 0.3}, 80.0, 0.4);
     battle.fx->chunks(at, Color{0.5, 0.45, 0.4}, 8, 260.0);
-    battle.fx->painted(at, ItemPreview::art("fx_attack_smash"), 110.0, 0.35);
+    battle.fx->painted(at, PaintedArt::find("fx_attack_smash"), 110.0, 0.35);
     _stun_area(battle, at, k.radius, k.stun, STUN_BLUE);
     battle.shake(6.0);
 }

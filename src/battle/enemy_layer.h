@@ -7,17 +7,18 @@
 
 #include <vector>
 
+#include "enemies/enemy_host.h"
 #include "engine/core/handle.h"
 #include "engine/render/visual.h"
 
 class Enemy;
 
-class EnemyLayer : public Visual {
+class EnemyLayer : public Visual, public EnemyHost {
 public:
     EnemyLayer();
 
     // An enemy child that started its last animation of `duration` seconds; signing up twice counts once.
-    void add_dying(Enemy& enemy, double duration);
+    void add_dying(Enemy& enemy, double duration) override;
 
     void update(double delta) override;
 

@@ -1,7 +1,7 @@
 #include "data/buff_cards.h"
 
 #include "engine/core/rng.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 
 const std::array<BuffCard, 10> BuffCards::LIST = {{
     {"sharp", "Lưỡi Mài Sắc", "+12% sát thương mọi tháp", "tech_damage", false},

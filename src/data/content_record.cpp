@@ -1,7 +1,7 @@
 #include "data/content_record.h"
 
 #include "data/record_reader.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 
 void ContentRecord::localize() {
     if (!source_display_name) {

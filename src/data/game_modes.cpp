@@ -6,7 +6,6 @@
 #include <set>
 
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/server_clock.h"
 #include "engine/core/calendar.h"
 #include "engine/core/format.h"
@@ -91,7 +90,7 @@ std::string GameModes::today() {
 
 Json GameModes::build(std::string_view mode) {
     if (mode == TOWER) {
-        return build_tower(LiveOps::week());
+        return build_tower(ServerClock::local_week());
     }
     if (mode == ENDLESS) {
         return build_endless();

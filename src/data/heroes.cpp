@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/loc.h"
+#include "loc/loc.h"
 
 const std::array<std::string_view, 4> Heroes::ORDER = {"storm", "frost", "pyro", "guardian"};
 

@@ -6,9 +6,9 @@
 #include "data/building_data.h"
 #include "data/enemy_data.h"
 #include "data/game_modes.h"
-#include "data/live_ops.h"
 #include "data/map_data.h"
 #include "data/record_reader.h"
+#include "data/run_context.h"
 #include "data/server_clock.h"
 #include "data/tech_data.h"
 #include "data/tower_data.h"
@@ -16,7 +16,7 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 
 const std::vector<std::string> ItemDB::TOWER_IDS = {"tower_archer",    "tower_gatling", "tower_cannon",
                                                     "tower_mortar",    "tower_frost",   "tower_flame",
@@ -103,7 +103,7 @@ struct Catalogue {
     // Campaign id → the record as parsed or built, and its translated copy that callers receive.
     std::unordered_map<std::string, CampaignRecord> raw;
     std::unordered_map<std::string, CampaignRecord> translated;
-    std::function<int()> run_night;
+    const RunContext* run = nullptr;
 };
 
 Catalogue& catalogue() {
@@ -247,7 +247,7 @@ std::vector<const TechData*> ItemDB::techs() {
 }
 
 CampaignRecord ItemDB::campaign(std::string_view id_in) {
-    std::string id = id_in.empty() ? current_campaign : std::string(id_in);
+    std::string id = id_in.empty() ? current_campaign() : std::string(id_in);
     Catalogue& c = catalogue();
 
     if (GameModes::is_mode(id)) {
@@ -256,7 +256,7 @@ CampaignRecord ItemDB::campaign(std::string_view id_in) {
         if (!stale && id == GameModes::DAILY) {
             stale = json::get_string(*raw->second, "date") != GameModes::today();
         } else if (!stale && id == GameModes::TOWER) {
-            stale = json::get_int(*raw->second, "week", -1) != LiveOps::week();
+            stale = json::get_int(*raw->second, "week", -1) != ServerClock::local_week();
         }
         if (stale) {
             store_campaign(id, GameModes::build(id), &ItemDB::_localize_campaign);
@@ -284,7 +284,7 @@ CampaignRecord ItemDB::campaign(std::string_view id_in) {
 }
 
 CampaignRecord ItemDB::raw_campaign(std::string_view id) {
-    std::string key = id.empty() ? current_campaign : std::string(id);
+    std::string key = id.empty() ? current_campaign() : std::string(id);
     campaign(key);
     auto it = catalogue().raw.find(key);
     return it == catalogue().raw.end() ? empty_campaign() : it->second;
@@ -312,8 +312,8 @@ int64_t ItemDB::event_seconds_left(std::string_view id) {
         return -1;
     }
     if (!it->is_object()) {
-        Log::error_once(
-            fmt("ItemDB: 'event' của chiến dịch '%s' không phải bản ghi", id.empty() ? current_campaign : id));
+        Log::error_once(fmt("ItemDB: 'event' của chiến dịch '%s' không phải bản ghi",
+                            id.empty() ? current_campaign() : std::string(id)));
         return -1;
     }
     int64_t ends = 0;
@@ -325,7 +325,7 @@ int64_t ItemDB::event_seconds_left(std::string_view id) {
             Log::error_once(fmt("ItemDB: thời điểm kết thúc sự kiện '%s' không hợp lệ", text));
         }
     }
-    return std::max<int64_t>(0, ends - _now_local());
+    return std::max<int64_t>(0, ends - now_local());
 }
 
 bool ItemDB::is_campaign_open(std::string_view id) {
@@ -344,8 +344,8 @@ std::string ItemDB::format_countdown(int64_t seconds) {
     return Loc::tf("Còn %02d:%02d:%02d", hours, minutes, secs);
 }
 
-int64_t ItemDB::_now_local() {
-    return now_override >= 0 ? now_override : ServerClock::local_now();
+int64_t ItemDB::now_local() {
+    return ServerClock::local_now();
 }
 
 Json ItemDB::_localize_campaign(const Json& raw) {
@@ -401,11 +401,26 @@ void ItemDB::clear_cache() {
     c.translated.clear();
 }
 
-void ItemDB::set_run_night(std::function<int()> source) {
-    catalogue().run_night = std::move(source);
+void ItemDB::set_run(const RunContext* run) {
+    catalogue().run = run;
+}
+
+std::string ItemDB::current_campaign() {
+    const RunContext* run = catalogue().run;
+    return std::string(run ? run->run_campaign() : DEFAULT_CAMPAIGN);
+}
+
+int ItemDB::current_tier() {
+    const RunContext* run = catalogue().run;
+    return run ? run->run_tier() : 0;
 }
 
 int ItemDB::_run_night() {
-    const auto& source = catalogue().run_night;
-    return source ? source() : 1;
+    const RunContext* run = catalogue().run;
+    return run ? run->run_night() : 1;
+}
+
+const DailyMod* ItemDB::_weekend_mod() {
+    const RunContext* run = catalogue().run;
+    return run ? run->run_weekend_mod() : nullptr;
 }

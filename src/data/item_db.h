@@ -21,6 +21,8 @@ struct EnemyData;
 struct BuildingData;
 struct TechData;
 struct MapData;
+class RunContext;
+struct DailyMod;
 
 // A campaign record as parsed from its file or built for a generated mode. Shared and read-only: the catalogue
 // hands out the same object until a language switch or a new day replaces it with a fresh one.
@@ -56,12 +58,16 @@ public:
     // Modifier keys that add; every other key multiplies.
     static constexpr std::array<std::string_view, 3> ADD_MODS = {"mod_hope", "mod_count", "mod_armor"};
 
-    // The campaign the empty id means; written only by the run state's set_campaign.
-    static inline std::string current_campaign = "blood_moon";
-    // The run's difficulty tier 0..3; written only by the run state's set_tier.
-    static inline int tier = 0;
-    // When 0 or more, replaces the local clock of _now_local (tests and tools).
-    static inline int64_t now_override = -1;
+    // The campaign an empty id means when no run is registered.
+    static constexpr std::string_view DEFAULT_CAMPAIGN = "blood_moon";
+
+    // The run the "current" questions are answered from; the run state registers itself at start-up and removes
+    // itself (null) when it goes. Tests register a stand-in.
+    static void set_run(const RunContext* run);
+    // The campaign the empty id means: the registered run's, else DEFAULT_CAMPAIGN.
+    static std::string current_campaign();
+    // The registered run's difficulty tier 0..3, else 0.
+    static int current_tier();
 
     // Definition records by id, translated; null when the record cannot be loaded (reported once).
     static const TowerData* tower(std::string_view id);
@@ -88,17 +94,14 @@ public:
     static bool is_campaign_open(std::string_view id = "");
     // "Còn 2 ngày 03:04:05" or "Còn 03:04:05", translated before it is filled.
     static std::string format_countdown(int64_t seconds);
-    // The local clock in whole seconds (Unix time shifted by the time-zone offset), or now_override.
-    static int64_t _now_local();
+    // The local clock in whole seconds (Unix time shifted by the time-zone offset).
+    static int64_t now_local();
 
     // Re-translates every cached record in place and rebuilds every campaign's translated copy. Installed as the
     // text lookup's relocalize hook at start-up.
     static void relocalize();
     // Empties every cache, so each record and campaign is read or built again on its next request.
     static void clear_cache();
-    // Where the run's current night is read from (the weekly tower's per-floor modifier). The run state installs
-    // it at start-up and removes it (empty function) when it goes; without one the night is 1.
-    static void set_run_night(std::function<int()> source);
 
     // The current campaign record.
     static CampaignRecord nights_data();
@@ -130,4 +133,5 @@ private:
     static double _late_t(int n);
     static double _early_t(int n);
     static int _run_night();
+    static const DailyMod* _weekend_mod();
 };

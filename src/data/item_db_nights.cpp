@@ -6,7 +6,6 @@
 
 #include "data/game_modes.h"
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/map_data.h"
 #include "data/tiers.h"
 #include "engine/core/format.h"
@@ -67,7 +66,7 @@ std::vector<int> ItemDB::night_routes(int n) {
         int route = entry.is_number() ? json::to_int32(entry, -1) : -1;
         if (route < 0 || route >= paths) {
             Log::error_once(fmt("ItemDB: đêm %d của chiến dịch '%s' dùng tuyến %s không có trên bản đồ '%s'",
-                                static_cast<int64_t>(n), current_campaign, json::dump_compact(entry),
+                                static_cast<int64_t>(n), current_campaign(), json::dump_compact(entry),
                                 map_id_of(night)));
             continue;
         }
@@ -97,7 +96,7 @@ double ItemDB::mod(std::string_view key, double def, const Json& record) {
             combine(json::to_number(floor_mod[1]));
         }
     }
-    if (const DailyMod* weekend = LiveOps::weekend_mod(); weekend && weekend->key == key) {
+    if (const DailyMod* weekend = _weekend_mod(); weekend && weekend->key == key) {
         combine(weekend->value);
     }
     return v;
@@ -115,7 +114,7 @@ double ItemDB::_late_t(int n) {
 
 double ItemDB::_early_t(int n) {
     // Only the file campaigns get the early push; the generated modes never do.
-    if (std::find(CAMPAIGN_IDS.begin(), CAMPAIGN_IDS.end(), current_campaign) == CAMPAIGN_IDS.end()) {
+    if (std::find(CAMPAIGN_IDS.begin(), CAMPAIGN_IDS.end(), current_campaign()) == CAMPAIGN_IDS.end()) {
         return 0.0;
     }
     if (n < 1 || n > EARLY_NIGHTS) {
@@ -132,14 +131,14 @@ double ItemDB::night_hp_scale(int n) {
     double early = _early_t(n);
     return (1.0 + growth * (n - 1)) * json::get_number(night_of(*record, n), "hp_mult", 1.0) *
            (1.0 + GLOBAL_HP_BONUS * t + LATE_HP_BONUS * late) * (1.0 + EARLY_HP_BONUS * early) *
-           mod("mod_hp", 1.0, *record) * Tiers::hp_mult(tier);
+           mod("mod_hp", 1.0, *record) * Tiers::hp_mult(current_tier());
 }
 
 double ItemDB::night_count_scale(int n) {
     CampaignRecord record = campaign();
     double ramp = json::get_number(*record, "count_ramp", 0.0);
     return 1.0 + (ramp + GLOBAL_COUNT_BONUS) * _campaign_t(n) + LATE_COUNT_BONUS * _late_t(n) +
-           EARLY_COUNT_BONUS * _early_t(n) + mod("mod_count", 0.0, *record) + Tiers::count_add(tier);
+           EARLY_COUNT_BONUS * _early_t(n) + mod("mod_count", 0.0, *record) + Tiers::count_add(current_tier());
 }
 
 double ItemDB::night_interval_scale(int n) {

@@ -35,6 +35,14 @@ int64_t ServerClock::local_now() {
     return utc_now() + static_cast<int64_t>(Clock::tz_offset_minutes()) * 60;
 }
 
+int64_t ServerClock::local_day() {
+    return cal::floor_div(local_now(), 86400);
+}
+
+int64_t ServerClock::local_week() {
+    return cal::week_number(local_day());
+}
+
 int64_t ServerClock::drift() {
     return synced() ? Clock::unix_time() - utc_now() : 0;
 }

@@ -24,6 +24,10 @@ public:
     static int64_t utc_now();
     // utc_now shifted by the device's time-zone offset (east positive); read as UTC it gives the local wall clock.
     static int64_t local_now();
+    // The local day number: days since 1970-01-01 of local_now's date.
+    static int64_t local_day();
+    // floor((local_day + 3) / 7): weeks run Monday to Sunday.
+    static int64_t local_week();
     // Device clock minus utc_now (positive when the device runs ahead); 0 when unsynced.
     static int64_t drift();
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "services/loc.h"
+#include "loc/loc.h"
 
 const std::array<TierRow, Tiers::COUNT> Tiers::LIST = {{
     {"Thường", 0.85, 0.75, 0.55, 1.0, 0.0, 1.0, 1, 0, 1.0, 1.0, 0.0, 1.0},

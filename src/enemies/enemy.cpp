@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
-#include "battle/enemy_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "data/tiers.h"
+#include "enemies/enemy_host.h"
 #include "engine/core/easing.h"
-#include "engine/core/files.h"
 #include "engine/core/rng.h"
-#include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 
 namespace {
 
@@ -54,7 +52,7 @@ void Enemy::setup(const EnemyData* enemy_data, double hp_scale, bool preview) {
         _speed_mult = 1.0;
         _armor_bonus = 0.0;
     } else {
-        _speed_mult = ItemDB::mod("mod_speed", 1.0) * Tiers::speed_mult(ItemDB::tier);
+        _speed_mult = ItemDB::mod("mod_speed", 1.0) * Tiers::speed_mult(ItemDB::current_tier());
         _armor_bonus = ItemDB::mod("mod_armor", 0.0);
     }
     _base_speed = (data ? data->move_speed : 0.0) * _speed_mult;
@@ -209,7 +207,7 @@ void Enemy::_start_last(Last kind, double duration) {
     // Real time: the game speed, hit-stop, slow motion and pause of the battle do not touch it.
     pause_mode = PauseMode::Always;
     // In a battle the layer does not walk its living enemies: this one needs its frame updates from now on.
-    if (auto* layer = dynamic_cast<EnemyLayer*>(parent())) {
+    if (auto* layer = dynamic_cast<EnemyHost*>(parent())) {
         layer->add_dying(*this, duration);
     }
 }
@@ -329,19 +327,5 @@ void Enemy::_pose_last(double t) {
 }
 
 std::shared_ptr<Texture> Enemy::pm_tex(const std::string& name) {
-    // Misses are kept too, so a missing file is looked for once.
-    static std::map<std::string, std::shared_ptr<Texture>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) {
-        return it->second;
-    }
-    std::shared_ptr<Texture> tex;
-    std::string rel = "assets/battle/" + name + ".png";
-    if (Files::content_exists(rel)) {
-        if (auto img = Image::load_png(Files::content_path(rel))) {
-            tex = Texture::from_image(*img);
-        }
-    }
-    cache.emplace(name, tex);
-    return tex;
+    return TextureCache::load_content("assets/battle/" + name + ".png");
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/skin_fx.h"
+#include "art/skin_fx.h"
 #include "enemies/enemy.h"
 #include "engine/render/texture.h"
 #include "towers/tower.h"
@@ -29,7 +29,7 @@ Projectile::Projectile() : Visual("Projectile") {
 }
 
 void Projectile::launch(Vec2 start, Enemy* target_enemy, HitInfo hit_info, double shot_speed, Color shot_color,
-                        double shot_radius, const std::string& shot_style) {
+                        double shot_radius, const std::string& shot_style, std::string_view art_skin) {
     active = true;
     if (_active_flag) {
         *_active_flag = 1;
@@ -49,13 +49,13 @@ void Projectile::launch(Vec2 start, Enemy* target_enemy, HitInfo hit_info, doubl
     _art_size = 0.0;
     for (const ShotSizeRow& row : SHOT_SIZE) {
         if (row.kind == kind) {
-            _art = Tower::fx_tex(kind, "shot");
+            _art = Tower::fx_tex(kind, "shot", art_skin);
             _art_size = row.size;
             break;
         }
     }
 
-    std::string look = Tower::skin_for(kind);
+    std::string look = Tower::skin_for(kind, art_skin);
     skin = SkinFx::has(look) ? look : std::string();
     _trail_len = skin.empty() ? TRAIL_LENGTH : TRAIL_LENGTH_SKIN;
     if (!skin.empty()) {

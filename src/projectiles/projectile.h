@@ -62,8 +62,9 @@ public:
     double arc_height = 0.0;
 
     // Starts a flight from start at the target's present position.
+    // art_skin is the battle's look of every tower.
     void launch(Vec2 start, Enemy* target_enemy, HitInfo hit_info, double shot_speed, Color shot_color,
-                double shot_radius, const std::string& shot_style = "orb");
+                double shot_radius, const std::string& shot_style = "orb", std::string_view art_skin = "");
     // One step of dt seconds of battle time; true when the shot arrived at target_pos in it.
     bool step(double dt);
     // Off, hidden, no target.

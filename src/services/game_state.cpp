@@ -13,7 +13,6 @@
 #include "data/game_modes.h"
 #include "data/heroes.h"
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/map_data.h"
 #include "data/tech_data.h"
 #include "data/tiers.h"
@@ -24,8 +23,9 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
+#include "loc/loc.h"
 #include "services/event_bus.h"
-#include "services/loc.h"
+#include "services/live_ops.h"
 #include "services/net_seam.h"
 #include "services/profile.h"
 
@@ -103,10 +103,9 @@ std::vector<std::string> known_cards(const Json& list) {
 
 } // namespace
 
-GameState::GameState(Profile& profile) : _profile(profile) {
+GameState::GameState(Profile& profile, GameStateOptions options) : _profile(profile), _options(options) {
     g_game_state = this;
-    // The weekly tower's per-floor modifier follows the night being fought.
-    ItemDB::set_run_night([this] { return night; });
+    ItemDB::set_run(this);
     _migrate_legacy_save();
     set_campaign(json::get_string(load_progress(), "last", "blood_moon"));
     new_game();
@@ -115,12 +114,16 @@ GameState::GameState(Profile& profile) : _profile(profile) {
 GameState::~GameState() {
     if (g_game_state == this) {
         g_game_state = nullptr;
-        ItemDB::set_run_night(nullptr);
+        ItemDB::set_run(nullptr);
     }
 }
 
 GameState* GameState::get() {
     return g_game_state;
+}
+
+const DailyMod* GameState::run_weekend_mod() const {
+    return _options.battle_events ? LiveOps::weekend_mod() : nullptr;
 }
 
 // ---- campaign, tier, fresh run ----------------------------------------------------------------------------------
@@ -131,10 +134,9 @@ void GameState::set_campaign(std::string_view id_in) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end() && !GameModes::is_mode(id)) {
         id = "blood_moon";
     }
-    bool changed = id != ItemDB::current_campaign;
+    bool changed = id != campaign;
     set_tier(0);
     campaign = id;
-    ItemDB::current_campaign = id;
     if (changed) {
         if (EventBus* bus = EventBus::get()) {
             bus->campaign_changed.emit(id);
@@ -144,7 +146,6 @@ void GameState::set_campaign(std::string_view id_in) {
 
 void GameState::set_tier(int t) {
     tier = GameModes::is_mode(campaign) ? 0 : std::clamp(t, 0, Tiers::COUNT - 1);
-    ItemDB::tier = tier;
 }
 
 void GameState::new_game() {
@@ -457,7 +458,7 @@ double GameState::gold_bonus_mult() const {
 
 double GameState::late_gold_mult() const {
     int count = max_nights();
-    if (is_endless() || count < 6 || !late_gold_enabled) {
+    if (is_endless() || count < 6 || !_options.late_gold) {
         return 1.0;
     }
     return night >= count ? LAST_NIGHT_GOLD_MULT : 1.0;

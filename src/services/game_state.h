@@ -14,10 +14,19 @@
 #include <string_view>
 #include <vector>
 
+#include "data/run_context.h"
 #include "engine/core/color.h"
 #include "engine/core/json.h"
 
 class Profile;
+
+// Switches of a run state that the game never turns off; tests and tools turn them off to isolate a rule.
+struct GameStateOptions {
+    // False keeps the weekend event's rule out of the campaign modifiers (and so out of battles).
+    bool battle_events = true;
+    // False pays full kill gold on a campaign's last night and leaves a boss's gold uncapped.
+    bool late_gold = true;
+};
 class Rng;
 struct BuildingData;
 struct TechData;
@@ -47,7 +56,7 @@ struct PlotEntry {
     bool operator==(const PlotEntry&) const = default;
 };
 
-class GameState {
+class GameState : public RunContext {
 public:
     static constexpr int START_HOPE = 3;
     // The most a save may give the night or the hope left.
@@ -96,19 +105,22 @@ public:
     static constexpr std::string_view SCENE_SHOP = "scenes/menu/shop";
     static constexpr std::string_view SCENE_PROFILE = "scenes/menu/profile";
 
-    // Shared by every instance and never turned off by the game: without it the last night pays full kill gold
-    // and a boss's gold is not capped.
-    static inline bool late_gold_enabled = true;
-
     // Runs the start-up steps: moves the legacy save, selects the last campaign of the progress file and starts a
     // fresh run in memory. No run save is loaded.
-    explicit GameState(Profile& profile);
+    explicit GameState(Profile& profile, GameStateOptions options = {});
     ~GameState();
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
     // The instance owned by the running Services, or null.
     static GameState* get();
+    const GameStateOptions& options() const { return _options; }
+
+    // What the catalogue reads of the run.
+    std::string_view run_campaign() const override { return campaign; }
+    int run_tier() const override { return tier; }
+    int run_night() const override { return night; }
+    const DailyMod* run_weekend_mod() const override;
 
     // ---- the run (all public; "fresh" is what new_game sets) ----
     // Campaign or generated mode id; not touched by new_game.
@@ -262,6 +274,7 @@ public:
 
 private:
     Profile& _profile;
+    GameStateOptions _options;
 
     void _announce_resources();
     int64_t _upgrade(std::string_view id) const;

@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "data/achievements.h"
 #include "data/game_modes.h"
 #include "data/heroes.h"
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/tiers.h"
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/utf8.h"
+#include "loc/loc.h"
 #include "services/game_state.h"
-#include "services/loc.h"
+#include "services/live_ops.h"
 #include "services/net_seam.h"
 
 const std::array<UpgradeRow, 8> Profile::UPGRADES = {{
@@ -158,6 +159,14 @@ Profile::~Profile() {
 
 Profile* Profile::get() {
     return g_profile;
+}
+
+Profile& Profile::require() {
+    if (!g_profile) {
+        Log::error("Profile: dùng dữ liệu hồ sơ khi chưa có hồ sơ nào chạy");
+        std::abort();
+    }
+    return *g_profile;
 }
 
 std::string Profile::path() const {

@@ -73,9 +73,14 @@ public:
 
     // The instance owned by the running Services, or null.
     static Profile* get();
+    // The running instance, for the rules that keep their state in the profile. Without one the program is
+    // built wrong: the fault is logged and the program stops.
+    static Profile& require();
 
     // The record; other parts read and write their own keys directly.
     Json data = Json::object();
+    // What the live-ops grants paid since the reward popup last took it; not saved.
+    Json& receipt() { return _receipt; }
     // Emitted by every save, written or not: the cloud copy is marked dirty and menu counters refresh.
     Signal<> changed;
     // Emitted once for each newly unlocked achievement id.
@@ -201,6 +206,8 @@ public:
     Json take_notes();
 
 private:
+    Json _receipt = Json::object();
+
     void _apply_defaults();
     void _keep_aside(const std::string* text);
     void _queue_note(std::string_view kind, const Json& value);

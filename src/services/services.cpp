@@ -2,9 +2,9 @@
 
 #include "data/item_db.h"
 #include "engine/core/files.h"
+#include "loc/loc.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
-#include "services/loc.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 
@@ -31,7 +31,7 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     Loc::set_relocalize_hook(&ItemDB::relocalize);
     _event_bus = std::make_unique<EventBus>();
     _profile = std::make_unique<Profile>();
-    _game_state = std::make_unique<GameState>(*_profile);
+    _game_state = std::make_unique<GameState>(*_profile, _options.run);
     // Headless runs (tests, tools) take Vietnamese as the system language, so they never depend on the machine's.
     _sfx = std::make_unique<Sfx>(SfxOptions{!_options.headless, _options.headless ? "vi" : ""});
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "services/game_state.h"
 
 class EventBus;
 class GameState;
@@ -26,6 +27,8 @@ struct ServicesOptions {
     bool headless = true;
     // The online service may be reached.
     bool network = false;
+    // Switches of the run state (tests turn rules off to isolate others).
+    GameStateOptions run;
 };
 
 class Services {

@@ -9,7 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 
 namespace {
 

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
-#include "battle/battle.h"
-#include "battle/skin_fx.h"
+#include "art/painted_art.h"
+#include "art/skin_fx.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
-#include "engine/core/files.h"
 #include "engine/core/rng.h"
 #include "engine/core/tween.h"
-#include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "services/game_state.h"
 #include "services/profile.h"
-#include "ui/item_preview.h"
+#include "towers/tower_host.h"
 
 namespace {
 
@@ -309,7 +307,7 @@ Vec2 Tower::muzzle_local() const {
 }
 
 Color Tower::fx_color() const {
-    std::string look = skin_override.empty() ? (data ? skin_for(data->id) : art_skin) : skin_override;
+    std::string look = skin_override.empty() ? (data ? skin_for(data->id, art_skin) : art_skin) : skin_override;
     if (data && SkinFx::has(look) && skin_tex(look, data->id, "base")) {
         return SkinFx::color(look);
     }
@@ -322,47 +320,34 @@ Enemy* Tower::held_target() const {
 
 // ---- looks ---------------------------------------------------------------------------------------------------
 
-std::string Tower::skin_for(std::string_view kind) {
+std::string Tower::skin_for(std::string_view kind, std::string_view art_skin) {
     if (Profile* p = Profile::get()) {
         std::string own = p->tower_skin_of(kind);
         if (!own.empty()) {
             return own;
         }
     }
-    return art_skin;
+    return std::string(art_skin);
 }
 
 std::shared_ptr<Texture> Tower::skin_tex(std::string_view look, std::string_view kind, std::string_view part) {
     if (!SkinFx::has(look)) {
         return nullptr;
     }
-    // Misses are kept too, so each look image is looked for once.
-    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
-    std::string key = std::string(look) + "/" + std::string(kind) + "_" + std::string(part);
-    auto it = cache.find(key);
-    if (it != cache.end()) {
-        return it->second;
-    }
-    std::shared_ptr<Texture> tex;
-    std::string rel = "assets/battle/skins/" + key + ".png";
-    if (Files::content_exists(rel)) {
-        if (auto img = Image::load_png(Files::content_path(rel))) {
-            tex = Texture::from_image(*img);
-        }
-    }
-    cache.emplace(key, tex);
-    return tex;
+    std::string rel = "assets/battle/skins/";
+    rel.append(look).append("/").append(kind).append("_").append(part).append(".png");
+    return TextureCache::load_content(rel);
 }
 
-std::shared_ptr<Texture> Tower::fx_tex(std::string_view kind, std::string_view effect) {
-    if (auto own = skin_tex(skin_for(kind), kind, effect)) {
+std::shared_ptr<Texture> Tower::fx_tex(std::string_view kind, std::string_view effect, std::string_view art_skin) {
+    if (auto own = skin_tex(skin_for(kind, art_skin), kind, effect)) {
         return own;
     }
     std::string_view bare = kind;
     if (bare.substr(0, 6) == "tower_") {
         bare.remove_prefix(6);
     }
-    return ItemPreview::art("fx_" + std::string(bare) + "_" + std::string(effect));
+    return PaintedArt::find("fx_" + std::string(bare) + "_" + std::string(effect));
 }
 
 // ---- the step ------------------------------------------------------------------------------------------------
@@ -384,7 +369,7 @@ void Tower::_advance_body(double dt) {
     }
 }
 
-Enemy* Tower::_acquire_target(double dt, Battle& battle) {
+Enemy* Tower::_acquire_target(double dt, TowerHost& battle) {
     _scan_t += dt;
     Enemy* held = _target.get();
     bool lost = false;
@@ -411,7 +396,7 @@ Enemy* Tower::_acquire_target(double dt, Battle& battle) {
     return held;
 }
 
-void Tower::tick(double dt, Battle& battle) {
+void Tower::tick(double dt, TowerHost& battle) {
     _anim += dt;
     _recoil = std::max(0.0, _recoil - 4.0 * dt);
     if (!headless) {

@@ -19,7 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/render/visual.h"
 
-class Battle;
+class TowerHost;
 class Enemy;
 class Texture;
 
@@ -103,12 +103,11 @@ public:
     static const std::vector<EvolveRow> EVOLVE;
     static const std::vector<DebuffRow> DEBUFFS;
 
-    // The look for all towers in the current battle ("" = the classic art); the battle sets it at set-up.
-    static inline std::string art_skin;
-
     Tower();
 
     const TowerData* data = nullptr;
+    // The look of every tower of its battle ("" = the classic art); the battle gives it to each tower it makes.
+    std::string art_skin;
     // -1 for a preview tower.
     int slot = -1;
     int level = 1;
@@ -185,7 +184,7 @@ public:
     void set_run_modifiers(const RunModifiers& mods);
 
     // One step: timers, debuffs, stun, tint, aim and, when ready, battle.tower_fire.
-    void tick(double dt, Battle& battle);
+    void tick(double dt, TowerHost& battle);
 
     void play_build();
     void play_upgrade();
@@ -194,17 +193,17 @@ public:
     bool is_dying() const { return _dying; }
     bool is_building() const { return _build_t < 1.0; }
 
-    // The look worn by a kind: the player's look for it, else art_skin.
-    static std::string skin_for(std::string_view kind);
+    // The look worn by a kind: the player's look for it, else the battle's look.
+    static std::string skin_for(std::string_view kind, std::string_view art_skin);
     // The look image of a kind's effect ("shot", "hit" or "jet"), else the classic effect image; null when none.
-    static std::shared_ptr<Texture> fx_tex(std::string_view kind, std::string_view effect);
+    static std::shared_ptr<Texture> fx_tex(std::string_view kind, std::string_view effect, std::string_view art_skin);
     // A look's image of a kind's part; null when the look has none.
     static std::shared_ptr<Texture> skin_tex(std::string_view look, std::string_view kind, std::string_view part);
 
 private:
     double _ev(double EvolveRow::*field) const;
     RunModifiers _mods() const { return _has_run ? _run : live_modifiers(); }
-    Enemy* _acquire_target(double dt, Battle& battle);
+    Enemy* _acquire_target(double dt, TowerHost& battle);
     void _advance_body(double dt);
     double _turn_speed() const;
 

@@ -58,7 +58,7 @@ TEST_F(BossBattleTest, EnrageComesBelowHalfOrBelowSeventyPercentForAnElite) {
 }
 
 TEST_F(BossBattleTest, EnragedCooldownCarriesTheTierFactor) {
-    ItemDB::tier = 2;
+    GameState::get()->set_tier(2);
     start();
     Enemy* b = risen("enemy_sk_orochi");
     b->enraged = true;
@@ -231,7 +231,7 @@ TEST_F(BossBattleTest, EightLivesDropsSevenHeadsAndSlowsTheBoss) {
 }
 
 TEST_F(BossBattleTest, ShieldsAbsorbInOrderSkillShieldThenVirtualShieldThenHitPoints) {
-    ItemDB::tier = 2;
+    GameState::get()->set_tier(2);
     start();
     Enemy* b = risen("enemy_boss");
     b->boss["thr"] = 3;

@@ -101,7 +101,7 @@ TEST_F(BossBattleTest, KitAndTierFactorsSetTheBossHitPointsAndVirtualShield) {
         {3, "enemy_sk_orochi", 0.9},
     };
     for (const Case& c : cases) {
-        ItemDB::tier = c.tier;
+        GameState::get()->set_tier(c.tier);
         start();
         Enemy* b = spawn(c.boss);
         double max = 1000.0 * c.kit * Tiers::boss_hp_mult(c.tier);
@@ -111,7 +111,7 @@ TEST_F(BossBattleTest, KitAndTierFactorsSetTheBossHitPointsAndVirtualShield) {
         EXPECT_DOUBLE_EQ(num(*b, "vshield_max"), num(*b, "vshield"));
         EXPECT_DOUBLE_EQ(num(*b, "cd"), BossAI::FIRST_CAST * Tiers::boss_cd_mult(c.tier));
     }
-    ItemDB::tier = 0;
+    GameState::get()->set_tier(0);
     EXPECT_EQ(Tiers::boss_shield(0), 0.0) << "tier 0 shows no shield bar";
 }
 

@@ -16,12 +16,12 @@
 #include "battle/boss_ai.h"
 #include "battle/fx_layer.h"
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
 #include "services/game_state.h"
+#include "services/live_ops.h"
 #include "services/services.h"
 #include "support/temp_dir.h"
 #include "towers/tower.h"
@@ -34,9 +34,6 @@ protected:
     void SetUp() override {
         Log::capture(true);
         ItemDB::clear_cache();
-        ItemDB::current_campaign = "blood_moon";
-        ItemDB::tier = 0;
-        LiveOps::battle_events = false;
         BossAI::anti_burst = true;
         BossAI::tower_curses = true;
         ServicesOptions o;
@@ -44,6 +41,7 @@ protected:
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/bosses/content";
         o.fake_clock = true;
         o.fake_unix = 1773230400;
+        o.run.battle_events = false;
         _services = std::make_unique<Services>(o);
         Rng::global().seed(7);
         GameState* gs = GameState::get();
@@ -57,8 +55,6 @@ protected:
         _tree.reset();
         _services.reset();
         ItemDB::clear_cache();
-        ItemDB::tier = 0;
-        LiveOps::battle_events = true;
         Log::capture(false);
     }
 

@@ -9,12 +9,27 @@
 #include <vector>
 
 #include "data/item_db.h"
-#include "data/live_ops.h"
+#include "data/run_context.h"
 #include "data/server_clock.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "services/loc.h"
+#include "loc/loc.h"
+#include "services/live_ops.h"
+
+// The run the catalogue's "current" questions read, standing in for the run state. The weekend rule is the live
+// one while battle events are on.
+struct TestRun : RunContext {
+    std::string campaign = "blood_moon";
+    int tier = 0;
+    int night = 1;
+    bool battle_events = true;
+
+    std::string_view run_campaign() const override { return campaign; }
+    int run_tier() const override { return tier; }
+    int run_night() const override { return night; }
+    const DailyMod* run_weekend_mod() const override { return battle_events ? LiveOps::weekend_mod() : nullptr; }
+};
 
 // 2026-03-11 12:00:00 UTC, a Wednesday of week 2932 (no weekend rule).
 constexpr int64_t WEDNESDAY = 1773230400;
@@ -32,20 +47,15 @@ protected:
         Loc::reset();
         Loc::set_relocalize_hook(&ItemDB::relocalize);
         ItemDB::clear_cache();
-        ItemDB::current_campaign = "blood_moon";
-        ItemDB::tier = 0;
-        ItemDB::now_override = -1;
-        ItemDB::set_run_night(nullptr);
-        LiveOps::battle_events = true;
+        run = TestRun{};
+        ItemDB::set_run(&run);
         Log::capture(true);
     }
 
     void TearDown() override {
         Log::capture(false);
         ItemDB::clear_cache();
-        ItemDB::set_run_night(nullptr);
-        ItemDB::current_campaign = "blood_moon";
-        ItemDB::tier = 0;
+        ItemDB::set_run(nullptr);
         Loc::set_relocalize_hook(nullptr);
         Loc::reset();
         ServerClock::reset();
@@ -58,4 +68,6 @@ protected:
         return static_cast<int>(
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
     }
+
+    TestRun run;
 };

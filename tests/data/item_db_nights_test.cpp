@@ -24,7 +24,7 @@ TEST_F(ItemDBNightsTest, TenNightCurves) {
 }
 
 TEST_F(ItemDBNightsTest, GrowthNightFactorRampsAndCampaignModifierMultiply) {
-    ItemDB::current_campaign = "undead";
+    run.campaign = "undead";
     // Night 9: growth 0.05, its own hp_mult 1.2, the campaign's "mod_hp" 1.3.
     EXPECT_NEAR(ItemDB::night_hp_scale(9), 3.016886, 1e-6);
     // The interval ramp 0.2 leaves 80 % of the gaps on the last night.
@@ -33,7 +33,7 @@ TEST_F(ItemDBNightsTest, GrowthNightFactorRampsAndCampaignModifierMultiply) {
 }
 
 TEST_F(ItemDBNightsTest, TierMultipliesHitPointsAndAddsToGroups) {
-    ItemDB::tier = 2;
+    run.tier = 2;
     EXPECT_NEAR(ItemDB::night_hp_scale(1), 1.3 * 2.6, 1e-12);
     EXPECT_NEAR(ItemDB::night_count_scale(1), 1.22 + 0.55, 1e-12);
 }
@@ -41,7 +41,7 @@ TEST_F(ItemDBNightsTest, TierMultipliesHitPointsAndAddsToGroups) {
 TEST_F(ItemDBNightsTest, ScaledCount) {
     EXPECT_EQ(ItemDB::scaled_count(10, 1), 12);
     for (int tier = 0; tier < 4; ++tier) {
-        ItemDB::tier = tier;
+        run.tier = tier;
         for (int n = 1; n <= 10; ++n) {
             EXPECT_EQ(ItemDB::scaled_count(1, n), 1);
             EXPECT_EQ(ItemDB::scaled_count(0, n), 0);
@@ -61,7 +61,7 @@ TEST_F(ItemDBNightsTest, NightNumbersAreClampedIntoTheCampaign) {
 }
 
 TEST_F(ItemDBNightsTest, CampaignWithoutNightsBehavesAsOneWithAnEmptyNight) {
-    ItemDB::current_campaign = "sk_sakura";
+    run.campaign = "sk_sakura";
     EXPECT_EQ(ItemDB::night_count(), 0);
     EXPECT_EQ(ItemDB::night(3), Json::object());
     const MapData* m = ItemDB::night_map(3);
@@ -74,13 +74,13 @@ TEST_F(ItemDBNightsTest, CampaignWithoutNightsBehavesAsOneWithAnEmptyNight) {
 }
 
 TEST_F(ItemDBNightsTest, OneNightCampaignStartsItsCurveAtZero) {
-    ItemDB::current_campaign = "hw_pumpkin";
+    run.campaign = "hw_pumpkin";
     EXPECT_NEAR(ItemDB::night_hp_scale(1), 1.3, 1e-12);
     EXPECT_NEAR(ItemDB::night_count_scale(1), 1.22, 1e-12);
 }
 
 TEST_F(ItemDBNightsTest, GeneratedModesGetNoEarlyPush) {
-    ItemDB::current_campaign = "endless";
+    run.campaign = "endless";
     // Night 1 of the endless run: t = 0, no early weight, no modifiers.
     EXPECT_NEAR(ItemDB::night_count_scale(1), 1.0, 1e-12);
     EXPECT_NEAR(ItemDB::night_hp_scale(1), 1.0, 1e-12);
@@ -128,12 +128,12 @@ TEST_F(ItemDBNightsTest, CampaignFloorAndWeekendModifiersStack) {
 
 TEST_F(ItemDBNightsTest, WeekendRuleNeedsBattleEvents) {
     Clock::set_fake_unix(FRIDAY_TOUGH);
-    LiveOps::battle_events = false;
+    run.battle_events = false;
     EXPECT_DOUBLE_EQ(ItemDB::mod("mod_hp", 1.0), 1.0);
 }
 
 TEST_F(ItemDBNightsTest, FloorModifierAppliesOnlyWhileTheRunStandsOnThatFloor) {
-    ItemDB::current_campaign = "tower";
+    run.campaign = "tower";
     const Json& floors = ItemDB::campaign()->at("nights");
     int hope_floor = 0;
     int other_floor = 0;
@@ -147,11 +147,10 @@ TEST_F(ItemDBNightsTest, FloorModifierAppliesOnlyWhileTheRunStandsOnThatFloor) {
     }
     ASSERT_GT(hope_floor, 0);
     ASSERT_GT(other_floor, 0);
-    int run_night = hope_floor;
-    ItemDB::set_run_night([&] { return run_night; });
+    run.night = hope_floor;
     EXPECT_DOUBLE_EQ(ItemDB::mod("mod_hope", 0.0), -1.0);
     EXPECT_DOUBLE_EQ(ItemDB::mod("mod_speed", 1.0), 1.0);
-    run_night = other_floor;
+    run.night = other_floor;
     EXPECT_DOUBLE_EQ(ItemDB::mod("mod_hope", 0.0), 0.0);
     EXPECT_DOUBLE_EQ(ItemDB::mod("mod_speed", 1.0), 1.25);
     // A campaign without per-night modifiers ignores the floors.

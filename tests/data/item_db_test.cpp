@@ -119,7 +119,7 @@ TEST_F(ItemDBTest, ListsFollowTheIdOrderWithGapsForMissingRecords) {
 
 TEST_F(ItemDBTest, EmptyIdMeansTheCurrentCampaign) {
     EXPECT_EQ(json::get_string(*ItemDB::campaign(), "id"), "blood_moon");
-    ItemDB::current_campaign = "undead";
+    run.campaign = "undead";
     EXPECT_EQ(json::get_string(*ItemDB::campaign(), "id"), "undead");
     EXPECT_EQ(ItemDB::campaign(), ItemDB::campaign("undead"));
 }
@@ -161,7 +161,7 @@ TEST_F(ItemDBTest, EventWindowCountsDownToItsLocalEnd) {
     const Case cases[] = {{ends - 90061, 90061, true}, {ends - 1, 1, true}, {ends, 0, false}, {ends + 500, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now);
-        ItemDB::now_override = c.now;
+        Clock::set_fake_unix(c.now);
         EXPECT_EQ(ItemDB::event_seconds_left("neon_city"), c.left);
         EXPECT_EQ(ItemDB::is_campaign_open("neon_city"), c.open);
     }

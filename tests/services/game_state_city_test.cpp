@@ -156,12 +156,13 @@ TEST_F(GameStateTest, LastNightGoldIsHalvedOnlyOnTheLastNightOfLongCampaigns) {
     const Case cases[] = {{"blood_moon", 10, true, 0.5}, {"blood_moon", 9, true, 1.0}, {"blood_moon", 10, false, 1.0},
                           {"daily", 5, true, 1.0},       {"endless", 99, true, 1.0},   {"undead", 9, true, 0.5}};
     for (const Case& c : cases) {
-        GameState::late_gold_enabled = c.enabled;
+        GameStateOptions run;
+        run.late_gold = c.enabled;
+        start(NOON, run);
         gs().set_campaign(c.campaign);
         gs().night = c.night;
         EXPECT_DOUBLE_EQ(gs().late_gold_mult(), c.mult) << c.campaign << " " << c.night;
     }
-    GameState::late_gold_enabled = true;
 }
 
 TEST_F(GameStateTest, TowerPricesFromTheWorkedExamples) {

@@ -12,13 +12,13 @@
 #include <utility>
 
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/server_clock.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
+#include "services/live_ops.h"
 #include "services/net_seam.h"
 #include "services/profile.h"
 #include "services/services.h"
@@ -33,9 +33,6 @@ protected:
         Log::capture(true);
         ServerClock::reset();
         ItemDB::clear_cache();
-        ItemDB::current_campaign = "blood_moon";
-        ItemDB::tier = 0;
-        LiveOps::day_override = -1;
         net_seam::set_boost_section(Json::object());
         start();
         net_seam::take_calls();
@@ -46,16 +43,15 @@ protected:
     void TearDown() override {
         _services.reset();
         ItemDB::clear_cache();
-        ItemDB::current_campaign = "blood_moon";
-        ItemDB::tier = 0;
         net_seam::set_boost_section(Json::object());
         Log::capture(false);
     }
 
     // (Re)starts the services, which runs the run state's start-up steps on the user folder as it is.
-    void start(int64_t unix_time = NOON) {
+    void start(int64_t unix_time = NOON, GameStateOptions run = {}) {
         _services.reset();
         ServicesOptions o;
+        o.run = run;
         o.user_dir = _user.path();
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/run_state/content";
         o.fake_clock = true;

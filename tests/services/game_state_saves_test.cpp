@@ -53,7 +53,7 @@ TEST_F(GameStateTest, ARichRunRoundTripsThroughTheRecordAndTheFile) {
     ASSERT_TRUE(gs().load_game());
     EXPECT_EQ(gs().to_dict(), d);
     EXPECT_EQ(gs().tier, 2);
-    EXPECT_EQ(ItemDB::tier, 2);
+    EXPECT_EQ(ItemDB::current_tier(), 2);
     EXPECT_EQ(announced(), 2) << "once from the fresh run, once at the end";
 
     // Through a record alone, in a fresh program.
@@ -204,7 +204,7 @@ TEST_F(GameStateTest, ASaveNamingAnotherCampaignLoadsAsThisCampaignsRun) {
     gs().set_campaign("undead");
     ASSERT_TRUE(gs().load_game());
     EXPECT_EQ(gs().campaign, "undead");
-    EXPECT_EQ(ItemDB::current_campaign, "undead");
+    EXPECT_EQ(ItemDB::current_campaign(), "undead");
     EXPECT_EQ(gs().night, 4);
     EXPECT_EQ(gs().tier, 1);
     ASSERT_TRUE(gs().save_game());

@@ -26,7 +26,7 @@ TEST_F(GameStateTest, StartUpSelectsTheLastCampaignOfTheProgressFileWithoutLoadi
         write(fmt("save_%s.json", c.expected), {{"campaign", c.expected}, {"night", 5}, {"hope", 1}});
         start();
         EXPECT_EQ(gs().campaign, c.expected);
-        EXPECT_EQ(ItemDB::current_campaign, c.expected);
+        EXPECT_EQ(ItemDB::current_campaign(), c.expected);
         EXPECT_EQ(gs().night, 1);
         EXPECT_EQ(gs().hope, 3);
         EXPECT_EQ(gs().pending_report, Json({{"type", "intro"}}));
@@ -42,7 +42,7 @@ TEST_F(GameStateTest, SetCampaignFallsBackToBloodMoonAndAnnouncesOnlyAChange) {
     gs().set_tier(2);
     gs().set_campaign("undead");
     EXPECT_EQ(gs().tier, 0) << "selecting the same campaign still resets the tier";
-    EXPECT_EQ(ItemDB::tier, 0);
+    EXPECT_EQ(ItemDB::current_tier(), 0);
     gs().set_campaign("../etc/passwd");
     EXPECT_EQ(gs().campaign, "blood_moon");
     gs().set_campaign("endless");
@@ -62,7 +62,7 @@ TEST_F(GameStateTest, SetTierClampsAndIsZeroInGeneratedModes) {
         gs().set_campaign(c.campaign);
         gs().set_tier(c.asked);
         EXPECT_EQ(gs().tier, c.expected) << c.campaign << " " << c.asked;
-        EXPECT_EQ(ItemDB::tier, c.expected) << c.campaign << " " << c.asked;
+        EXPECT_EQ(ItemDB::current_tier(), c.expected) << c.campaign << " " << c.asked;
     }
 }
 

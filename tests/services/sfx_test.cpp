@@ -15,7 +15,7 @@
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 #include "services/sfx.h"
 #include "support/temp_dir.h"
 

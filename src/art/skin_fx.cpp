@@ -1,4 +1,4 @@
-#include "battle/skin_fx.h"
+#include "art/skin_fx.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Day, week and check-in day numbers, the check-in calendar with its streak and milestones, the supply chest.
 
-#include "data/live_ops_fixture.h"
 #include "engine/core/format.h"
+#include "services/live_ops_fixture.h"
 
 namespace {
 
@@ -70,9 +70,6 @@ TEST_F(LiveOpsTest, CheckinDayTurnsAtMidnightOfUtcPlusSeven) {
         EXPECT_EQ(LiveOps::day(), c.local_day) << c.unix_time << " tz " << c.tz_minutes;
         EXPECT_EQ(LiveOps::checkin_day(), c.checkin_day) << c.unix_time << " tz " << c.tz_minutes;
     }
-    LiveOps::day_override = 100;
-    EXPECT_EQ(LiveOps::day(), 100);
-    EXPECT_EQ(LiveOps::checkin_day(), 100);
 }
 
 TEST_F(LiveOpsTest, SecondsUntilDayCountsFromLocalMidnightAndNeverGoesNegative) {
@@ -206,9 +203,8 @@ TEST_F(LiveOpsTest, SettingTheClockBackNeverPaysADayAgain) {
         EXPECT_FALSE(LiveOps::can_checkin()) << back;
         EXPECT_EQ(LiveOps::claim_checkin(), Json::object()) << back;
     }
-    LiveOps::day_override = today - 2;
+    set_day(today - 2);
     EXPECT_FALSE(LiveOps::can_checkin());
-    LiveOps::day_override = -1;
     EXPECT_EQ(d()["checkin"], before);
     EXPECT_EQ(p().medals(), medals);
     EXPECT_EQ(LiveOps::charms(), charms);

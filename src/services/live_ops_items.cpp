@@ -5,11 +5,11 @@
 #include <unordered_map>
 
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/tower_data.h"
 #include "engine/core/format.h"
 #include "engine/core/math.h"
-#include "services/loc.h"
+#include "loc/loc.h"
+#include "services/live_ops.h"
 #include "services/profile.h"
 
 namespace {
@@ -127,10 +127,7 @@ Json RewardRow::record() const {
 // ---- profile access ---------------------------------------------------------------------------------------------
 
 Json& LiveOps::_d() {
-    // Without a running profile (tools, some tests) the rules work on a record that is never saved.
-    static Json scratch = Json::object();
-    Profile* p = Profile::get();
-    Json& d = p ? p->data : scratch;
+    Json& d = Profile::require().data;
     if (!d.is_object()) {
         d = Json::object();
     }
@@ -391,8 +388,7 @@ void LiveOps::set_frame(std::string_view f) {
 // ---- grants and the receipt ---------------------------------------------------------------------------------------
 
 Json& LiveOps::_receipt() {
-    static Json receipt = Json::object();
-    return receipt;
+    return Profile::require().receipt();
 }
 
 void LiveOps::_note(std::string_view key, int64_t n) {

@@ -5,6 +5,8 @@
 // and the menus' red dots. Static only, never instantiated. Every persistent value lives under its own key inside
 // the profile record; successful claims and purchases save the profile themselves, grants, draws and refreshes
 // leave saving to their caller. Daily and weekly records are refreshed lazily on the first access of a new day.
+// The rules that read or write that state need the running Profile (Services makes it first and drops it last);
+// the tables, the catalogue and the calendar need nothing.
 //
 // The operations are split by concern: live_ops_items.cpp, live_ops_calendar.cpp, live_ops_quests.cpp,
 // live_ops_events.cpp, live_ops_pass.cpp and live_ops_wheel.cpp.
@@ -152,11 +154,6 @@ public:
     // Medals of the shop's medal pack (named here because item_name names it).
     static constexpr int64_t PACK_MEDALS = 20;
 
-    // When 0 or more, replaces both the local day and the check-in day (tests and tools).
-    static inline int64_t day_override = -1;
-    // Program-wide switch: false keeps event rules and the weekend rule out of battles.
-    static inline bool battle_events = true;
-
     // The row of an id, or null.
     static const LiveOpsItem* find_item(std::string_view id);
     static std::string item_type(std::string_view item);
@@ -303,8 +300,8 @@ public:
     static int event_kind(std::string_view id);
     static int64_t weekend_open_day();
     static int64_t weekend_end_day();
-    // The weekend rule's row of GameModes::DAILY_MODS while the weekend event runs and battle events are on; null
-    // otherwise. Read by every campaign modifier lookup.
+    // The weekend rule's row of GameModes::DAILY_MODS while the weekend event runs; null otherwise. The run state
+    // hands it to every campaign modifier lookup (when battle events are on).
     static const DailyMod* weekend_mod();
 
     static std::vector<int64_t> event_goals(const EventInstance& e);
@@ -428,7 +425,7 @@ public:
 private:
     friend class Shop;
 
-    // The profile record with every live-ops key repaired in place; a scratch record when no profile runs.
+    // The running profile's record with every live-ops key repaired in place.
     static Json& _d();
     // The live-ops record under key (one of the object keys _d repairs).
     static Json& _rec(std::string_view key);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "data/live_ops.h"
 #include "engine/core/format.h"
 #include "engine/core/hash.h"
 #include "engine/core/rng.h"
-#include "services/loc.h"
+#include "loc/loc.h"
+#include "services/live_ops.h"
 
 const std::array<QuestDef, 8> LiveOps::DAILY_POOL = {{
     {"d_kills", "Hạ %d quái", "kills", 150},

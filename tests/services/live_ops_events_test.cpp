@@ -1,7 +1,7 @@
 // Timed events: the schedule, milestones, the shard wallet and older profiles, the event shop and event quests.
 
 #include "data/game_modes.h"
-#include "data/live_ops_fixture.h"
+#include "services/live_ops_fixture.h"
 
 namespace {
 
@@ -110,9 +110,13 @@ TEST_F(LiveOpsEventsTest, WeekendRuleAppliesFromFridayWhileBattleEventsAreOn) {
     ASSERT_NE(LiveOps::weekend_mod(), nullptr);
     EXPECT_EQ(LiveOps::weekend_mod()->id, "rich");
     EXPECT_DOUBLE_EQ(ItemDB::mod("mod_gold", 1.0, Json::object()), 1.5);
-    LiveOps::battle_events = false;
-    EXPECT_EQ(LiveOps::weekend_mod(), nullptr);
-    LiveOps::battle_events = true;
+    // With battle events off the run hands no weekend rule to the modifiers.
+    GameStateOptions no_events;
+    no_events.battle_events = false;
+    start(Clock::unix_time(), no_events);
+    EXPECT_EQ(GameState::get()->run_weekend_mod(), nullptr);
+    EXPECT_DOUBLE_EQ(ItemDB::mod("mod_gold", 1.0, Json::object()), 1.0);
+    start(Clock::unix_time());
     set_day(MONDAY + 7 + 6);
     EXPECT_EQ(LiveOps::weekend_mod()->id, "horde");
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
+#include "services/live_ops.h"
 #include "services/net_seam.h"
 
 const std::array<WheelSegment, 8> LiveOps::WHEEL = {{

@@ -1,6 +1,6 @@
 // The fortune wheel (weights, pity, payment order, limits), boosts, the charms of a won night and the red dots.
 
-#include "data/live_ops_fixture.h"
+#include "services/live_ops_fixture.h"
 
 namespace {
 
@@ -185,9 +185,13 @@ TEST_F(LiveOpsWheelTest, BoostsMultiplyEventsByTheRemoteConfiguration) {
         {MONDAY, {{"until", now + 1}, {"medals", 4}, {"charms", "x"}}, 4, 1},
     };
     for (const Case& c : cases) {
-        // Same hour of the day as `now`, moved by whole days through the override so `until` stays comparable.
-        LiveOps::day_override = c.day;
-        net_seam::set_boost_section(c.section);
+        // Same hour of the day as `now`, moved by whole days; "until" moves with it.
+        set_day(c.day);
+        Json section = c.section;
+        if (section.contains("until")) {
+            section["until"] = json::get_int(section, "until") + (c.day - MONDAY) * DAY_SECONDS;
+        }
+        net_seam::set_boost_section(section);
         EXPECT_EQ(LiveOps::medal_boost(), c.medal_boost) << c.day << " " << c.section.dump();
         EXPECT_EQ(LiveOps::charm_boost(), c.charm_boost) << c.day << " " << c.section.dump();
     }
@@ -205,8 +209,8 @@ TEST_F(LiveOpsWheelTest, WonNightPaysCharmsByStarsBoostsAndDoubleNights) {
     }
     EXPECT_EQ(LiveOps::take_receipt(), Json::object());
 
-    LiveOps::day_override = MONDAY + 7; // charm_rain
-    net_seam::set_boost_section(Json{{"until", at(MONDAY, 13)}, {"charms", 3}});
+    set_day(MONDAY + 7); // charm_rain
+    net_seam::set_boost_section(Json{{"until", at(MONDAY + 7, 13)}, {"charms", 3}});
     EXPECT_EQ(LiveOps::on_night_won(3), 18);
     d()["double_left"] = 2;
     EXPECT_EQ(LiveOps::on_night_won(3), 36);
@@ -224,7 +228,7 @@ TEST_F(LiveOpsWheelTest, WonNightsOfThemedCampaignsAreCounted) {
     };
     for (const Case& c : {Case{"pumpkin", 1, 0}, Case{"blossom", 0, 1}, Case{"plain", 0, 0}, Case{"missing", 0, 0}}) {
         p().data["stats"] = Json::object();
-        ItemDB::current_campaign = c.campaign;
+        GameState::get()->campaign = c.campaign;
         LiveOps::on_night_won(2);
         EXPECT_EQ(p().stat("halloween_nights"), c.halloween) << c.campaign;
         EXPECT_EQ(p().stat("sakura_nights"), c.sakura) << c.campaign;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "data/live_ops_fixture.h"
+#include "services/live_ops_fixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "data/live_ops.h"
 #include "engine/core/calendar.h"
 #include "engine/core/math.h"
-#include "services/loc.h"
+#include "loc/loc.h"
+#include "services/live_ops.h"
 #include "services/profile.h"
 
 const std::array<std::string_view, 4> LiveOps::SEASON_NAMES = {"Huyết Ấn", "Băng Hồn", "Hoả Ngục", "Hư Vô"};

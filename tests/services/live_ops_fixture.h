@@ -10,7 +10,6 @@
 #include <string>
 
 #include "data/item_db.h"
-#include "data/live_ops.h"
 #include "data/server_clock.h"
 #include "engine/core/calendar.h"
 #include "engine/core/clock.h"
@@ -18,6 +17,8 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "services/game_state.h"
+#include "services/live_ops.h"
 #include "services/net_seam.h"
 #include "services/profile.h"
 #include "services/services.h"
@@ -34,22 +35,14 @@ protected:
         Log::capture(true);
         ServerClock::reset();
         ItemDB::clear_cache();
-        ItemDB::current_campaign = "plain";
-        LiveOps::day_override = -1;
-        LiveOps::battle_events = true;
         net_seam::set_boost_section(Json::object());
         start();
-        LiveOps::take_receipt();
         net_seam::take_calls();
     }
     void TearDown() override {
         _services.reset();
-        LiveOps::take_receipt();
-        LiveOps::day_override = -1;
-        LiveOps::battle_events = true;
         net_seam::set_boost_section(Json::object());
         ItemDB::clear_cache();
-        ItemDB::current_campaign = "blood_moon";
         ServerClock::reset();
         Clock::reset();
         Log::capture(false);
@@ -62,14 +55,17 @@ protected:
     static int64_t day_of(int y, int m, int d) { return cal::days_from_civil(y, m, d); }
 
     // (Re)starts the services on the user folder as it is.
-    void start(int64_t unix_time = at(MONDAY, 12)) {
+    void start(int64_t unix_time = at(MONDAY, 12), GameStateOptions run = {}) {
         _services.reset();
         ServicesOptions o;
+        o.run = run;
         o.user_dir = _user.path();
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/live_ops/content";
         o.fake_clock = true;
         o.fake_unix = unix_time;
         _services = std::make_unique<Services>(o);
+        // The fixture's campaigns are not in the game's list, so the run is pointed at one directly.
+        GameState::get()->campaign = "plain";
     }
     // Writes profile.json as given and starts over at the same time.
     void load_json(const Json& record) {

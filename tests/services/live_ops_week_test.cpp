@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "data/live_ops_fixture.h"
+#include "services/live_ops_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "services/loc.h"
+#include "loc/loc.h"
 #include "support/temp_dir.h"
 
 namespace {

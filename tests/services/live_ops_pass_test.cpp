@@ -1,6 +1,6 @@
 // The battle pass: seasons and their roll, tiers from XP, purchases, both tracks and claim-all.
 
-#include "data/live_ops_fixture.h"
+#include "services/live_ops_fixture.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_F(LiveOpsPassTest, SeasonsRollEveryFortyTwoDaysFromTheEpoch) {
         {20731 + 42 * 4 + 41, 4, 20731 + 42 * 5 - 1, "Huyết Ấn"},
     };
     for (const Case& c : cases) {
-        LiveOps::day_override = c.day;
+        set_day(c.day);
         EXPECT_EQ(LiveOps::season(), c.season) << c.day;
         EXPECT_EQ(LiveOps::season_end(), c.end) << c.day;
         EXPECT_EQ(LiveOps::season_name(), c.name) << c.day;
@@ -41,10 +41,10 @@ TEST_F(LiveOpsPassTest, SeasonsRollEveryFortyTwoDaysFromTheEpoch) {
 
 TEST_F(LiveOpsPassTest, NewSeasonStartsTheRecordAfreshOnFirstAccess) {
     d()["pass"] = Json{{"season", 0}, {"xp", 12500}, {"claimed", {1, 2}}, {"claimed_p", {1}}, {"premium", true}};
-    LiveOps::day_override = 20772;
+    set_day(20772);
     EXPECT_EQ(LiveOps::pass_tier(), 12);
     EXPECT_TRUE(LiveOps::is_premium());
-    LiveOps::day_override = 20773;
+    set_day(20773);
     EXPECT_EQ(LiveOps::pass_tier(), 0);
     EXPECT_FALSE(LiveOps::is_premium());
     EXPECT_FALSE(LiveOps::tier_claimed(1));
@@ -55,7 +55,7 @@ TEST_F(LiveOpsPassTest, ClockSetBackNeverWipesALaterSeasonsPass) {
     const Json later = {{"season", 3}, {"xp", 7200}, {"claimed", {1, 2}}, {"claimed_p", {1}}, {"premium", true}};
     for (int64_t back : {int64_t{20731 + 42 * 2}, int64_t{20731}, int64_t{100}}) {
         d()["pass"] = later;
-        LiveOps::day_override = back;
+        set_day(back);
         EXPECT_TRUE(LiveOps::is_premium()) << back;
         EXPECT_EQ(LiveOps::pass_xp(), 7200) << back;
         EXPECT_TRUE(LiveOps::tier_claimed(2)) << back;
@@ -63,7 +63,7 @@ TEST_F(LiveOpsPassTest, ClockSetBackNeverWipesALaterSeasonsPass) {
         EXPECT_EQ(d()["pass"]["season"], 3) << back;
     }
     // Its own season, and a damaged season number, behave as usual.
-    LiveOps::day_override = 20731 + 42 * 3;
+    set_day(20731 + 42 * 3);
     EXPECT_TRUE(LiveOps::is_premium());
     d()["pass"]["season"] = "three";
     EXPECT_FALSE(LiveOps::is_premium());

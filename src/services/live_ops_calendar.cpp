@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "data/live_ops.h"
 #include "data/server_clock.h"
 #include "engine/core/calendar.h"
 #include "engine/core/format.h"
 #include "engine/core/hash.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
+#include "services/live_ops.h"
 #include "services/profile.h"
 
 namespace {
@@ -48,11 +48,8 @@ const std::array<std::string_view, 12> LiveOps::CHECKIN_TSKINS = {
 // ---- calendar -----------------------------------------------------------------------------------------------------
 
 int64_t LiveOps::day() {
-    if (day_override >= 0) {
-        return day_override;
-    }
     // The same date as GameModes::today, without the round trip through its text.
-    return cal::floor_div(ServerClock::local_now(), DAY_SECONDS);
+    return ServerClock::local_day();
 }
 
 int64_t LiveOps::week() {
@@ -71,9 +68,6 @@ int64_t LiveOps::seconds_until_day(int64_t d) {
 }
 
 int64_t LiveOps::checkin_day() {
-    if (day_override >= 0) {
-        return day_override;
-    }
     return cal::floor_div(ServerClock::utc_now() + CHECKIN_UTC_OFFSET_HOURS * 3600, DAY_SECONDS);
 }
 

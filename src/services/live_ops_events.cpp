@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "data/game_modes.h"
-#include "data/live_ops.h"
 #include "engine/core/calendar.h"
 #include "engine/core/format.h"
 #include "engine/core/hash.h"
 #include "engine/core/math.h"
+#include "services/live_ops.h"
 
 namespace {
 
@@ -288,9 +288,6 @@ int64_t LiveOps::weekend_end_day() {
 }
 
 const DailyMod* LiveOps::weekend_mod() {
-    if (!battle_events) {
-        return nullptr;
-    }
     // The weekend instance runs exactly from this week's Friday; asked on every modifier lookup, so kept cheap.
     int64_t today = day();
     int64_t w = cal::week_number(today);
