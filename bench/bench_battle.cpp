@@ -23,6 +23,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "projectiles/projectile.h"
 #include "services/game_state.h"
@@ -91,8 +92,7 @@ class StressNight {
 public:
     StressNight() {
         const std::string& source = build_content();
-        _root = fs::temp_directory_path() / ("korvelin_bench_" + std::to_string(::getpid()));
-        fs::remove_all(_root);
+        _root = _dir.path();
         fs::create_directories(_root / "user");
         fs::create_directories(_root / "content");
         fs::copy(fs::path(source) / "data", _root / "content" / "data", fs::copy_options::recursive);
@@ -143,8 +143,6 @@ public:
         _tree.set_root(nullptr);
         _services.reset();
         Log::capture(false);
-        std::error_code ec;
-        fs::remove_all(_root, ec);
     }
 
     // Tops the field up to 300 enemies, routes taken in turn, then runs one frame.
@@ -166,6 +164,7 @@ public:
     Battle* battle = nullptr;
 
 private:
+    TempDir _dir{"korvelin_bench"};
     fs::path _root;
     Tree _tree;
     std::unique_ptr<Services> _services;

@@ -12,6 +12,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_dir.h"
 #include "services/services.h"
 
 class FuzzWorld {
@@ -28,7 +29,7 @@ public:
     std::string write_user(std::string_view name, const uint8_t* data, size_t size) {
         std::string text(reinterpret_cast<const char*>(data), size);
         Files::write_user(name, text);
-        return (std::filesystem::path(_user) / name).string();
+        return _user.file(name);
     }
     // Drops what the input made the game log.
     static void after_input() { Log::take(); }
@@ -36,10 +37,8 @@ public:
 private:
     FuzzWorld() {
         Log::capture(true);
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvelin_fuzz_XXXXXX").string();
-        _user = ::mkdtemp(pattern.data()) ? pattern : std::string();
         ServicesOptions o;
-        o.user_dir = _user;
+        o.user_dir = _user.path();
         o.content_dir = KV_CONTENT_DIR;
         o.fake_clock = true;
         // Noon UTC of a Wednesday.
@@ -48,6 +47,6 @@ private:
         Log::take();
     }
 
-    std::string _user;
+    TempDir _user{"korvelin_fuzz"};
     std::unique_ptr<Services> _services;
 };

@@ -106,7 +106,7 @@ std::vector<std::string> known_cards(const Json& list) {
 GameState::GameState(Profile& profile, GameStateOptions options) : _profile(profile), _options(options) {
     g_game_state = this;
     ItemDB::set_run(this);
-    _migrate_legacy_save();
+    migrate_legacy_save();
     set_campaign(json::get_string(load_progress(), "last", "blood_moon"));
     new_game();
 }
@@ -984,7 +984,7 @@ void GameState::_check_towers_and_walls() {
 // ---- campaign progress ------------------------------------------------------------------------------------------
 
 Json GameState::load_progress() const {
-    std::optional<Json> record = read_object(_progress_file());
+    std::optional<Json> record = read_object(progress_file());
     return record ? std::move(*record) : Json::object();
 }
 
@@ -997,7 +997,7 @@ Json GameState::campaign_progress(std::string_view cid) const {
 }
 
 void GameState::_record_progress(bool victory) {
-    std::string file = _progress_file();
+    std::string file = progress_file();
     if (file.empty()) {
         return;
     }
@@ -1032,7 +1032,7 @@ void GameState::_record_progress(bool victory) {
     }
 }
 
-std::string GameState::_progress_file() const {
+std::string GameState::progress_file() const {
     if (save_path.empty()) {
         return progress_path;
     }
@@ -1044,13 +1044,13 @@ std::string GameState::_progress_file() const {
 }
 
 void GameState::reset_progress() {
-    std::string file = _progress_file();
+    std::string file = progress_file();
     if (!file.empty() && Files::user_exists(file) && !Files::remove_user(file)) {
         Log::error(fmt("GameState: không xoá được %s", file));
     }
 }
 
-void GameState::_migrate_legacy_save() {
+void GameState::migrate_legacy_save() {
     if (!save_path.empty() || !Files::user_exists(LEGACY_SAVE) || Files::user_exists(FIRST_CAMPAIGN_SAVE)) {
         return;
     }

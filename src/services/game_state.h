@@ -205,9 +205,6 @@ public:
     int building_level_total(std::string_view id) const;
     // What the buildings yield each dawn; only keys some building yields.
     Json dawn_income() const;
-    // Σ over built plots of the building's field × level; field is "tower_damage_bonus_per_level",
-    // "loss_protection_per_level" or "core_hp_per_level".
-    double _building_bonus(std::string_view field) const;
 
     // ---- run modifiers and prices ----
     int core_max_hp() const;
@@ -243,7 +240,6 @@ public:
     // Reloads the pre-night save and spends one revive charm; false, with nothing changed, when the save cannot
     // be loaded or the charm cannot be spent.
     bool revive();
-    int64_t _boost_medals(int64_t medals);
 
     // ---- buff cards ----
     int buff_count(std::string_view id) const;
@@ -267,12 +263,17 @@ public:
     Json load_progress() const;
     // {"best", "completed", "victories"} of an id, defaults 0, false, 0.
     Json campaign_progress(std::string_view cid) const;
-    void _record_progress(bool victory = false);
-    std::string _progress_file() const;
+    std::string progress_file() const;
     void reset_progress();
-    void _migrate_legacy_save();
+    void migrate_legacy_save();
 
 private:
+    // Σ over built plots of the building's field × level; field is "tower_damage_bonus_per_level",
+    // "loss_protection_per_level" or "core_hp_per_level".
+    double _building_bonus(std::string_view field) const;
+    int64_t _boost_medals(int64_t medals);
+    void _record_progress(bool victory = false);
+
     Profile& _profile;
     GameStateOptions _options;
 

@@ -159,8 +159,6 @@ public:
     // Lays a debuff: its time left becomes the longer of what it has and seconds (never shortened, never added).
     void add_debuff(std::string_view kind, double seconds);
     bool has_debuff(std::string_view kind) const;
-    // Product of that factor ("dmg", "rate" or "range") of every active debuff.
-    double _debuff_mult(std::string_view key) const;
     bool debuff_off() const;
 
     // Flying enemies need hits_air, walking ones hits_ground.
@@ -201,6 +199,8 @@ public:
     static std::shared_ptr<Texture> skin_tex(std::string_view look, std::string_view kind, std::string_view part);
 
 private:
+    // Product of that factor ("dmg", "rate" or "range") of every active debuff.
+    double _debuff_mult(std::string_view key) const;
     double _ev(double EvolveRow::*field) const;
     RunModifiers _mods() const { return _has_run ? _run : live_modifiers(); }
     Enemy* _acquire_target(double dt, TowerHost& battle);

@@ -26,7 +26,7 @@
 #include "services/game_state.h"
 #include "services/services.h"
 #include "services/sfx.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 #include "towers/tower.h"
 
 class BattleTest : public ::testing::Test {

@@ -23,7 +23,7 @@
 #include "services/game_state.h"
 #include "services/live_ops.h"
 #include "services/services.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 #include "towers/tower.h"
 
 class BossBattleTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "loc/loc.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 
 namespace {
 

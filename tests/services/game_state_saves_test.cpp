@@ -298,7 +298,7 @@ TEST_F(GameStateTest, SavePathRedirectsEveryCampaignAndItsProgress) {
     gs().save_path = "custom.run.json";
     EXPECT_EQ(gs().save_file("undead"), "custom.run.json");
     EXPECT_EQ(gs().save_file(), "custom.run.json");
-    EXPECT_EQ(gs()._progress_file(), "custom.run_progress.json");
+    EXPECT_EQ(gs().progress_file(), "custom.run_progress.json");
     gs().save_game();
     EXPECT_TRUE(Files::user_exists("custom.run.json"));
     EXPECT_TRUE(Files::user_exists("custom.run_progress.json"));
@@ -328,7 +328,7 @@ TEST_F(GameStateTest, TheLegacySaveMovesOnlyWhenTheFirstCampaignHasNone) {
         }
         if (c.redirected) {
             gs().save_path = "elsewhere.json";
-            gs()._migrate_legacy_save();
+            gs().migrate_legacy_save();
             gs().save_path = "";
         } else {
             start();

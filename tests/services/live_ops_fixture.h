@@ -22,7 +22,7 @@
 #include "services/net_seam.h"
 #include "services/profile.h"
 #include "services/services.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 
 class LiveOpsTest : public ::testing::Test {
 protected:

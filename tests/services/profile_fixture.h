@@ -15,7 +15,7 @@
 #include "services/net_seam.h"
 #include "services/profile.h"
 #include "services/services.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 
 // The same record with its keys in no particular order, for comparing records whose key order may differ.
 inline nlohmann::json unordered(const Json& v) {

@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "loc/loc.h"
 #include "services/sfx.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 
 namespace {
 

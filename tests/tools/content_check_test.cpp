@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 #include "tools/tool_run.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 #include "tools/tool_run.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,5 @@
 #include "effects_bank.h"
+#include "sound.h"
 
 #include "noise.h"
 #include "osc.h"
@@ -13,7 +14,7 @@ namespace {
 
 using P = Parts;
 using F = Filter;
-constexpr double RATE = 48000.0;
+constexpr double RATE = Sound::RATE;
 
 // A voice through formant filters whose vowel slides from (f1a, f2a) to (f1b, f2b): growls, groans and wails.
 P::Mono vocal(Noise& n, double seconds, double hz0, double hz1, double f1a, double f2a, double f1b, double f2b,

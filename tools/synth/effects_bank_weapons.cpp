@@ -1,4 +1,5 @@
 #include "effects_bank.h"
+#include "sound.h"
 
 #include "noise.h"
 #include "osc.h"
@@ -167,7 +168,7 @@ Sound zap(Noise& n) {
     F arc(F::BAND, 2800, 1.4);
     double hz = 90, gate = 1.0;
     for (size_t i = 0; i < buzz.size(); ++i) {
-        const double t = double(i) / 48000.0;
+        const double t = double(i) / Sound::RATE;
         if (i % 144 == 0) {
             hz = n.range(60, 170);
             gate = n.uniform() < 0.75 ? 1.0 : 0.15;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound.h"
+
 #include <cmath>
 
 // A state-variable filter (topology-preserving form): stable under fast cutoff sweeps, which most recipes use.
@@ -11,7 +13,7 @@ public:
 
     void set(double cutoff, double q = 0.707) {
         cutoff = std::fmin(std::fmax(cutoff, 10.0), 20000.0);
-        _g = std::tan(M_PI * cutoff / 48000.0);
+        _g = std::tan(M_PI * cutoff / Sound::RATE);
         _k = 1.0 / std::fmax(q, 0.05);
         _a1 = 1.0 / (1.0 + _g * (_g + _k));
         _a2 = _g * _a1;

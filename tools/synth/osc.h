@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound.h"
+
 #include <cmath>
 
 // A band-limited oscillator: a phase in [0, 1) advanced per sample, with polyBLEP corners on the saw and square so
@@ -28,7 +30,7 @@ public:
     double phase;
 
 private:
-    static constexpr double RATE = 48000.0;
+    static constexpr double RATE = Sound::RATE;
 
     double _advance(double hz) {
         const double p = phase;

@@ -1,4 +1,5 @@
 #include "parts.h"
+#include "sound.h"
 
 #include "noise.h"
 #include "osc.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr double RATE = 48000.0;
+constexpr double RATE = Sound::RATE;
 
 size_t frames_of(double seconds) {
     return size_t(std::max(0.0, std::round(seconds * RATE)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound.h"
+
 #include "filter.h"
 
 #include <vector>
@@ -38,7 +40,7 @@ public:
     // Multiplies a signal by an envelope function of time.
     template <class F> static void shape(Mono& signal, F envelope) {
         for (size_t i = 0; i < signal.size(); ++i) {
-            signal[i] = float(signal[i] * envelope(double(i) / 48000.0));
+            signal[i] = float(signal[i] * envelope(double(i) / Sound::RATE));
         }
     }
     static Mono mix(const Mono& a, const Mono& b, double gb = 1.0);

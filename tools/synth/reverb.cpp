@@ -6,13 +6,14 @@
 
 namespace {
 
-// Mutually prime delays in samples at 44.1 kHz, scaled to our rate.
+// Mutually prime delays in samples at TUNING_RATE, scaled to the rate the sounds are made at.
+constexpr double TUNING_RATE = 44100.0;
 const int COMB_TUNING[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 const int PASS_TUNING[4] = {556, 441, 341, 225};
 constexpr int STEREO_SPREAD = 23;
 
 size_t scaled(int samples) {
-    return size_t(std::lround(samples * Sound::RATE / 44100.0));
+    return size_t(std::lround(samples * Sound::RATE / TUNING_RATE));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "services/game_state.h"
 #include "services/services.h"
@@ -36,26 +37,6 @@ constexpr int64_t SIM_DAY = 1773230400;
 constexpr double NIGHT_TIME_LIMIT = 4.0 * 3600.0;
 
 // A folder of the process's own under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvelin_sim_XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) {
-            path = buf.data();
-        }
-    }
-    ~TempFolder() {
-        if (!path.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string path;
-};
 
 bool known_campaign(const std::string& id) {
     if (GameModes::is_mode(id)) {
@@ -149,9 +130,9 @@ int main(int argc, char** argv) {
     }
     const SimOptions& o = *parsed;
 
-    TempFolder temp;
+    TempDir temp("korvelin_sim");
     ServicesOptions so;
-    so.user_dir = o.data_dir.empty() ? temp.path : o.data_dir;
+    so.user_dir = o.data_dir.empty() ? temp.path() : o.data_dir;
     if (so.user_dir.empty()) {
         std::cerr << "korvelin-sim: no temporary folder could be made\n";
         return 1;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 
 TEST(ConfigFile, ReadsSectionsAndTypedValues) {
     ConfigFile c;

@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 
 #include "engine/core/files.h"
-#include "support/temp_dir.h"
+#include "engine/core/temp_dir.h"
 
 namespace {
 

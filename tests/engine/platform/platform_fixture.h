@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/window.h"
+#include "support/gpu.h"
 
 // A hidden 360 × 640 window: the stage at half scale.
 inline std::unique_ptr<Window> half_window() {
@@ -16,8 +17,12 @@ inline std::unique_ptr<Window> half_window() {
     return Window::open(o);
 }
 
-// Opens the half-scale window as name, or skips the test where no window with OpenGL can be had.
+// Opens the half-scale window as name; where no window with OpenGL can be had the test skips, or fails when
+// gl_required().
 #define OPEN_WINDOW(name)                                                                                              \
     auto name = half_window();                                                                                         \
-    if (!name)                                                                                                         \
-        GTEST_SKIP() << "no window with OpenGL here";
+    if (!name) {                                                                                                       \
+        if (gl_required())                                                                                             \
+            FAIL() << "no window with OpenGL here, and KV_REQUIRE_GL is set";                                          \
+        GTEST_SKIP() << "no window with OpenGL here";                                                                  \
+    }

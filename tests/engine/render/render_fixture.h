@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/files.h"
+#include "support/gpu.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/image.h"
@@ -40,8 +41,11 @@ inline std::shared_ptr<Font> title_font() {
 
 #define REQUIRE_GL()                                                                                                   \
     do {                                                                                                               \
-        if (!shared_gl())                                                                                              \
+        if (!shared_gl()) {                                                                                            \
+            if (gl_required())                                                                                         \
+                FAIL() << "no OpenGL 3.3 context here, and KV_REQUIRE_GL is set";                                      \
             GTEST_SKIP() << "no OpenGL 3.3 context here";                                                              \
+        }                                                                                                              \
         shared_gl()->make_current();                                                                                   \
     } while (0)
 
