@@ -5,7 +5,25 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
-bool ServerClock::synced() {
+namespace {
+ServerClock* g_clock = nullptr;
+}
+
+ServerClock::ServerClock() {
+    g_clock = this;
+}
+
+ServerClock::~ServerClock() {
+    if (g_clock == this) {
+        g_clock = nullptr;
+    }
+}
+
+ServerClock* ServerClock::get() {
+    return g_clock;
+}
+
+bool ServerClock::synced() const {
     return _server_time >= 0;
 }
 
@@ -24,11 +42,12 @@ void ServerClock::reset() {
 }
 
 int64_t ServerClock::utc_now() {
-    if (!synced()) {
+    const ServerClock* c = g_clock;
+    if (!c || !c->synced()) {
         return Clock::unix_time();
     }
     // Whole seconds, rounding down; the monotonic clock never runs backwards, but a negative gap must not round up.
-    return _server_time + cal::floor_div(Clock::ticks_msec() - _tick_mark, 1000);
+    return c->_server_time + cal::floor_div(Clock::ticks_msec() - c->_tick_mark, 1000);
 }
 
 int64_t ServerClock::local_now() {
@@ -44,5 +63,5 @@ int64_t ServerClock::local_week() {
 }
 
 int64_t ServerClock::drift() {
-    return synced() ? Clock::unix_time() - utc_now() : 0;
+    return g_clock && g_clock->synced() ? Clock::unix_time() - utc_now() : 0;
 }

@@ -1,6 +1,7 @@
 #include "services/services.h"
 
 #include "data/item_db.h"
+#include "data/server_clock.h"
 #include "engine/core/files.h"
 #include "loc/loc.h"
 #include "services/event_bus.h"
@@ -29,6 +30,7 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     // Start-up order: EventBus, Profile, GameState, Sfx, Sprites, Toast, Transition, Net. Each service is added
     // here as it is built.
     Loc::set_relocalize_hook(&ItemDB::relocalize);
+    _server_clock = std::make_unique<ServerClock>();
     _event_bus = std::make_unique<EventBus>();
     _profile = std::make_unique<Profile>();
     _game_state = std::make_unique<GameState>(*_profile, _options.run);

@@ -10,6 +10,7 @@
 #include "services/game_state.h"
 
 class EventBus;
+class ServerClock;
 class GameState;
 class Profile;
 class Sfx;
@@ -44,6 +45,7 @@ public:
 
 private:
     ServicesOptions _options;
+    std::unique_ptr<ServerClock> _server_clock;
     // In start-up order; destroyed in reverse.
     std::unique_ptr<EventBus> _event_bus;
     std::unique_ptr<Profile> _profile;

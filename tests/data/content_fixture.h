@@ -43,7 +43,6 @@ protected:
         Clock::set_fake(true);
         Clock::set_fake_unix(WEDNESDAY);
         Clock::set_fake_tz_minutes(0);
-        ServerClock::reset();
         Loc::reset();
         Loc::set_relocalize_hook(&ItemDB::relocalize);
         ItemDB::clear_cache();
@@ -58,7 +57,6 @@ protected:
         ItemDB::set_run(nullptr);
         Loc::set_relocalize_hook(nullptr);
         Loc::reset();
-        ServerClock::reset();
         Clock::reset();
     }
 

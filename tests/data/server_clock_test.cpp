@@ -16,27 +16,27 @@ protected:
         Clock::set_fake(true);
         Clock::set_fake_unix(SERVER + 1000);
         Clock::set_fake_ticks_msec(50000);
-        ServerClock::reset();
         Log::capture(true);
     }
     void TearDown() override {
         Log::capture(false);
-        ServerClock::reset();
         Clock::reset();
     }
+
+    ServerClock clock;
 };
 
 } // namespace
 
 TEST_F(ServerClockTest, UnsyncedFollowsTheDevice) {
-    EXPECT_FALSE(ServerClock::synced());
+    EXPECT_FALSE(clock.synced());
     EXPECT_EQ(ServerClock::utc_now(), SERVER + 1000);
     EXPECT_EQ(ServerClock::drift(), 0);
 }
 
 TEST_F(ServerClockTest, CountsWholeSecondsOnTheMonotonicClock) {
-    ServerClock::set_server_time(SERVER);
-    EXPECT_TRUE(ServerClock::synced());
+    clock.set_server_time(SERVER);
+    EXPECT_TRUE(clock.synced());
     EXPECT_EQ(ServerClock::utc_now(), SERVER);
     Clock::advance_msec(2900);
     EXPECT_EQ(ServerClock::utc_now(), SERVER + 2);
@@ -45,7 +45,7 @@ TEST_F(ServerClockTest, CountsWholeSecondsOnTheMonotonicClock) {
 }
 
 TEST_F(ServerClockTest, MovingTheDeviceClockChangesOnlyTheDrift) {
-    ServerClock::set_server_time(SERVER);
+    clock.set_server_time(SERVER);
     EXPECT_EQ(ServerClock::drift(), 1000);
     Clock::set_fake_unix(SERVER + 1000 + 3600);
     EXPECT_EQ(ServerClock::utc_now(), SERVER);
@@ -57,22 +57,22 @@ TEST_F(ServerClockTest, ImplausibleServerTimeIsIgnored) {
     for (int64_t bad : {int64_t{0}, int64_t{-1}, ServerClock::EARLIEST_PLAUSIBLE - 1, ServerClock::LATEST_PLAUSIBLE + 1,
                         std::numeric_limits<int64_t>::max()}) {
         SCOPED_TRACE(bad);
-        ServerClock::set_server_time(bad);
-        EXPECT_FALSE(ServerClock::synced());
+        clock.set_server_time(bad);
+        EXPECT_FALSE(clock.synced());
         EXPECT_EQ(ServerClock::utc_now(), SERVER + 1000);
     }
-    ServerClock::set_server_time(SERVER);
-    ServerClock::set_server_time(0);
-    EXPECT_TRUE(ServerClock::synced());
+    clock.set_server_time(SERVER);
+    clock.set_server_time(0);
+    EXPECT_TRUE(clock.synced());
     EXPECT_EQ(ServerClock::utc_now(), SERVER);
-    ServerClock::set_server_time(ServerClock::EARLIEST_PLAUSIBLE);
+    clock.set_server_time(ServerClock::EARLIEST_PLAUSIBLE);
     EXPECT_EQ(ServerClock::utc_now(), ServerClock::EARLIEST_PLAUSIBLE);
-    ServerClock::set_server_time(ServerClock::LATEST_PLAUSIBLE);
+    clock.set_server_time(ServerClock::LATEST_PLAUSIBLE);
     EXPECT_EQ(ServerClock::utc_now(), ServerClock::LATEST_PLAUSIBLE);
 }
 
 TEST_F(ServerClockTest, LocalTimeAddsTheZoneOffset) {
-    ServerClock::set_server_time(SERVER);
+    clock.set_server_time(SERVER);
     Clock::set_fake_tz_minutes(420);
     EXPECT_EQ(ServerClock::local_now(), SERVER + 7 * 3600);
     Clock::set_fake_tz_minutes(-90);
@@ -80,8 +80,8 @@ TEST_F(ServerClockTest, LocalTimeAddsTheZoneOffset) {
 }
 
 TEST_F(ServerClockTest, ResetForgetsTheServerTime) {
-    ServerClock::set_server_time(SERVER);
-    ServerClock::reset();
-    EXPECT_FALSE(ServerClock::synced());
+    clock.set_server_time(SERVER);
+    clock.reset();
+    EXPECT_FALSE(clock.synced());
     EXPECT_EQ(ServerClock::utc_now(), SERVER + 1000);
 }

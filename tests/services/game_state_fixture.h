@@ -31,7 +31,6 @@ protected:
 
     void SetUp() override {
         Log::capture(true);
-        ServerClock::reset();
         ItemDB::clear_cache();
         net_seam::set_boost_section(Json::object());
         start();

@@ -33,7 +33,6 @@ protected:
 
     void SetUp() override {
         Log::capture(true);
-        ServerClock::reset();
         ItemDB::clear_cache();
         net_seam::set_boost_section(Json::object());
         start();
@@ -43,7 +42,6 @@ protected:
         _services.reset();
         net_seam::set_boost_section(Json::object());
         ItemDB::clear_cache();
-        ServerClock::reset();
         Clock::reset();
         Log::capture(false);
     }

@@ -65,7 +65,7 @@ TEST_F(LiveOpsWeekTest, AWeekOfVisitsKeepsEveryDailyAndWeeklyRuleInStep) {
     const int64_t first = at(MONDAY, 5);
     Clock::set_fake_tz_minutes(TZ_MINUTES);
     set_time(first - 3 * DAY_SECONDS);
-    ServerClock::set_server_time(first);
+    ServerClock::get()->set_server_time(first);
     ASSERT_EQ(LiveOps::day(), MONDAY);
 
     std::set<int64_t> local_days;
