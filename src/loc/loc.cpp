@@ -12,20 +12,29 @@ namespace {
 // Language → table file in the packed content. A language without an entry has no table.
 const std::map<std::string, std::string> TABLE_FILES = {{"en", "i18n/en.json"}};
 
-std::string g_lang = "vi";
-std::function<void()> g_relocalize;
-std::unordered_map<std::string, std::map<std::string, std::string>> g_tables;
+const std::string VIETNAMESE = "vi";
+Loc* g_loc = nullptr;
 
 } // namespace
 
 const std::vector<std::string> Loc::LANGS = {"vi", "en"};
 const std::map<std::string, std::string> Loc::LANG_NAMES = {{"vi", "Tiếng Việt"}, {"en", "English"}};
 
+Loc::Loc() {
+    g_loc = this;
+}
+
+Loc::~Loc() {
+    if (g_loc == this) {
+        g_loc = nullptr;
+    }
+}
+
 std::string Loc::t(std::string_view text) {
-    if (g_lang == "vi" || text.empty()) {
+    if (!g_loc || g_loc->_lang == VIETNAMESE || text.empty()) {
         return std::string(text);
     }
-    const auto& table = _table(g_lang);
+    const auto& table = g_loc->_table(g_loc->_lang);
     auto it = table.find(std::string(text));
     return it == table.end() ? std::string(text) : it->second;
 }
@@ -35,14 +44,17 @@ void Loc::set_lang(std::string_view code) {
     if (std::find(LANGS.begin(), LANGS.end(), c) == LANGS.end()) {
         c = "vi";
     }
-    g_lang = c;
-    if (g_relocalize) {
-        g_relocalize();
+    if (!g_loc) {
+        return;
+    }
+    g_loc->_lang = c;
+    if (g_loc->_relocalize) {
+        g_loc->_relocalize();
     }
 }
 
 std::string Loc::next_lang() {
-    auto it = std::find(LANGS.begin(), LANGS.end(), g_lang);
+    auto it = std::find(LANGS.begin(), LANGS.end(), lang());
     if (it == LANGS.end() || ++it == LANGS.end()) {
         return LANGS.front();
     }
@@ -50,21 +62,25 @@ std::string Loc::next_lang() {
 }
 
 const std::string& Loc::lang() {
-    return g_lang;
+    return g_loc ? g_loc->_lang : VIETNAMESE;
 }
 
 void Loc::set_relocalize_hook(std::function<void()> hook) {
-    g_relocalize = std::move(hook);
+    if (g_loc) {
+        g_loc->_relocalize = std::move(hook);
+    }
 }
 
 void Loc::reset() {
-    g_lang = "vi";
-    g_tables.clear();
+    if (g_loc) {
+        g_loc->_lang = VIETNAMESE;
+        g_loc->_tables.clear();
+    }
 }
 
 const std::map<std::string, std::string>& Loc::_table(const std::string& code) {
-    auto found = g_tables.find(code);
-    if (found != g_tables.end()) {
+    auto found = _tables.find(code);
+    if (found != _tables.end()) {
         return found->second;
     }
     std::map<std::string, std::string> table;
@@ -84,5 +100,5 @@ const std::map<std::string, std::string>& Loc::_table(const std::string& code) {
     if (table.empty()) {
         Log::error(fmt("Loc: không đọc được bảng dịch '%s'", code));
     }
-    return g_tables.emplace(code, std::move(table)).first->second;
+    return _tables.emplace(code, std::move(table)).first->second;
 }

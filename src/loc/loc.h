@@ -1,11 +1,14 @@
 #pragma once
 // Text lookup. Every visible text is written in Vietnamese in the code and passed through Loc::t just before it is
 // shown; other languages map each Vietnamese source text to its translation. Only English ships a table.
+// Services makes the program's one lookup at start-up, and the static operations below work on it; without one
+// every text shows in Vietnamese and switching does nothing.
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/format.h"
@@ -16,6 +19,12 @@ public:
     static const std::vector<std::string> LANGS;
     // Name shown for each language.
     static const std::map<std::string, std::string> LANG_NAMES;
+
+    // Registers itself as the program's text lookup until it goes.
+    Loc();
+    ~Loc();
+    Loc(const Loc&) = delete;
+    Loc& operator=(const Loc&) = delete;
 
     // The text in the current language; a text the table lacks comes back unchanged.
     static std::string t(std::string_view text);
@@ -35,5 +44,9 @@ public:
     static void reset();
 
 private:
-    static const std::map<std::string, std::string>& _table(const std::string& code);
+    std::string _lang = "vi";
+    std::function<void()> _relocalize;
+    std::unordered_map<std::string, std::map<std::string, std::string>> _tables;
+
+    const std::map<std::string, std::string>& _table(const std::string& code);
 };

@@ -26,7 +26,7 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
         Clock::set_fake_unix(_options.fake_unix);
         Clock::set_fake_tz_minutes(_options.fake_tz_minutes);
     }
-    Loc::reset();
+    _loc = std::make_unique<Loc>();
     // Start-up order: EventBus, Profile, GameState, Sfx, Sprites, Toast, Transition, Net. Each service is added
     // here as it is built.
     Loc::set_relocalize_hook(&ItemDB::relocalize);
@@ -43,7 +43,6 @@ Services::~Services() {
         Clock::set_fake(false);
     }
     Loc::set_relocalize_hook(nullptr);
-    Loc::reset();
     if (g_services == this) {
         g_services = nullptr;
     }

@@ -10,6 +10,7 @@
 #include "services/game_state.h"
 
 class EventBus;
+class Loc;
 class ServerClock;
 class GameState;
 class Profile;
@@ -45,6 +46,7 @@ public:
 
 private:
     ServicesOptions _options;
+    std::unique_ptr<Loc> _loc;
     std::unique_ptr<ServerClock> _server_clock;
     // In start-up order; destroyed in reverse.
     std::unique_ptr<EventBus> _event_bus;

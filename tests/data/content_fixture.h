@@ -68,4 +68,5 @@ protected:
     }
 
     TestRun run;
+    Loc _loc;
 };

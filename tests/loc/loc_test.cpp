@@ -29,6 +29,7 @@ protected:
         std::ofstream(_content.file("i18n/en.json")) << text;
     }
     TempDir _content;
+    Loc _loc;
 };
 
 TEST_F(LocTest, VietnameseNeedsNoTable) {

@@ -67,6 +67,7 @@ protected:
     void write_settings(const std::string& text) { std::ofstream(_user.file(Sfx::SETTINGS_FILE)) << text; }
 
     TempDir _user;
+    Loc _loc;
     std::unique_ptr<Sfx> _sfx;
 };
 
