@@ -5,10 +5,11 @@
 #include "engine/render/texture_cache.h"
 
 std::shared_ptr<Texture> PaintedArt::find(std::string_view key) {
+    // One buffer for the three names: the battle asks for a picture at every shot.
+    std::string rel;
+    rel.reserve(14 + key.size() + 4);
     for (std::string_view folder : {"assets/shop/", "assets/icons/", "assets/battle/"}) {
-        std::string rel;
-        rel.reserve(folder.size() + key.size() + 4);
-        rel.append(folder).append(key).append(".png");
+        rel.assign(folder).append(key).append(".png");
         if (auto tex = TextureCache::load_content(rel)) {
             return tex;
         }

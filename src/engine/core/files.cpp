@@ -17,6 +17,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_user_dir;
 std::string g_content_dir;
+std::atomic<uint64_t> g_content_generation{0};
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
@@ -112,6 +113,11 @@ std::string Files::user_dir() {
 void Files::set_content_dir(std::string dir) {
     std::lock_guard lock(g_mutex);
     g_content_dir = std::move(dir);
+    g_content_generation.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t Files::content_generation() {
+    return g_content_generation.load(std::memory_order_relaxed);
 }
 
 std::string Files::content_dir() {

@@ -16,6 +16,8 @@ public:
     // The content root; when never set: $KORVELIN_CONTENT, else the "content" folder beside the program.
     static void set_content_dir(std::string dir);
     static std::string content_dir();
+    // Counts the content root's changes, so that caches keyed by content paths know when to forget them.
+    static uint64_t content_generation();
 
     static std::optional<std::string> read_user(std::string_view name);
     // Atomic replace (see write_atomic); creates the user folder when missing. "" on success, else the error text.

@@ -1,5 +1,7 @@
 #include "engine/render/texture_cache.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/files.h"
@@ -7,10 +9,30 @@
 #include "engine/render/texture.h"
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<Texture>>& cache() {
-    static std::unordered_map<std::string, std::shared_ptr<Texture>> c;
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TextureMap = std::unordered_map<std::string, std::shared_ptr<Texture>, NameHash, std::equal_to<>>;
+
+TextureMap& cache() {
+    static TextureMap c;
     return c;
 }
+
+// The same textures by their path inside the packed content, so that a look-up the battle makes for every shot
+// costs one hash and no path building; forgotten when the content root changes.
+struct ContentCache {
+    TextureMap by_rel;
+    uint64_t generation = 0;
+};
+
+ContentCache& content_cache() {
+    static ContentCache c;
+    return c;
+}
+
 } // namespace
 
 std::shared_ptr<Texture> TextureCache::load(const std::string& path) {
@@ -26,10 +48,18 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path) {
 }
 
 std::shared_ptr<Texture> TextureCache::load_content(std::string_view rel) {
+    ContentCache& c = content_cache();
+    uint64_t generation = Files::content_generation();
+    if (c.generation != generation) {
+        c.by_rel.clear();
+        c.generation = generation;
+    }
+    if (auto it = c.by_rel.find(rel); it != c.by_rel.end())
+        return it->second;
     std::string path = Files::content_path(rel);
-    if (path.empty())
-        return nullptr;
-    return load(path);
+    std::shared_ptr<Texture> texture = path.empty() ? nullptr : load(path);
+    c.by_rel.emplace(std::string(rel), texture);
+    return texture;
 }
 
 bool TextureCache::is_cached(const std::string& path) {
@@ -38,4 +68,5 @@ bool TextureCache::is_cached(const std::string& path) {
 
 void TextureCache::clear() {
     cache().clear();
+    content_cache().by_rel.clear();
 }
