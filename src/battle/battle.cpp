@@ -40,7 +40,7 @@ constexpr double WALL_ON_ROUTE = 2.0;
 
 } // namespace
 
-Battle::Battle() : Visual("Battle") {
+Battle::Battle(const BattleOptions& options) : Visual("Battle"), _options(options) {
     _view_visible = MapLayout::headless_rect();
     _view_safe = MapLayout::headless_rect();
     night_stats = Json{{"kills", 0},

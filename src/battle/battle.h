@@ -66,6 +66,14 @@ struct SynergyMatch {
     Vec2 partner;
 };
 
+// The rules a test may switch off when it builds a battle; the game's battles keep them all on.
+struct BattleOptions {
+    // The bosses' anti-burst rules: the rise, thresholds with guard and cap, and focus.
+    bool anti_burst = true;
+    // The bosses' tower debuffs.
+    bool tower_curses = true;
+};
+
 class Battle : public Visual {
 public:
     enum class State { PREP, WAVE, ENDED };
@@ -85,8 +93,11 @@ public:
     // Kills while more than this many enemies are on the field never shatter.
     static constexpr size_t SHATTER_LIMIT = 28;
 
-    Battle();
+    explicit Battle(const BattleOptions& options = {});
     ~Battle() override;
+
+    // The rules this battle was built with.
+    const BattleOptions& options() const { return _options; }
 
     // ---- what other parts read ----
     State state = State::PREP;
@@ -218,6 +229,7 @@ public:
     void _after(double seconds, std::function<void()> action);
 
 private:
+    BattleOptions _options;
     void _setup();
     void _emit_all();
     void _place_run_towers();
