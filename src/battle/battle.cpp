@@ -40,7 +40,7 @@ constexpr double WALL_ON_ROUTE = 2.0;
 
 } // namespace
 
-Battle::Battle() : Visual("Battle") {
+Battle::Battle(const BattleOptions& options) : Visual("Battle"), _options(options) {
     _view_visible = MapLayout::headless_rect();
     _view_safe = MapLayout::headless_rect();
     night_stats = Json{{"kills", 0},
@@ -103,7 +103,7 @@ void Battle::_setup() {
     GameState* gs = GameState::get();
     Profile* profile = Profile::get();
 
-    // 1-4: the run is under way, the atlas is fresh, the shared looks of this battle.
+    // The run is under way, the atlas is fresh, and the towers wear the look of this battle.
     if (!sim_mode && gs) {
         gs->in_run = true;
     }
@@ -112,17 +112,16 @@ void Battle::_setup() {
         sprites->ensure_fresh();
         art_skin = sprites->tower_skin();
     }
-    CoreView::style = LiveOps::equipped_value("core");
-    MapView::wall_style = LiveOps::equipped_value("wall");
 
-    // 5: every battle coordinate is a stage unit.
+    // Every battle coordinate is a stage unit: the stage is fitted into the viewport, and the bottom bar with it.
     auto [visible, safe] = _viewport();
     Transform2D fit = MapLayout::stage_transform(visible, safe);
     _origin = fit.origin;
     position = _origin;
     scale = fit.get_scale();
+    bottom_top = MapLayout::bottom_top_for(safe);
 
-    // 6-8: the night, its seed and the wanted enemy.
+    // The night, its seed and the wanted enemy.
     night_number = gs ? gs->night : 1;
     int hope = gs ? gs->hope : 0;
     rng.seed(string_hash(fmt("night_%d_%d", night_number, hope)));
@@ -131,7 +130,7 @@ void Battle::_setup() {
         _wanted_at = 6 + static_cast<int>(Rng::global().next_u32() % 12);
     }
 
-    // 9: the night record, its map and its routes. A broken map or route is skipped and reported once.
+    // The night record, its map and its routes. A broken map or route is skipped and reported once.
     night_data = ItemDB::night(night_number);
     std::string map_id = json::get_string(night_data, "map", std::string(FALLBACK_MAP));
     map = ItemDB::map(map_id);
@@ -159,7 +158,7 @@ void Battle::_setup() {
         path_lengths.push_back(c.length());
     }
 
-    // 10: where each wall point stands on each route.
+    // Where each wall point stands on each route.
     wall_progress.clear();
     for (Vec2 w : map->wall_points) {
         std::vector<double> per_route;
@@ -170,7 +169,7 @@ void Battle::_setup() {
         wall_progress.push_back(std::move(per_route));
     }
 
-    // 11-15: relocation, waves, the night's scale, the core and the hero.
+    // The towers and walls a change of map took down, the waves, the night's hit-point scale, the core and the hero.
     relocation = gs ? gs->relocate_to(map->id) : Json::object();
     const Json& w = json::get_array(night_data, "waves");
     waves = w;
@@ -182,9 +181,13 @@ void Battle::_setup() {
     hero_cd = gs ? gs->hero_cooldown() : 0.0;
     hero_charge = hero_cd * 0.5;
 
-    // 16: the children, later ones drawn above earlier ones of equal depth, then the pool of shots.
+    // The children, later ones drawn above earlier ones of equal depth, each with the look it wears, then the pool
+    // of shots.
     map_view = add<MapView>();
+    map_view->wall_style = LiveOps::equipped_value("wall");
     map_view->setup(*this, *map);
+    core_view = add<CoreView>();
+    core_view->style = LiveOps::equipped_value("core");
     _tower_layer = add<Visual>("TowerLayer");
     _enemy_layer = add<EnemyLayer>();
     _projectile_layer = add<Visual>("ProjectileLayer");
@@ -204,11 +207,11 @@ void Battle::_setup() {
         _pool.push_back(raw);
     }
 
-    // 17: the run's towers.
+    // The run's towers.
     _refresh_run_modifiers(true);
     _place_run_towers();
 
-    // 18: music; the HUD comes with the in-run screens, so for now the battle runs without one.
+    // Music; the HUD comes with the in-run screens, so for now the battle runs without one.
     if (!sim_mode) {
         bool boss_night = false;
         for (const Json& wave : waves) {

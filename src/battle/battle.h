@@ -1,6 +1,6 @@
 #pragma once
 // One night's battle: the root of the battle scene. It builds the night from the run state, owns everything on
-// the battlefield (map view, tower, enemy and projectile layers with the pool of shots, effects layer, HUD),
+// the battlefield (map and core views, tower, enemy and projectile layers with the pool of shots, effects layer, HUD),
 // advances the simulation once per frame in a fixed order and, when the night ends, hands the outcome to the run
 // state. The run state that outlives the night (towers on slots, walls, resources, statistics) lives in GameState,
 // which the battle writes directly as things happen. It runs the same with or without a window.
@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/map_layout.h"
 #include "data/map_data.h"
 #include "data/path_curve.h"
 #include "engine/core/color.h"
@@ -32,6 +33,7 @@
 #include "towers/tower_host.h"
 
 class BattleHud;
+class CoreView;
 class Enemy;
 class EnemyLayer;
 class FxLayer;
@@ -67,6 +69,14 @@ struct SynergyMatch {
     Vec2 partner;
 };
 
+// The rules a test may switch off when it builds a battle; the game's battles keep them all on.
+struct BattleOptions {
+    // The bosses' anti-burst rules: the rise, thresholds with guard and cap, and focus.
+    bool anti_burst = true;
+    // The bosses' tower debuffs.
+    bool tower_curses = true;
+};
+
 class Battle : public Visual, public TowerHost {
 public:
     enum class State { PREP, WAVE, ENDED };
@@ -86,8 +96,11 @@ public:
     // Kills while more than this many enemies are on the field never shatter.
     static constexpr size_t SHATTER_LIMIT = 28;
 
-    Battle();
+    explicit Battle(const BattleOptions& options = {});
     ~Battle() override;
+
+    // The rules this battle was built with.
+    const BattleOptions& options() const { return _options; }
 
     // ---- what other parts read ----
     State state = State::PREP;
@@ -129,6 +142,7 @@ public:
     // on a lost night draw from it.
     Rng rng;
     MapView* map_view = nullptr;
+    CoreView* core_view = nullptr;
     FxLayer* fx = nullptr;
     // Null in sim_mode (and until the HUD exists).
     BattleHud* hud = nullptr;
@@ -139,6 +153,9 @@ public:
 
     // The night's result is known: won, and the night report.
     Signal<bool, Json> night_finished;
+
+    // Stage y of the top edge of the display's bottom bar, fitted to the safe area at set-up.
+    double bottom_top = MapLayout::BOTTOM_BAR_TOP;
 
     // The viewport the battle is fitted into (visible and safe rectangles). Unless one is set here (before the battle
     // enters the tree), the display's current rectangles, read anew each time: the stage itself without a display.
@@ -221,6 +238,7 @@ public:
     void _after(double seconds, std::function<void()> action);
 
 private:
+    BattleOptions _options;
     void _setup();
     void _emit_all();
     void _place_run_towers();

@@ -114,12 +114,12 @@ void Battle::_kill_enemy(Enemy* e) {
     e->alive = false;
     const EnemyData* kind = e->data;
     bool boss = e->is_boss();
-    if (boss && e->boss.is_object() && !e->boss.empty()) {
+    if (boss && e->boss) {
         Json& life = night_stats["boss_life"];
         if (!life.is_array()) {
             life = Json::array();
         }
-        life.push_back(Json::array({json::get_number(e->boss, "clock"), json::get_int(e->boss, "casts")}));
+        life.push_back(Json::array({e->boss->clock, static_cast<int64_t>(e->boss->casts)}));
     }
 
     // Reward: each key in the kind's order; gold is capped for bosses, halved late for the others, then raised.

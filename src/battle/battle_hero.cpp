@@ -134,7 +134,7 @@ void frost(Battle& b, const Cast& c) {
         std::shared_ptr<Texture> img = c.img;
         b._hero_after(0.05 + d, [&b, p, col, img] {
             FxLayer& f = *b.fx;
-            f.radial("shards", p, Color{0.75, 0.93, 1.0}, 62.0, 0.5, 8);
+            f.radial(FxType::Shards, p, Color{0.75, 0.93, 1.0}, 62.0, 0.5, 8);
             f.pillar(p, Color{0.7, 0.92, 1.0}, 70.0);
             f.burst(p, col, img ? 24.0 : 38.0, 0.5);
             f.shockwave(p, Color{0.85, 0.97, 1.0}, 40.0, 0.45, 0.55);
@@ -191,7 +191,7 @@ void guardian(Battle& b, const Cast& c) {
     }
     FxLayer& fx = *b.fx;
     Color gold{1.0, 0.9, 0.5};
-    fx.radial("rays", c.core, gold, 420.0, 0.9, 16);
+    fx.radial(FxType::Rays, c.core, gold, 420.0, 0.9, 16);
     fx.shockwave(c.core, gold, 1100.0, 1.0, 0.6);
     fx.shockwave(c.core, Color{1.0, 0.97, 0.75}, 760.0, 0.8, 0.6);
     fx.shockwave(c.core, Color{1.0, 0.8, 0.35}, 480.0, 0.6, 0.6);

@@ -23,59 +23,7 @@
 
 namespace {
 
-struct MuzzleRow {
-    std::string_view kind;
-    std::string_view art;
-    double size;
-};
-
-// Muzzle flash art and size per tower kind; the chain and aura kinds show none.
-constexpr MuzzleRow MUZZLE_FX[] = {
-    {"tower_cannon", "fx_cannon_hit", 30.0},   {"tower_archer", "fx_gatling_hit", 20.0},
-    {"tower_gatling", "fx_gatling_hit", 22.0}, {"tower_sniper", "fx_sniper_hit", 30.0},
-    {"tower_mortar", "fx_mortar_hit", 34.0},   {"tower_frost", "fx_frost_hit", 26.0},
-    {"tower_flame", "fx_flame_hit", 22.0},
-};
-
-const MuzzleRow* muzzle_row(std::string_view kind) {
-    for (const MuzzleRow& row : MUZZLE_FX) {
-        if (row.kind == kind) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 constexpr std::string_view LIGHTNING_VARIANTS[] = {"fork", "triple", "arc", "zigzag", "wire"};
-
-std::string_view shoot_sound(std::string_view kind) {
-    if (kind == "tower_cannon") {
-        return "shoot_cannon";
-    }
-    if (kind == "tower_frost") {
-        return "shoot_frost";
-    }
-    if (kind == "tower_gatling") {
-        return "shoot_gatling";
-    }
-    if (kind == "tower_mortar") {
-        return "shoot_mortar";
-    }
-    return "shoot_crossbow";
-}
-
-std::string_view hit_sound(std::string_view kind) {
-    if (kind == "tower_cannon" || kind == "tower_mortar") {
-        return "explode";
-    }
-    if (kind == "tower_flame" || kind == "tower_sniper") {
-        return "";
-    }
-    if (kind == "tower_frost") {
-        return "hit_frost";
-    }
-    return "hit";
-}
 
 } // namespace
 
@@ -320,22 +268,22 @@ void Battle::tower_fire(Tower& tower, Enemy& target) {
     }
     shot->launch(muzzle, &target, std::move(hit), k.projectile_speed, tower.fx_color(), size, k.projectile_style,
                  art_skin);
-    _sound(shoot_sound(k.id));
+    _sound(Tower::shot_fx(k.id).shoot_sound);
 }
 
 void Battle::_muzzle_fx(Tower& tower, Vec2 target_pos) {
-    const MuzzleRow* row = muzzle_row(tower.data->id);
-    if (!row) {
+    const ShotFxRow& row = Tower::shot_fx(tower.data->id);
+    if (row.muzzle_art.empty()) {
         return;
     }
     const std::string& kind = tower.data->id;
     Vec2 muzzle = tower.muzzle_position();
     double angle = muzzle.angle_to_point(target_pos);
     std::string look = Tower::skin_for(kind, art_skin);
-    auto tex = Tower::skin_tex(look, kind, "hit") ? _kind_tex(kind, "hit") : PaintedArt::find(row->art);
-    double size = row->size * (SkinFx::has(look) ? SkinFx::SIZE_MULT : 1.0);
+    auto tex = Tower::skin_tex(look, kind, "hit") ? _kind_tex(kind, "hit") : PaintedArt::find(row.muzzle_art);
+    double size = row.muzzle_size * (SkinFx::has(look) ? SkinFx::SIZE_MULT : 1.0);
     fx->image(muzzle, tex, size, 0.16, angle);
-    if (kind == "tower_flame") {
+    if (row.jet) {
         Vec2 mid = muzzle.lerp(target_pos, 0.5);
         fx->image(mid, _kind_tex(kind, "jet"), 1.1 * muzzle.distance_to(target_pos), 0.22, angle + PI);
     }
@@ -451,9 +399,9 @@ void Battle::_step_projectiles(double dt) {
 
 void Battle::_apply_hit(Vec2 point, Enemy* target, const HitInfo& hit) {
     double splash = hit.splash;
-    std::string_view sound = hit_sound(hit.id);
-    if (!sound.empty()) {
-        _sound(sound);
+    const ShotFxRow& shot_fx = Tower::shot_fx(hit.id);
+    if (!shot_fx.hit_sound.empty()) {
+        _sound(shot_fx.hit_sound);
     }
     _hit_image(point, hit.id, std::max(1.6 * splash, 30.0));
     if (!sim_mode) {
@@ -464,14 +412,13 @@ void Battle::_apply_hit(Vec2 point, Enemy* target, const HitInfo& hit) {
 
     if (splash > 0.0) {
         fx->burst(point, hit.color, splash, 0.25);
-        bool blast = hit.id == "tower_cannon" || hit.id == "tower_mortar";
-        if (blast && !sim_mode) {
+        if (shot_fx.blast && !sim_mode) {
             bool big = splash >= 50.0;
             fx->chunks(point, Color{0.5, 0.42, 0.33, 1.0}, big ? 8 : 5, 220.0 + 1.5 * splash);
             fx->smoke(point, Color{0.32, 0.29, 0.27, 1.0}, big ? 5 : 3, 0.45 * splash, 0.8);
             fx->scorch(point, 0.75 * splash);
-            if (hit.id == "tower_mortar") {
-                shake(3.0);
+            if (shot_fx.blast_shake > 0.0) {
+                shake(shot_fx.blast_shake);
             }
         }
         std::vector<Enemy*> in_reach = enemies;

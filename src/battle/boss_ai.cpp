@@ -1,32 +1,11 @@
-// BossAI: the kits by boss enemy id and the layout of one boss's state.
-//
-// The boss state is the `boss` record of the Enemy, with these keys (reals unless said otherwise):
-//   "cd"          seconds to the next cast by cooldown
-//   "cast"        wind-up seconds left; casting while above 0
-//   "hive"        seconds to the next wasp of the "hive" passive
-//   "since_hit"   seconds since damage last reached the boss's rules
-//   "steps"       (whole) slimes shed or heads fallen
-//   "learn"       (object) tower kind id → hits counted by "machine_learning"
-//   "shield", "shield_t"   skill shield points and seconds left
-//   "ward_t", "hide_t"     seconds left of the ward and of hiding
-//   "speed"       the boss's own speed factor (enrage, fallen heads)
-//   "target"      ([x, y] or null) the point the current cast aims at
-//   "rise"        rise seconds left
-//   "force"       (whole) casts owed at once
-//   "thr"         (whole) index of the next threshold not yet crossed; 3 when none is left
-//   "guard_t"     guard seconds left
-//   "clock"       seconds alive, the rise included
-//   "hitters"     (object) tower node id as text → "clock" at that tower's latest hit
-//   "focus_shown" (bool) the focus notice was shown
-//   "casts"       (whole) casts begun
-//   "vshield", "vshield_max"  virtual shield points left and at spawn
-// and, once a skill lays them: "mark_t", "mark_tower" (tower node id or null), "missile_t", "missile_at" ([x, y]).
+// BossAI: the kits by boss enemy id and a fresh boss state.
 
 #include "battle/boss_ai.h"
 
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "data/tiers.h"
+#include "enemies/boss_state.h"
 #include "enemies/enemy.h"
 
 const std::array<BossKit, 16> BossAI::KITS = {{
@@ -213,28 +192,13 @@ Vec2 BossAI::_feet(const Enemy& enemy) {
     return enemy.position + Vec2(0.0, 0.6 * enemy.body_radius());
 }
 
-Json BossAI::new_state(double max_hp) {
+BossState BossAI::new_state(double max_hp) {
     double vshield = max_hp * Tiers::boss_shield(ItemDB::current_tier());
-    return Json{{"cd", FIRST_CAST * Tiers::boss_cd_mult(ItemDB::current_tier())},
-                {"cast", 0.0},
-                {"hive", 8.0},
-                {"since_hit", 0.0},
-                {"steps", 0},
-                {"learn", Json::object()},
-                {"shield", 0.0},
-                {"shield_t", 0.0},
-                {"ward_t", 0.0},
-                {"hide_t", 0.0},
-                {"speed", 1.0},
-                {"target", nullptr},
-                {"rise", RISE_TIME},
-                {"force", 0},
-                {"thr", 0},
-                {"guard_t", 0.0},
-                {"clock", 0.0},
-                {"hitters", Json::object()},
-                {"focus_shown", false},
-                {"casts", 0},
-                {"vshield", vshield},
-                {"vshield_max", vshield}};
+    BossState s;
+    s.cd = FIRST_CAST * Tiers::boss_cd_mult(ItemDB::current_tier());
+    s.hive = 8.0;
+    s.rise = RISE_TIME;
+    s.vshield = vshield;
+    s.vshield_max = vshield;
+    return s;
 }

@@ -3,13 +3,12 @@
 // shields, casts and every skill with the tower curse that follows it. The battle calls in at four places: when a
 // boss spawns, every step before the enemies move, on every hit, and after a hit or a wall blow.
 //
-// Class-level only and never instantiated: all state of one boss lives in the `boss` record of its Enemy (see
-// boss_ai.cpp for its keys). Towers are remembered there by node id, never by pointer, so a tower sold or
-// destroyed in the meantime is simply not found again.
+// Class-level only and never instantiated: all state of one boss lives in the BossState of its Enemy. The rules
+// a test may switch off are the battle's options (BattleOptions).
 //
 // The concerns are split over boss_ai.cpp (kits and the boss state), boss_ai_behaviour.cpp (set-up, the step,
-// hits, walls and the start of a cast), boss_ai_skills.cpp (what each skill does, the delayed strikes, jumps,
-// stuns and summons) and boss_ai_curses.cpp (tower pickers, debuffs and the tower-curse table).
+// hits, walls, the start of a cast and the passives' table), boss_ai_skills.cpp (the skills' table, the delayed
+// strikes, jumps, stuns and summons) and boss_ai_curses.cpp (tower pickers, debuffs and the tower-curse table).
 
 #include <array>
 #include <cstdint>
@@ -19,12 +18,12 @@
 #include <vector>
 
 #include "engine/core/color.h"
-#include "engine/core/json.h"
 #include "engine/core/math.h"
 
 class Battle;
 class Enemy;
 class Tower;
+struct BossState;
 
 // Enemies a kit's skill calls up: the kind, how many, and where ("at", "core" or "ahead").
 struct BossSummon {
@@ -57,6 +56,39 @@ struct BossKit {
 
     bool empty() const { return boss.empty(); }
     double hp_factor() const;
+};
+
+// What one passive does at each moment of a boss's life where it works; null where it does nothing.
+struct BossPassive {
+    std::string_view passive;
+    // At spawn, once the boss state is made.
+    void (*spawn)(Enemy& boss) = nullptr;
+    // Every step once risen, before enrage and the boss's timers.
+    void (*step)(Battle& battle, Enemy& boss, BossState& s, double dt) = nullptr;
+    // On a hit that reaches the boss's rules, before the ward, the guard, the focus and the shields: the damage
+    // left; source is the firing tower or null.
+    double (*hit)(Battle& battle, Enemy& boss, BossState& s, double amount, Tower* source) = nullptr;
+    // After a hit that left the boss alive and after the thresholds, with the share of its hit points lost.
+    void (*after_hit)(Battle& battle, Enemy& boss, BossState& s, double lost) = nullptr;
+    // After each blow at a wall.
+    void (*wall_hit)(Battle& battle, Enemy& boss) = nullptr;
+    // At the end of a jump along the path that started at from.
+    void (*dash)(Battle& battle, Enemy& boss, Vec2 from) = nullptr;
+};
+
+// One skill: the warning of its wind-up, and what it does when the wind-up ends.
+struct BossSkill {
+    std::string_view skill;
+    // An upright warning stands around the cast's target with the radius warning (the kit's radius when 0); any
+    // other lies flat at the boss's feet, 2.4 body radii wide.
+    bool upright = false;
+    double warning = 0.0;
+    // The cast aims at a random tower near the boss, and is dropped when there is none.
+    bool at_tower = false;
+    // When the wind-up ends.
+    void (*execute)(Battle& battle, Enemy& boss, const BossKit& kit) = nullptr;
+    // When a boss that hid for the skill comes up again, after its jump.
+    void (*surface)(Battle& battle, Enemy& boss) = nullptr;
 };
 
 // How a boss's tower curse picks its towers.
@@ -104,12 +136,10 @@ public:
         "mình giây lát; Ý Chí Chúa Tể: càng nhiều tháp cùng bắn, trùm càng chịu đòn tốt (tối đa giảm 30%).";
 
     static const std::array<BossKit, 16> KITS;
+    // One row per passive and one per skill, in the order of the kits.
+    static const std::array<BossPassive, 16> PASSIVES;
+    static const std::array<BossSkill, 13> SKILLS;
     static const std::vector<TowerCurse> TOWER_CURSES;
-
-    // The anti-burst rules (rise, thresholds with guard and cap, focus) and the bosses' tower debuffs; both always
-    // on.
-    static inline bool anti_burst = true;
-    static inline bool tower_curses = true;
 
     // ---- kits and state ----
     // The kit of an enemy id; an empty kit when there is none.
@@ -122,7 +152,10 @@ public:
     // Where ground rings and warnings of a boss are centred.
     static Vec2 _feet(const Enemy& enemy);
     // A fresh boss state for a boss of that maximum hit points at the current tier.
-    static Json new_state(double max_hp);
+    static BossState new_state(double max_hp);
+    // The rows of a passive id and of a skill id, or null.
+    static const BossPassive* passive_of(std::string_view passive);
+    static const BossSkill* skill_of(std::string_view skill);
 
     // ---- behaviour ----
     // Gives a fresh boss its kit's hit points, its boss state and its starting flags.

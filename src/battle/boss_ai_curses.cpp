@@ -10,6 +10,7 @@
 #include "battle/boss_ai.h"
 #include "battle/fx_layer.h"
 #include "data/tower_data.h"
+#include "enemies/boss_state.h"
 #include "enemies/enemy.h"
 #include "loc/loc.h"
 #include "towers/tower.h"
@@ -50,7 +51,7 @@ const TowerCurse* BossAI::curse_of(std::string_view boss_id) {
 
 void BossAI::_tower_curse(Battle& battle, Enemy& boss) {
     const TowerCurse* row = curse_of(boss.kind_id());
-    if (!row || !tower_curses) {
+    if (!row || !battle.options().tower_curses) {
         return;
     }
     Vec2 at = boss.position;
@@ -78,8 +79,8 @@ void BossAI::_tower_curse(Battle& battle, Enemy& boss) {
         }
         // A new mark replaces a pending one; the strike itself comes with the boss's step.
         Tower* t = one.front();
-        boss.boss["mark_t"] = MARK_TIME;
-        boss.boss["mark_tower"] = t->id();
+        boss.boss->mark_t = MARK_TIME;
+        boss.boss->mark_tower = t->id();
         battle.fx->warning(t->position + Vec2(0.0, 14.0), 60.0, MARK_TIME, Color{1.0, 0.25, 0.25}, GROUND);
         return;
     }
@@ -122,7 +123,7 @@ void BossAI::_tower_curse(Battle& battle, Enemy& boss) {
 }
 
 void BossAI::_curse(Battle& battle, Tower* tower, std::string_view kind, double seconds) {
-    if (!tower_curses || !tower || !_tower_by_id(battle, tower->id())) {
+    if (!battle.options().tower_curses || !tower || !_tower_by_id(battle, tower->id())) {
         return;
     }
     bool first = !tower->has_debuff(kind);

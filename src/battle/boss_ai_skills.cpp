@@ -1,5 +1,6 @@
-// BossAI: what each skill does when its wind-up ends, the two delayed strikes (orbital mark and missile), hiding
-// and resurfacing with the jump along the path, the area stun and the summons near a point of the boss's path.
+// BossAI: the skills' table with what each skill does when its wind-up ends, the two delayed strikes (orbital mark
+// and missile), hiding and resurfacing with the jump along the path, the area stun and the summons near a point
+// of the boss's path.
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "battle/fx_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
+#include "enemies/boss_state.h"
 #include "enemies/enemy.h"
 #include "engine/core/format.h"
 #include "loc/loc.h"
@@ -27,25 +29,39 @@ constexpr double DASH_END_GAP = 60.0;
 // Summons stand at least 1 unit along the path and this far before its end.
 constexpr double SUMMON_END_GAP = 40.0;
 
-// A point stored as [x, y]; fallback when absent or damaged.
-Vec2 point_of(const Json& s, const char* key, Vec2 fallback) {
-    const Json& a = json::get_array(s, key);
-    if (a.size() != 2 || !a[0].is_number() || !a[1].is_number()) {
-        return fallback;
-    }
-    return Vec2(json::to_number(a[0]), json::to_number(a[1]));
-}
+void shield(Battle& battle, Enemy& boss, const BossKit& k);
+void devour(Battle& battle, Enemy& boss, const BossKit& k);
+void summon(Battle& battle, Enemy& boss, const BossKit& k);
+void ward(Battle& battle, Enemy& boss, const BossKit& k);
+// Dive, dash and bats: hidden for the kit's seconds, then the jump (at once without hiding).
+void hide(Battle& battle, Enemy& boss, const BossKit& k);
+void dive_surface(Battle& battle, Enemy& boss);
+void emp(Battle& battle, Enemy& boss, const BossKit& k);
+void missile(Battle& battle, Enemy& boss, const BossKit& k);
+void rebuild(Battle& battle, Enemy& boss, const BossKit& k);
+void hack(Battle& battle, Enemy& boss, const BossKit& k);
+void ritual(Battle& battle, Enemy& boss, const BossKit& k);
+void bite(Battle& battle, Enemy& boss, const BossKit& k);
 
-// A node id stored as a number; 0 for none.
-uint64_t node_id(const Json& v) {
-    if (v.is_number_unsigned()) {
-        return v.get<uint64_t>();
-    }
-    if (v.is_number_integer() && v.get<int64_t>() > 0) {
-        return static_cast<uint64_t>(v.get<int64_t>());
-    }
-    return 0;
-}
+} // namespace
+
+const std::array<BossSkill, 13> BossAI::SKILLS = {{
+    {.skill = "shield", .execute = shield},
+    {.skill = "devour", .upright = true, .warning = 160.0, .execute = devour},
+    {.skill = "summon", .execute = summon},
+    {.skill = "ward", .execute = ward},
+    {.skill = "dive", .execute = hide, .surface = dive_surface},
+    {.skill = "dash", .execute = hide},
+    {.skill = "emp", .upright = true, .execute = emp},
+    {.skill = "missile", .upright = true, .at_tower = true, .execute = missile},
+    {.skill = "rebuild", .execute = rebuild},
+    {.skill = "hack", .upright = true, .warning = 220.0, .execute = hack},
+    {.skill = "bats", .execute = hide},
+    {.skill = "ritual", .upright = true, .warning = 200.0, .execute = ritual},
+    {.skill = "bite", .upright = true, .warning = 220.0, .execute = bite},
+}};
+
+namespace {
 
 void ground_ring(Battle& battle, const Enemy& e, Color color, double radius, double dur) {
     battle.fx->shockwave(BossAI::_feet(e), color, radius, dur, BossAI::GROUND);
@@ -63,14 +79,15 @@ Vec2 path_point(const Battle& battle, const Enemy& e, double offset) {
     return battle.curves[static_cast<size_t>(e.path_index)].sample(offset);
 }
 
-double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    double len2 = ab.length_squared();
-    double t = len2 > 0.0 ? std::clamp((p - a).dot(ab) / len2, 0.0, 1.0) : 0.0;
-    return p.distance_to(a + ab * t);
+// ---- the skills --------------------------------------------------------------------------------------------
+
+void shield(Battle& battle, Enemy& boss, const BossKit&) {
+    boss.boss->shield = 0.12 * boss.max_hp;
+    boss.boss->shield_t = 4.0;
+    ground_ring(battle, boss, Color{0.7, 0.85, 1.0}, 120.0, 0.45);
 }
 
-void devour(Battle& battle, Enemy& boss) {
+void devour(Battle& battle, Enemy& boss, const BossKit&) {
     int eaten = 0;
     std::vector<Enemy*> copy = battle.enemies;
     for (Enemy* e : copy) {
@@ -95,40 +112,19 @@ void devour(Battle& battle, Enemy& boss) {
     }
 }
 
-void ritual(Battle& battle, Enemy& boss) {
-    double gained = 0.0;
-    std::vector<Enemy*> copy = battle.enemies;
-    for (Enemy* e : copy) {
-        if (e == &boss || !e->alive || e->position.distance_to(boss.position) >= 200.0) {
-            continue;
-        }
-        double take = 0.2 * e->hp;
-        // Never kills, and never lifts an enemy already below 1 hit point.
-        e->hp = std::max(std::min(e->hp, 1.0), e->hp - take);
-        e->haste_t = 4.0;
-        battle.fx->soul(e->position, Color{0.9, 0.2, 0.3});
-        // The full fifth counts, also where the floor cut it.
-        gained += take;
-    }
-    boss.heal(std::min(gained, 0.1 * boss.max_hp));
-    ground_ring(battle, boss, Color{0.85, 0.2, 0.35}, 200.0, 0.5);
+void summon(Battle& battle, Enemy& boss, const BossKit& k) {
+    BossAI::_spawn_near(battle, boss, k.summon.id, k.summon.count, k.summon.placement);
+    ground_ring(battle, boss, kind_color(boss).lightened(0.3), 140.0, 0.45);
 }
 
-void missile(Battle& battle, Enemy& boss) {
-    Vec2 from = boss.position + Vec2(0.0, -60.0);
-    Vec2 to = point_of(boss.boss, "target", boss.position);
-    if (auto tex = PaintedArt::find("fx_boss_missile")) {
-        battle.fx->painted_flight(from, to, tex, 30.0, BossAI::MISSILE_FLIGHT, true, true);
-    } else if (auto shot = Tower::fx_tex("tower_sniper", "shot", battle.art_skin)) {
-        battle.fx->streak(from, to, shot, Battle::tex_axis(shot.get()), BossAI::MISSILE_FLIGHT, 1.4);
-    }
-    boss.boss["missile_t"] = BossAI::MISSILE_FLIGHT;
-    boss.boss["missile_at"] = Json::array({to.x, to.y});
+void ward(Battle& battle, Enemy& boss, const BossKit&) {
+    boss.boss->ward_t = 3.0;
+    ground_ring(battle, boss, Color{0.75, 0.5, 1.0}, 130.0, 0.5);
 }
 
 void hide(Battle& battle, Enemy& boss, const BossKit& k) {
     double hide_t = k.hide;
-    boss.boss["hide_t"] = hide_t;
+    boss.boss->hide_t = hide_t;
     if (hide_t <= 0.0) {
         BossAI::_dash(battle, boss, k.dash);
         return;
@@ -147,56 +143,95 @@ void hide(Battle& battle, Enemy& boss, const BossKit& k) {
     }
 }
 
+// The tentacles grab the two towers nearest to where the boss came up.
+void dive_surface(Battle& battle, Enemy& boss) {
+    battle.fx->painted(boss.position, PaintedArt::find("fx_boss_dive"), 150.0, 0.6);
+    for (Tower* t : BossAI::_nearest_towers(battle, boss.position, 2, 240.0)) {
+        battle.fx->painted(t->position + Vec2(0.0, -10.0), PaintedArt::find("fx_boss_tentacle"), 120.0, 0.6, UPRIGHT);
+        BossAI::_curse(battle, t, "grab", 2.0);
+    }
+}
+
+void emp(Battle& battle, Enemy& boss, const BossKit& k) {
+    BossAI::_stun_area(battle, boss.position, k.radius, k.stun, STUN_BLUE);
+    battle.fx->painted(boss.position + Vec2(0.0, 10.0), PaintedArt::find("fx_boss_emp"), 2.0 * k.radius, 0.45);
+    battle.fx->painted(boss.position + Vec2(0.0, -30.0), PaintedArt::find("fx_attack_zap"), 150.0, 0.4);
+}
+
+void missile(Battle& battle, Enemy& boss, const BossKit&) {
+    BossState& s = *boss.boss;
+    Vec2 from = boss.position + Vec2(0.0, -60.0);
+    Vec2 to = s.target.value_or(boss.position);
+    if (auto tex = PaintedArt::find("fx_boss_missile")) {
+        battle.fx->painted_flight(from, to, tex, 30.0, BossAI::MISSILE_FLIGHT, true, true);
+    } else if (auto shot = Tower::fx_tex("tower_sniper", "shot", battle.art_skin)) {
+        battle.fx->streak(from, to, shot, Battle::tex_axis(shot.get()), BossAI::MISSILE_FLIGHT, 1.4);
+    }
+    s.missile_t = BossAI::MISSILE_FLIGHT;
+    s.missile_at = to;
+}
+
+void rebuild(Battle& battle, Enemy& boss, const BossKit&) {
+    if (boss.is_burning()) {
+        battle.fx->text(boss.position + Vec2(0.0, -90.0), Loc::t("Thất bại!"), Color{1.0, 0.6, 0.3}, 22);
+    } else {
+        boss.heal(0.1 * boss.max_hp);
+        ground_ring(battle, boss, Color{0.5, 1.0, 0.8}, 120.0, 0.5);
+    }
+}
+
+void hack(Battle& battle, Enemy& boss, const BossKit& k) {
+    for (Tower* t : BossAI::_nearest_towers(battle, boss.position, k.count, 260.0)) {
+        t->hack_t = 5.0;
+        battle.fx->bolt({boss.position + Vec2(0.0, -50.0), t->position + Vec2(0.0, -30.0)}, Color{1.0, 0.3, 0.8});
+    }
+}
+
+void ritual(Battle& battle, Enemy& boss, const BossKit&) {
+    double gained = 0.0;
+    std::vector<Enemy*> copy = battle.enemies;
+    for (Enemy* e : copy) {
+        if (e == &boss || !e->alive || e->position.distance_to(boss.position) >= 200.0) {
+            continue;
+        }
+        double take = 0.2 * e->hp;
+        // Never kills, and never lifts an enemy already below 1 hit point.
+        e->hp = std::max(std::min(e->hp, 1.0), e->hp - take);
+        e->haste_t = 4.0;
+        battle.fx->soul(e->position, Color{0.9, 0.2, 0.3});
+        // The full fifth counts, also where the floor cut it.
+        gained += take;
+    }
+    boss.heal(std::min(gained, 0.1 * boss.max_hp));
+    ground_ring(battle, boss, Color{0.85, 0.2, 0.35}, 200.0, 0.5);
+}
+
+void bite(Battle& battle, Enemy& boss, const BossKit& k) {
+    for (Tower* t : BossAI::_nearest_towers(battle, boss.position, k.count, 260.0)) {
+        t->stun_t = std::max(t->stun_t, k.stun);
+        battle.fx->painted(t->position + Vec2(0.0, -20.0), PaintedArt::find("fx_attack_bite"), 80.0, 0.35, UPRIGHT);
+        battle.fx->burst(t->position, Color{1.0, 0.85, 0.5}, 40.0, 0.3);
+    }
+    battle.shake(5.0);
+}
+
 } // namespace
+
+const BossSkill* BossAI::skill_of(std::string_view skill) {
+    for (const BossSkill& row : SKILLS) {
+        if (row.skill == skill) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 void BossAI::_execute(Battle& battle, Enemy& boss) {
     const BossKit& k = kit(boss.kind_id());
-    Json& s = boss.boss;
-    std::string_view skill = k.skill;
-
-    if (skill == "shield") {
-        s["shield"] = 0.12 * boss.max_hp;
-        s["shield_t"] = 4.0;
-        ground_ring(battle, boss, Color{0.7, 0.85, 1.0}, 120.0, 0.45);
-    } else if (skill == "ward") {
-        s["ward_t"] = 3.0;
-        ground_ring(battle, boss, Color{0.75, 0.5, 1.0}, 130.0, 0.5);
-    } else if (skill == "rebuild") {
-        if (boss.is_burning()) {
-            battle.fx->text(boss.position + Vec2(0.0, -90.0), Loc::t("Thất bại!"), Color{1.0, 0.6, 0.3}, 22);
-        } else {
-            boss.heal(0.1 * boss.max_hp);
-            ground_ring(battle, boss, Color{0.5, 1.0, 0.8}, 120.0, 0.5);
-        }
-    } else if (skill == "devour") {
-        devour(battle, boss);
-    } else if (skill == "ritual") {
-        ritual(battle, boss);
-    } else if (skill == "emp") {
-        _stun_area(battle, boss.position, k.radius, k.stun, STUN_BLUE);
-        battle.fx->painted(boss.position + Vec2(0.0, 10.0), PaintedArt::find("fx_boss_emp"), 2.0 * k.radius, 0.45);
-        battle.fx->painted(boss.position + Vec2(0.0, -30.0), PaintedArt::find("fx_attack_zap"), 150.0, 0.4);
-    } else if (skill == "missile") {
-        missile(battle, boss);
-    } else if (skill == "hack") {
-        for (Tower* t : _nearest_towers(battle, boss.position, k.count, 260.0)) {
-            t->hack_t = 5.0;
-            battle.fx->bolt({boss.position + Vec2(0.0, -50.0), t->position + Vec2(0.0, -30.0)}, Color{1.0, 0.3, 0.8});
-        }
-    } else if (skill == "bite") {
-        for (Tower* t : _nearest_towers(battle, boss.position, k.count, 260.0)) {
-            t->stun_t = std::max(t->stun_t, k.stun);
-            battle.fx->painted(t->position + Vec2(0.0, -20.0), PaintedArt::find("fx_attack_bite"), 80.0, 0.35, UPRIGHT);
-            battle.fx->burst(t->position, Color{1.0, 0.85, 0.5}, 40.0, 0.3);
-        }
-        battle.shake(5.0);
-    } else if (skill == "summon") {
-        _spawn_near(battle, boss, k.summon.id, k.summon.count, k.summon.placement);
-        ground_ring(battle, boss, kind_color(boss).lightened(0.3), 140.0, 0.45);
-    } else if (skill == "dive" || skill == "dash" || skill == "bats") {
-        hide(battle, boss, k);
+    const BossSkill* skill = skill_of(k.skill);
+    if (skill && skill->execute) {
+        skill->execute(battle, boss, k);
     }
-
     _tower_curse(battle, boss);
     battle.boss_cast_done(boss);
 }
@@ -205,13 +240,9 @@ void BossAI::_resurface(Battle& battle, Enemy& boss) {
     const BossKit& k = kit(boss.kind_id());
     boss.untargetable = false;
     _dash(battle, boss, k.dash);
-    if (k.skill == "dive") {
-        battle.fx->painted(boss.position, PaintedArt::find("fx_boss_dive"), 150.0, 0.6);
-        for (Tower* t : _nearest_towers(battle, boss.position, 2, 240.0)) {
-            battle.fx->painted(t->position + Vec2(0.0, -10.0), PaintedArt::find("fx_boss_tentacle"), 120.0, 0.6,
-                               UPRIGHT);
-            _curse(battle, t, "grab", 2.0);
-        }
+    const BossSkill* skill = skill_of(k.skill);
+    if (skill && skill->surface) {
+        skill->surface(battle, boss);
     }
 }
 
@@ -221,16 +252,9 @@ void BossAI::_dash(Battle& battle, Enemy& boss, double distance) {
     boss.progress = std::max(0.0, std::min(boss.progress + distance, boss.path_length - DASH_END_GAP));
     boss.position = path_point(battle, boss, boss.progress);
     battle.fx->burst(boss.position, kind_color(boss).lightened(0.2), 80.0, 0.4);
-    if (kit(boss.kind_id()).passive == "lava_body") {
-        for (double f : {0.0, 0.2, 0.4, 0.6, 0.8, 1.0}) {
-            battle.fx->scorch(from.lerp(boss.position, f), 26.0);
-        }
-        std::vector<std::pair<int, Tower*>> towers = battle.towers;
-        for (auto& [slot, t] : towers) {
-            if (distance_to_segment(t->position, from, boss.position) <= 120.0) {
-                _curse(battle, t, "heat", 4.0);
-            }
-        }
+    const BossPassive* passive = passive_of(kit(boss.kind_id()).passive);
+    if (passive && passive->dash) {
+        passive->dash(battle, boss, from);
     }
     battle.shake(5.0);
 }
@@ -270,9 +294,9 @@ void BossAI::_spawn_near(Battle& battle, Enemy& boss, std::string_view id, int c
 }
 
 void BossAI::_orbital_strike(Battle& battle, Enemy& boss) {
-    Json& s = boss.boss;
-    Tower* t = _tower_by_id(battle, node_id(s.contains("mark_tower") ? s["mark_tower"] : Json()));
-    s["mark_tower"] = nullptr;
+    BossState& s = *boss.boss;
+    Tower* t = _tower_by_id(battle, s.mark_tower);
+    s.mark_tower = 0;
     // A tower sold or destroyed since the mark escapes.
     if (!t) {
         return;
@@ -287,7 +311,7 @@ void BossAI::_orbital_strike(Battle& battle, Enemy& boss) {
 void BossAI::_missile_land(Battle& battle, Enemy& boss) {
     const BossKit& k = kit(boss.kind_id());
     // The impact falls on the point, whether or not the aimed tower still stands.
-    Vec2 at = point_of(boss.boss, "missile_at", boss.position);
+    Vec2 at = boss.boss->missile_at.value_or(boss.position);
     battle.fx->burst(at, Color{1.0, 0.6, 0.3}, 80.0, 0.4);
     battle.fx->chunks(at, Color{0.5, 0.45, 0.4}, 8, 260.0);
     battle.fx->painted(at, PaintedArt::find("fx_attack_smash"), 110.0, 0.35);

@@ -4,8 +4,12 @@
 
 #include <string>
 
-class CoreView {
+#include "engine/render/visual.h"
+
+class CoreView : public Visual {
 public:
+    CoreView() : Visual("CoreView") {}
+
     // The equipped core look ("blood", "jade", "obsidian" or ""), set by the battle at set-up.
-    static inline std::string style;
+    std::string style;
 };

@@ -31,7 +31,33 @@ struct LightningLine {
 // How an effect record moves in tick(); the operation that makes a record of a moving type sets it.
 enum class FxMotion : uint8_t { Still, Spark, Petal, Leaf, Ash, Lava, Flake, Soul, BigSoul };
 
-// One entry of the effects list. `type` selects the drawing (and goes with the record's motion).
+// What an effect record shows; None only in a record not yet filled.
+enum class FxType : uint8_t {
+    None,
+    Burst,
+    Ring,
+    Image,
+    Spark,
+    Soul,
+    Petal,
+    BigSoul,
+    Ash,
+    Flame,
+    Meteor,
+    Flake,
+    Lava,
+    Leaf,
+    Shards,
+    Rays,
+    Bolt,
+    Lightning,
+    Beam,
+    Streak,
+    Warn,
+    Pillar,
+    SkyBeam,
+};
+
 // The plain values of an effect record, which a new record takes from here in one assignment.
 struct EffectValues {
     // What every tick reads comes first, in 64 bytes together.
@@ -54,18 +80,19 @@ struct EffectValues {
     int n = 0;
 };
 
+// One entry of the effects list. `type` selects the drawing (and goes with the record's motion).
 struct EffectRecord : EffectValues {
-    std::string type;
+    FxType type = FxType::None;
     TexturePtr tex;
     std::vector<Vec2> points;
     std::vector<LightningLine> lines;
 
     // 0..1 through its life.
     double k() const { return dur > 0.0 ? t / dur : 1.0; }
-    // Back to a new record's values; the strings and lists keep their room for the next record in this slot.
+    // Back to a new record's values; the lists keep their room for the next record in this slot.
     void reset() {
         static_cast<EffectValues&>(*this) = EffectValues{};
-        type.clear();
+        type = FxType::None;
         tex.reset();
         points.clear();
         lines.clear();
@@ -184,7 +211,8 @@ public:
     void snowfall(Rect2 area, Color color, int count, double dur = 1.8, bool rising = false, double size = 2.6);
     void lava_drops(Vec2 pos, int count, double speed);
     void leaves(Vec2 pos, Color color, int count = 6);
-    void radial(std::string_view kind, Vec2 pos, Color color, double radius, double dur = 0.4, int n = 8);
+    // kind is Shards or Rays.
+    void radial(FxType kind, Vec2 pos, Color color, double radius, double dur = 0.4, int n = 8);
 
     // Bolts, beams and markers.
     void bolt(const std::vector<Vec2>& points, Color color);

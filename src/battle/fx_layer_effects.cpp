@@ -61,13 +61,13 @@ template <class T> void push_capped(RecordRing<T>& list, T&& entry, size_t cap) 
 
 void FxLayer::burst(Vec2 pos, Color color, double radius, double duration) {
     EffectRecord& b = _record();
-    b.type = "burst";
+    b.type = FxType::Burst;
     b.pos = pos;
     b.color = color;
     b.radius = radius;
     b.dur = duration;
     EffectRecord& r = _record();
-    r.type = "ring";
+    r.type = FxType::Ring;
     r.pos = pos;
     r.color = color;
     r.radius = 1.3 * radius;
@@ -76,7 +76,7 @@ void FxLayer::burst(Vec2 pos, Color color, double radius, double duration) {
 
 void FxLayer::shockwave(Vec2 pos, Color color, double radius, double duration, double squash) {
     EffectRecord& r = _record();
-    r.type = "ring";
+    r.type = FxType::Ring;
     r.pos = pos;
     r.color = color;
     r.radius = radius;
@@ -89,7 +89,7 @@ void FxLayer::image(Vec2 pos, TexturePtr tex, double size, double duration, std:
         return;
     }
     EffectRecord& e = _record();
-    e.type = "image";
+    e.type = FxType::Image;
     e.pos = pos;
     e.tex = std::move(tex);
     e.size = size;
@@ -100,7 +100,7 @@ void FxLayer::image(Vec2 pos, TexturePtr tex, double size, double duration, std:
 void FxLayer::sparks(Vec2 pos, Color color, int count, double speed) {
     for (int i = 0; i < count; ++i) {
         EffectRecord& s = _record();
-        s.type = "spark";
+        s.type = FxType::Spark;
         s.motion = FxMotion::Spark;
         s.pos = pos;
         s.color = color;
@@ -116,7 +116,7 @@ void FxLayer::sparks(Vec2 pos, Color color, int count, double speed) {
 
 void FxLayer::soul(Vec2 pos, Color color) {
     EffectRecord& s = _record();
-    s.type = "soul";
+    s.type = FxType::Soul;
     s.motion = FxMotion::Soul;
     s.pos = pos;
     s.color = color;
@@ -128,7 +128,7 @@ void FxLayer::kill_style(Vec2 pos, std::string_view style) {
     if (style == "petal") {
         for (int i = 0; i < 10; ++i) {
             EffectRecord& p = _record();
-            p.type = "petal";
+            p.type = FxType::Petal;
             p.motion = FxMotion::Petal;
             p.pos = pos;
             Vec2 dir = Vec2::from_angle(rand_angle());
@@ -139,7 +139,7 @@ void FxLayer::kill_style(Vec2 pos, std::string_view style) {
         }
     } else if (style == "soul") {
         EffectRecord& s = _record();
-        s.type = "bigsoul";
+        s.type = FxType::BigSoul;
         s.motion = FxMotion::BigSoul;
         s.pos = pos;
         s.color = Color{0.6, 0.85, 1.0, 1.0};
@@ -148,7 +148,7 @@ void FxLayer::kill_style(Vec2 pos, std::string_view style) {
     } else if (style == "ash") {
         for (int i = 0; i < 12; ++i) {
             EffectRecord& a = _record();
-            a.type = "ash";
+            a.type = FxType::Ash;
             a.motion = FxMotion::Ash;
             a.pos = pos + Vec2{spread(10.0), spread(8.0)};
             a.vel = Vec2{spread(40.0), rand_range(-90.0, -30.0)};
@@ -163,7 +163,7 @@ void FxLayer::kill_style(Vec2 pos, std::string_view style) {
 void FxLayer::flame(Vec2 from, Vec2 to, Color color) {
     for (int i = 0; i < 3; ++i) {
         EffectRecord& f = _record();
-        f.type = "flame";
+        f.type = FxType::Flame;
         f.from = from;
         f.to = to + Vec2{spread(10.0), spread(10.0)};
         f.color = color;
@@ -174,7 +174,7 @@ void FxLayer::flame(Vec2 from, Vec2 to, Color color) {
 
 void FxLayer::meteor(Vec2 from, Vec2 to, double dur, Color color) {
     EffectRecord& m = _record();
-    m.type = "meteor";
+    m.type = FxType::Meteor;
     m.from = from;
     m.to = to;
     m.dur = dur;
@@ -184,7 +184,7 @@ void FxLayer::meteor(Vec2 from, Vec2 to, double dur, Color color) {
 void FxLayer::snowfall(Rect2 area, Color color, int count, double dur, bool rising, double size) {
     for (int i = 0; i < count; ++i) {
         EffectRecord& f = _record();
-        f.type = "flake";
+        f.type = FxType::Flake;
         f.motion = FxMotion::Flake;
         f.color = color;
         f.pos = area.position + Vec2{rand_range(0.0, area.size.x), rand_range(0.0, area.size.y)};
@@ -200,7 +200,7 @@ void FxLayer::snowfall(Rect2 area, Color color, int count, double dur, bool risi
 void FxLayer::lava_drops(Vec2 pos, int count, double speed) {
     for (int i = 0; i < count; ++i) {
         EffectRecord& d = _record();
-        d.type = "lava";
+        d.type = FxType::Lava;
         d.motion = FxMotion::Lava;
         d.pos = pos;
         // An upward fan.
@@ -214,7 +214,7 @@ void FxLayer::lava_drops(Vec2 pos, int count, double speed) {
 void FxLayer::leaves(Vec2 pos, Color color, int count) {
     for (int i = 0; i < count; ++i) {
         EffectRecord& l = _record();
-        l.type = "leaf";
+        l.type = FxType::Leaf;
         l.motion = FxMotion::Leaf;
         l.pos = pos;
         Vec2 dir = Vec2::from_angle(rand_angle());
@@ -225,9 +225,9 @@ void FxLayer::leaves(Vec2 pos, Color color, int count) {
     }
 }
 
-void FxLayer::radial(std::string_view kind, Vec2 pos, Color color, double radius, double dur, int n) {
+void FxLayer::radial(FxType kind, Vec2 pos, Color color, double radius, double dur, int n) {
     EffectRecord& r = _record();
-    r.type = std::string(kind);
+    r.type = kind;
     r.pos = pos;
     r.color = color;
     r.radius = radius;
@@ -243,7 +243,7 @@ void FxLayer::bolt(const std::vector<Vec2>& points, Color color) {
         return;
     }
     EffectRecord& b = _record();
-    b.type = "bolt";
+    b.type = FxType::Bolt;
     b.color = color;
     b.dur = 0.18;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -258,7 +258,7 @@ void FxLayer::bolt(const std::vector<Vec2>& points, Color color) {
     b.points.push_back(points.back());
     for (Vec2 p : points) {
         EffectRecord& s = _record();
-        s.type = "burst";
+        s.type = FxType::Burst;
         s.pos = p;
         s.color = color;
         s.radius = 18.0;
@@ -275,7 +275,7 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
     Vec2 u = d / len;
     Vec2 p = perp(u);
     EffectRecord& e = _record();
-    e.type = "lightning";
+    e.type = FxType::Lightning;
     e.from = from;
     e.to = to;
     e.color = color;
@@ -338,13 +338,13 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
 
 void FxLayer::beam(Vec2 from, Vec2 to, Color color) {
     EffectRecord& b = _record();
-    b.type = "beam";
+    b.type = FxType::Beam;
     b.from = from;
     b.to = to;
     b.color = color;
     b.dur = 0.22;
     EffectRecord& s = _record();
-    s.type = "burst";
+    s.type = FxType::Burst;
     s.pos = to;
     s.color = color;
     s.radius = 26.0;
@@ -356,7 +356,7 @@ void FxLayer::streak(Vec2 from, Vec2 to, TexturePtr tex, double axis, double dur
         return;
     }
     EffectRecord& s = _record();
-    s.type = "streak";
+    s.type = FxType::Streak;
     s.from = from;
     s.to = to;
     s.tex = std::move(tex);
@@ -367,7 +367,7 @@ void FxLayer::streak(Vec2 from, Vec2 to, TexturePtr tex, double axis, double dur
 
 void FxLayer::warning(Vec2 pos, double radius, double dur, Color color, double squash) {
     EffectRecord& w = _record();
-    w.type = "warn";
+    w.type = FxType::Warn;
     w.pos = pos;
     w.radius = radius;
     w.dur = dur;
@@ -377,7 +377,7 @@ void FxLayer::warning(Vec2 pos, double radius, double dur, Color color, double s
 
 void FxLayer::pillar(Vec2 pos, Color color, double height) {
     EffectRecord& p = _record();
-    p.type = "pillar";
+    p.type = FxType::Pillar;
     p.pos = pos;
     p.color = color;
     p.h = height;
@@ -386,7 +386,7 @@ void FxLayer::pillar(Vec2 pos, Color color, double height) {
 
 void FxLayer::sky_beam(Vec2 pos, Color color, double dur) {
     EffectRecord& s = _record();
-    s.type = "sky_beam";
+    s.type = FxType::SkyBeam;
     s.pos = pos;
     s.color = color;
     s.dur = dur;

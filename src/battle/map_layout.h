@@ -2,7 +2,7 @@
 // Fits the 720 × 1280 battle stage into the screen's safe area: scaled down (never up) to fit, centred across, and
 // on a screen taller than the stage's shape moved down by half the spare height (at most 70 units), so the spare
 // height is shared between a strip above the stage and the rest below it. Class-level only: every call computes
-// afresh from the rectangles it is given; nothing is kept but bottom_top.
+// afresh from the rectangles it is given; nothing is kept.
 
 #include "engine/core/math.h"
 
@@ -18,9 +18,6 @@ public:
     // Spare height below the bottom bar that stays free before the bar moves down.
     static constexpr double CORNER_PAD = 34.0;
 
-    // Stage y of the top edge of the display's bottom bar; the battle's display writes it when it is set up.
-    static inline double bottom_top = BOTTOM_BAR_TOP;
-
     // Every operation takes the viewport's visible rectangle and the safe rectangle inside it, both in the
     // viewport's coordinates. Without a display both are the stage rectangle itself.
     static Rect2 headless_rect() { return Rect2(Vec2(0, 0), VIEW_SIZE); }
@@ -35,7 +32,8 @@ public:
     static double extra_height(const Rect2& safe);
     // The whole visible rectangle in stage coordinates.
     static Rect2 screen_rect(const Rect2& visible, const Rect2& safe);
-    // What the display sets bottom_top to: BOTTOM_BAR_TOP + extra − min(CORNER_PAD, extra).
+    // Stage y of the top edge of the display's bottom bar, which the battle keeps from its set-up:
+    // BOTTOM_BAR_TOP + extra − min(CORNER_PAD, extra).
     static double bottom_top_for(const Rect2& safe);
 
 private:

@@ -11,10 +11,10 @@ struct MapData;
 
 class MapView : public Visual {
 public:
-    // The equipped wall look ("spike", "ice" or ""), set by the battle at set-up for all map views.
-    static inline std::string wall_style;
-
     MapView() : Visual("MapView") {}
+
+    // The equipped wall look ("spike", "ice" or ""), set by the battle at set-up.
+    std::string wall_style;
 
     // Builds the view of the battle's map.
     void setup(Battle& battle, const MapData& map);

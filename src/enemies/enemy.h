@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/json.h"
+#include "enemies/boss_state.h"
 #include "engine/core/math.h"
 #include "engine/render/visual.h"
 
@@ -93,9 +93,8 @@ public:
     // Seconds until the next blow at a wall, and whether a wall holds it in this step.
     double attack_cooldown = 0.0;
     bool is_attacking_wall = false;
-    // The boss state: an object for a boss with a kit; null (empty) for every other enemy, which thus costs no
-    // allocation of its own.
-    Json boss;
+    // The boss state of a boss with a kit; null for every other enemy, which thus costs no allocation of its own.
+    std::unique_ptr<BossState> boss;
     bool immune_slow = false;
     bool immune_burn = false;
     bool enraged = false;

@@ -61,6 +61,31 @@ const std::vector<DebuffRow> Tower::DEBUFFS = {
     {"frog", 1.0, 1.0, 1.0, true, false, {0.45, 0.9, 0.35, 1.0}, "Hoá Ếch"},
 };
 
+const std::vector<ShotFxRow> Tower::SHOT_FX = {
+    {.kind = "tower_archer", .muzzle_art = "fx_gatling_hit", .muzzle_size = 20.0},
+    {.kind = "tower_gatling", .muzzle_art = "fx_gatling_hit", .muzzle_size = 22.0, .shoot_sound = "shoot_gatling"},
+    {.kind = "tower_cannon",
+     .muzzle_art = "fx_cannon_hit",
+     .muzzle_size = 30.0,
+     .shoot_sound = "shoot_cannon",
+     .hit_sound = "explode",
+     .blast = true},
+    {.kind = "tower_mortar",
+     .muzzle_art = "fx_mortar_hit",
+     .muzzle_size = 34.0,
+     .shoot_sound = "shoot_mortar",
+     .hit_sound = "explode",
+     .blast = true,
+     .blast_shake = 3.0},
+    {.kind = "tower_frost",
+     .muzzle_art = "fx_frost_hit",
+     .muzzle_size = 26.0,
+     .shoot_sound = "shoot_frost",
+     .hit_sound = "hit_frost"},
+    {.kind = "tower_flame", .muzzle_art = "fx_flame_hit", .muzzle_size = 22.0, .jet = true, .hit_sound = ""},
+    {.kind = "tower_sniper", .muzzle_art = "fx_sniper_hit", .muzzle_size = 30.0, .hit_sound = ""},
+};
+
 Tower::Tower() : Visual("Tower") {}
 
 void Tower::setup(const TowerData* tower_data, int tower_slot, int tower_level, std::string_view mode) {
@@ -112,6 +137,16 @@ const TurretRow* Tower::turret_row(std::string_view kind) {
         }
     }
     return nullptr;
+}
+
+const ShotFxRow& Tower::shot_fx(std::string_view kind) {
+    static const ShotFxRow PLAIN{};
+    for (const ShotFxRow& row : SHOT_FX) {
+        if (row.kind == kind) {
+            return row;
+        }
+    }
+    return PLAIN;
 }
 
 const DebuffRow* Tower::debuff_row(std::string_view kind) {

@@ -74,6 +74,20 @@ struct TurretRow {
     double barrel = 0.0;
 };
 
+// The sounds and pictures of a kind's shot, in the order a shot shows them: the muzzle flash art and size (none for
+// the chain and aura kinds) with a jet along the shot, the sound of firing a pooled shot, the sound of its hit
+// (none: silent) and, on a splash hit, a blast of debris, smoke and a scorch with the shake it gives.
+struct ShotFxRow {
+    std::string_view kind;
+    std::string_view muzzle_art;
+    double muzzle_size = 0.0;
+    bool jet = false;
+    std::string_view shoot_sound = "shoot_crossbow";
+    std::string_view hit_sound = "hit";
+    bool blast = false;
+    double blast_shake = 0.0;
+};
+
 // The run's modifiers on one tower kind (research, buildings, permanent upgrades, buff cards). They change only
 // between nights, so the battle hands them to its towers instead of every stat asking the run state.
 struct RunModifiers {
@@ -102,6 +116,8 @@ public:
     static constexpr double DEFAULT_BARREL = 26.0;
     static const std::vector<EvolveRow> EVOLVE;
     static const std::vector<DebuffRow> DEBUFFS;
+    // Kinds without a row fire with the crossbow's sound, hit with the plain one and show no muzzle flash.
+    static const std::vector<ShotFxRow> SHOT_FX;
 
     Tower();
 
@@ -155,6 +171,8 @@ public:
     static const EvolveRow* evolve_row(std::string_view kind);
     static const DebuffRow* debuff_row(std::string_view kind);
     static const TurretRow* turret_row(std::string_view kind);
+    // The kind's shot row; the default row for a kind without one.
+    static const ShotFxRow& shot_fx(std::string_view kind);
 
     // Lays a debuff: its time left becomes the longer of what it has and seconds (never shortened, never added).
     void add_debuff(std::string_view kind, double seconds);

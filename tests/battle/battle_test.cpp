@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 
+#include "battle/core_view.h"
 #include "battle/map_layout.h"
+#include "battle/map_view.h"
+#include "services/live_ops.h"
 #include "engine/platform/display.h"
 #include "services/event_bus.h"
 
@@ -36,6 +39,42 @@ TEST_F(BattleTest, TheBattleIsFittedIntoTheDisplaysSafeArea) {
     EXPECT_GT(fit.origin.y, 100.0 - 1e-9);
     EXPECT_EQ(b().position, fit.origin);
     EXPECT_EQ(b().scale, fit.get_scale());
+}
+
+// On a screen taller than the stage the bottom bar moves down into the spare height below it, less the corner pad.
+TEST_F(BattleTest, TheBottomBarIsFittedToTheSafeAreaAtSetUp) {
+    struct Case {
+        const char* insets;
+        double bottom_top;
+    };
+    const Case cases[] = {
+        {"0,0,0,0", MapLayout::BOTTOM_BAR_TOP},
+        {"100,0,0,0", MapLayout::BOTTOM_BAR_TOP},
+        // 540 units wide: scale 0.75, so 1280 / 0.75 − 1280 spare, of which 70 go above the stage.
+        {"0,0,90,90", MapLayout::BOTTOM_BAR_TOP + (1280.0 / 0.75 - 1280.0 - 70.0) - MapLayout::CORNER_PAD},
+    };
+    for (const Case& c : cases) {
+        setenv("FAKE_SAFE", c.insets, 1);
+        Display::reset_fake_safe();
+        start(1);
+        unsetenv("FAKE_SAFE");
+        Display::reset_fake_safe();
+        EXPECT_NEAR(b().bottom_top, c.bottom_top, 1e-9) << c.insets;
+    }
+}
+
+TEST_F(BattleTest, TheMapAndTheCoreWearTheEquippedLooks) {
+    start(1);
+    EXPECT_EQ(b().map_view->wall_style, "");
+    EXPECT_EQ(b().core_view->style, "");
+    for (const char* item : {"wall_ice", "core_jade"}) {
+        LiveOps::give_item(item);
+    }
+    LiveOps::equip("wall", "wall_ice");
+    LiveOps::equip("core", "core_jade");
+    start(2);
+    EXPECT_EQ(b().map_view->wall_style, "ice");
+    EXPECT_EQ(b().core_view->style, "jade");
 }
 
 TEST_F(BattleTest, AWallOnNoOpenRouteHasNoOffsetAndIsNotActive) {

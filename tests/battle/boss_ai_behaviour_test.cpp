@@ -23,16 +23,16 @@ TEST_F(BossBattleTest, ARisingBossCannotBeHurtAndCastsTheMomentItsRiseEnds) {
     tick_bosses(1.0);
     EXPECT_TRUE(b->untargetable);
     EXPECT_EQ(b->boss_speed, 0.0);
-    EXPECT_EQ(num(*b, "cast"), 0.0);
-    EXPECT_EQ(num(*b, "cd"), BossAI::FIRST_CAST) << "no cooldown runs while rising";
+    EXPECT_EQ(b->boss->cast, 0.0);
+    EXPECT_EQ(b->boss->cd, BossAI::FIRST_CAST) << "no cooldown runs while rising";
 
     tick_bosses(1.0);
     EXPECT_FALSE(b->untargetable);
-    EXPECT_EQ(num(*b, "cast"), BossAI::CAST_TIME) << "the owed cast begins in the step the rise ends";
-    EXPECT_EQ(whole(*b, "force"), 0);
-    EXPECT_EQ(whole(*b, "casts"), 1);
-    EXPECT_DOUBLE_EQ(num(*b, "cd"), 12.0 * Tiers::boss_cd_mult(0)) << "the cooldown restarts from the kit's full value";
-    EXPECT_DOUBLE_EQ(num(*b, "clock"), 2.0);
+    EXPECT_EQ(b->boss->cast, BossAI::CAST_TIME) << "the owed cast begins in the step the rise ends";
+    EXPECT_EQ(b->boss->force, 0);
+    EXPECT_EQ(b->boss->casts, 1);
+    EXPECT_DOUBLE_EQ(b->boss->cd, 12.0 * Tiers::boss_cd_mult(0)) << "the cooldown restarts from the kit's full value";
+    EXPECT_DOUBLE_EQ(b->boss->clock, 2.0);
 }
 
 TEST_F(BossBattleTest, EnrageComesBelowHalfOrBelowSeventyPercentForAnElite) {
@@ -46,12 +46,12 @@ TEST_F(BossBattleTest, EnrageComesBelowHalfOrBelowSeventyPercentForAnElite) {
         start();
         Enemy* b = risen("enemy_ai_boss");
         b->elite = c.elite;
-        b->boss["cast"] = 0.5;
+        b->boss->cast = 0.5;
         b->hp = c.fraction * b->max_hp;
         tick_bosses(STEP);
         EXPECT_EQ(b->enraged, c.enraged) << "elite " << c.elite << " at " << c.fraction;
         if (c.enraged) {
-            EXPECT_DOUBLE_EQ(num(*b, "speed"), BossAI::ENRAGE_SPEED);
+            EXPECT_DOUBLE_EQ(b->boss->speed, BossAI::ENRAGE_SPEED);
             EXPECT_DOUBLE_EQ(BossAI::_cd(BossAI::kit("enemy_ai_boss"), *b), 12.0 * 0.75);
         }
     }
@@ -72,9 +72,9 @@ TEST_F(BossBattleTest, ABigHitStopsOnePointPastTheNextLineAndOwesACast) {
     b->hp = 0.8 * max;
     battle->damage_enemy(b, 0.5 * max);
     EXPECT_DOUBLE_EQ(b->hp, 0.75 * max - 1.0);
-    EXPECT_EQ(whole(*b, "thr"), 1);
-    EXPECT_EQ(whole(*b, "force"), 1);
-    EXPECT_EQ(num(*b, "guard_t"), BossAI::GUARD_TIME);
+    EXPECT_EQ(b->boss->thr, 1);
+    EXPECT_EQ(b->boss->force, 1);
+    EXPECT_EQ(b->boss->guard_t, BossAI::GUARD_TIME);
 
     // The guard cuts the next hit to 40 %, and the next cap applies from the new line.
     double before = b->hp;
@@ -87,36 +87,36 @@ TEST_F(BossBattleTest, ReachingALineExactlyCrossesIt) {
     Enemy* b = risen("enemy_ai_boss");
     b->hp = 0.75 * b->max_hp + 10.0;
     battle->damage_enemy(b, 10.0);
-    EXPECT_EQ(whole(*b, "thr"), 1);
+    EXPECT_EQ(b->boss->thr, 1);
 }
 
 TEST_F(BossBattleTest, ThresholdsCrossedDuringAWindUpGiveCastsOneAfterAnother) {
     start();
     Enemy* b = risen("enemy_ai_boss");
-    b->boss["cast"] = 0.5;
+    b->boss->cast = 0.5;
     b->hp = 0.8 * b->max_hp;
     battle->damage_enemy(b, 1e6, true);
     battle->damage_enemy(b, 1e6, true);
     EXPECT_DOUBLE_EQ(b->hp, 0.5 * b->max_hp - 1.0);
-    EXPECT_EQ(whole(*b, "thr"), 2);
-    EXPECT_EQ(whole(*b, "force"), 2);
+    EXPECT_EQ(b->boss->thr, 2);
+    EXPECT_EQ(b->boss->force, 2);
 
     tick_bosses(0.6);
-    EXPECT_EQ(num(*b, "cast"), 0.0) << "the wind-up ended and the skill executed";
-    int casts = whole(*b, "casts");
+    EXPECT_EQ(b->boss->cast, 0.0) << "the wind-up ended and the skill executed";
+    int casts = b->boss->casts;
     tick_bosses(STEP);
-    EXPECT_EQ(whole(*b, "casts"), casts + 1);
-    EXPECT_EQ(whole(*b, "force"), 1);
+    EXPECT_EQ(b->boss->casts, casts + 1);
+    EXPECT_EQ(b->boss->force, 1);
     tick_bosses(1.0);
     tick_bosses(STEP);
-    EXPECT_EQ(whole(*b, "casts"), casts + 2);
-    EXPECT_EQ(whole(*b, "force"), 0);
+    EXPECT_EQ(b->boss->casts, casts + 2);
+    EXPECT_EQ(b->boss->force, 0);
 }
 
 TEST_F(BossBattleTest, FocusReducesEachHitPastThreeTowersUpToThirtyPercentWithOneNotice) {
     start();
     Enemy* b = risen("enemy_boss");
-    b->boss["thr"] = 3;
+    b->boss->thr = 3;
     std::vector<Tower*> ts;
     for (int i = 0; i < 10; ++i) {
         ts.push_back(tower("tower_cannon", on_route(300.0 + i)));
@@ -131,26 +131,26 @@ TEST_F(BossBattleTest, FocusReducesEachHitPastThreeTowersUpToThirtyPercentWithOn
     EXPECT_EQ(BossAI::on_hit(*battle, *b, 100.0, nullptr), 100.0) << "a hit without a source is never reduced";
 
     // Past the window, the old hitters no longer count.
-    b->boss["clock"] = num(*b, "clock") + 1.5;
+    b->boss->clock += 1.5;
     EXPECT_EQ(BossAI::on_hit(*battle, *b, 100.0, ts[0]), 100.0);
-    EXPECT_EQ(b->boss["hitters"].size(), 1u);
+    EXPECT_EQ(b->boss->hitters.size(), 1u);
     EXPECT_EQ(texts_saying("Ý Chí Chúa Tể!"), 1);
 }
 
 TEST_F(BossBattleTest, HitsWithoutASourceDoNotCountTowardsFocus) {
     start();
     Enemy* b = risen("enemy_boss");
-    b->boss["thr"] = 3;
+    b->boss->thr = 3;
     for (int i = 0; i < 6; ++i) {
         BossAI::on_hit(*battle, *b, 10.0, nullptr);
     }
-    EXPECT_TRUE(b->boss["hitters"].empty());
+    EXPECT_TRUE(b->boss->hitters.empty());
 }
 
 TEST_F(BossBattleTest, ReactiveArmourHalvesSmallHitsWhateverTheSource) {
     start();
     Enemy* b = risen("enemy_mech_boss");
-    b->boss["thr"] = 3;
+    b->boss->thr = 3;
     struct Case {
         double amount;
         double left;
@@ -163,18 +163,18 @@ TEST_F(BossBattleTest, ReactiveArmourHalvesSmallHitsWhateverTheSource) {
 TEST_F(BossBattleTest, MachineLearningCountsHitsPerTowerKind) {
     start();
     Enemy* b = risen("enemy_ai_boss");
-    b->boss["thr"] = 3;
+    b->boss->thr = 3;
     Tower* archer = tower("tower_archer", on_route(320.0));
     Tower* cannon = tower("tower_cannon", on_route(330.0));
     double last = 0.0;
     for (int i = 0; i < 50; ++i) {
-        b->boss["clock"] = i * 2.0;
+        b->boss->clock = i * 2.0;
         last = BossAI::on_hit(*battle, *b, 100.0, archer);
     }
     EXPECT_NEAR(last, 80.0, 1e-9);
     EXPECT_NEAR(BossAI::on_hit(*battle, *b, 100.0, cannon), 99.6, 1e-9);
     for (int i = 0; i < 100; ++i) {
-        b->boss["clock"] = 200.0 + i * 2.0;
+        b->boss->clock = 200.0 + i * 2.0;
         last = BossAI::on_hit(*battle, *b, 100.0, archer);
     }
     EXPECT_NEAR(last, 60.0, 1e-9) << "from the 100th hit of a kind, 60 %";
@@ -192,7 +192,7 @@ TEST_F(BossBattleTest, AScarecrowNearALivingKingTakesNothing) {
     battle->damage_enemy(far, 50.0, true);
     EXPECT_EQ(far->hp, far->max_hp - 50.0);
 
-    king->boss["thr"] = 3;
+    king->boss->thr = 3;
     battle->damage_enemy(king, 1e9, true);
     ASSERT_FALSE(king->alive);
     battle->damage_enemy(near, 30.0, true);
@@ -200,13 +200,12 @@ TEST_F(BossBattleTest, AScarecrowNearALivingKingTakesNothing) {
 }
 
 TEST_F(BossBattleTest, FissionShedsOneSlimePerQuarterOnceEvenWhenOneHitPassesSeveral) {
-    start();
-    BossAI::anti_burst = false;
+    start(true, {.anti_burst = false});
     Enemy* b = risen("enemy_bio_boss");
     int before = count_of("enemy_bio_slime");
     battle->damage_enemy(b, 0.6 * b->max_hp, true);
     EXPECT_EQ(count_of("enemy_bio_slime") - before, 2);
-    EXPECT_EQ(whole(*b, "steps"), 2);
+    EXPECT_EQ(b->boss->steps, 2);
     battle->damage_enemy(b, 0.1, true);
     EXPECT_EQ(count_of("enemy_bio_slime") - before, 2);
     battle->damage_enemy(b, 0.3 * b->max_hp, true);
@@ -217,41 +216,40 @@ TEST_F(BossBattleTest, FissionShedsOneSlimePerQuarterOnceEvenWhenOneHitPassesSev
 }
 
 TEST_F(BossBattleTest, EightLivesDropsSevenHeadsAndSlowsTheBoss) {
-    start();
-    BossAI::anti_burst = false;
+    start(true, {.anti_burst = false});
     Enemy* b = risen("enemy_sk_orochi");
     b->hp = 0.1 * b->max_hp;
     BossAI::after_hit(*battle, *b, b->max_hp);
-    EXPECT_EQ(whole(*b, "steps"), 7);
-    EXPECT_NEAR(num(*b, "speed"), std::pow(0.95, 7), 1e-12);
+    EXPECT_EQ(b->boss->steps, 7);
+    EXPECT_NEAR(b->boss->speed, std::pow(0.95, 7), 1e-12);
     EXPECT_EQ(texts_saying("Một đầu gục!"), 7);
     b->hp = 1.0;
     BossAI::after_hit(*battle, *b, b->max_hp);
-    EXPECT_EQ(whole(*b, "steps"), 7) << "the eighth head falls with the boss";
+    EXPECT_EQ(b->boss->steps, 7) << "the eighth head falls with the boss";
 }
 
 TEST_F(BossBattleTest, ShieldsAbsorbInOrderSkillShieldThenVirtualShieldThenHitPoints) {
     GameState::get()->set_tier(2);
     start();
     Enemy* b = risen("enemy_boss");
-    b->boss["thr"] = 3;
-    double vshield = num(*b, "vshield");
+    b->boss->thr = 3;
+    double vshield = b->boss->vshield;
     ASSERT_GT(vshield, 0.0);
-    b->boss["shield"] = 50.0;
-    b->boss["shield_t"] = 4.0;
+    b->boss->shield = 50.0;
+    b->boss->shield_t = 4.0;
 
     EXPECT_DOUBLE_EQ(BossAI::on_hit(*battle, *b, 30.0, nullptr), 0.0);
-    EXPECT_DOUBLE_EQ(num(*b, "shield"), 20.0);
-    EXPECT_DOUBLE_EQ(num(*b, "vshield"), vshield);
+    EXPECT_DOUBLE_EQ(b->boss->shield, 20.0);
+    EXPECT_DOUBLE_EQ(b->boss->vshield, vshield);
 
     EXPECT_DOUBLE_EQ(BossAI::on_hit(*battle, *b, 30.0, nullptr), 0.0);
-    EXPECT_DOUBLE_EQ(num(*b, "shield"), 0.0);
-    EXPECT_DOUBLE_EQ(num(*b, "shield_t"), 0.0) << "an emptied shield ends";
-    EXPECT_DOUBLE_EQ(num(*b, "vshield"), vshield - 10.0);
+    EXPECT_DOUBLE_EQ(b->boss->shield, 0.0);
+    EXPECT_DOUBLE_EQ(b->boss->shield_t, 0.0) << "an emptied shield ends";
+    EXPECT_DOUBLE_EQ(b->boss->vshield, vshield - 10.0);
 
     double left = BossAI::on_hit(*battle, *b, vshield, nullptr);
     EXPECT_DOUBLE_EQ(left, 10.0);
-    EXPECT_DOUBLE_EQ(num(*b, "vshield"), 0.0);
+    EXPECT_DOUBLE_EQ(b->boss->vshield, 0.0);
     EXPECT_EQ(texts_saying("Giáp Ảo vỡ!"), 1);
     EXPECT_DOUBLE_EQ(BossAI::on_hit(*battle, *b, 5.0, nullptr), 5.0) << "the virtual shield never comes back";
 }
@@ -259,40 +257,39 @@ TEST_F(BossBattleTest, ShieldsAbsorbInOrderSkillShieldThenVirtualShieldThenHitPo
 TEST_F(BossBattleTest, ASkillShieldExpiresWithItsTime) {
     start();
     Enemy* b = risen("enemy_boss");
-    b->boss["cast"] = 10.0;
-    b->boss["shield"] = 80.0;
-    b->boss["shield_t"] = 0.5;
+    b->boss->cast = 10.0;
+    b->boss->shield = 80.0;
+    b->boss->shield_t = 0.5;
     tick_bosses(0.6);
-    EXPECT_EQ(num(*b, "shield"), 0.0);
+    EXPECT_EQ(b->boss->shield, 0.0);
 }
 
 TEST_F(BossBattleTest, AMissileWithNoTowerInReachIsDroppedAndRetriedAfterTwoSeconds) {
     start();
     Enemy* b = risen("enemy_mech_boss", 300.0);
-    b->boss["force"] = 1;
+    b->boss->force = 1;
     tower("tower_archer", Vec2(360.0, 300.0 + 500.0));
     tick_bosses(STEP);
-    EXPECT_EQ(num(*b, "cast"), 0.0);
-    EXPECT_EQ(num(*b, "cd"), 2.0);
-    EXPECT_EQ(whole(*b, "casts"), 1) << "a dropped missile still counts as a cast begun";
-    EXPECT_EQ(whole(*b, "force"), 0) << "the owed cast is not given back";
+    EXPECT_EQ(b->boss->cast, 0.0);
+    EXPECT_EQ(b->boss->cd, 2.0);
+    EXPECT_EQ(b->boss->casts, 1) << "a dropped missile still counts as a cast begun";
+    EXPECT_EQ(b->boss->force, 0) << "the owed cast is not given back";
 
     tower("tower_archer", Vec2(460.0, 300.0));
     tick_bosses(1.9);
-    EXPECT_EQ(num(*b, "cast"), 0.0);
+    EXPECT_EQ(b->boss->cast, 0.0);
     tick_bosses(0.2);
-    EXPECT_EQ(num(*b, "cast"), BossAI::CAST_TIME);
-    EXPECT_EQ(whole(*b, "casts"), 2);
-    const Json& target = b->boss["target"];
-    ASSERT_TRUE(target.is_array());
-    EXPECT_EQ(target[0].get<double>(), 460.0);
+    EXPECT_EQ(b->boss->cast, BossAI::CAST_TIME);
+    EXPECT_EQ(b->boss->casts, 2);
+    ASSERT_TRUE(b->boss->target.has_value());
+    EXPECT_EQ(b->boss->target->x, 460.0);
 }
 
 TEST_F(BossBattleTest, ASelfAssemblingBossThatBurnsNeverRegenerates) {
     start();
     Enemy* b = risen("enemy_nano_boss");
-    b->boss["thr"] = 3;
-    b->boss["cast"] = 100.0;
+    b->boss->thr = 3;
+    b->boss->cast = 100.0;
     b->hp = 0.5 * b->max_hp;
     b->enraged = true;
     b->apply_burn(1.0, 100.0);
@@ -316,7 +313,7 @@ TEST_F(BossBattleTest, AurasAreLaidWhileTheBossStandsNearAndGoneTheStepAfter) {
     Enemy* abyss = risen("enemy_abyss_boss", 500.0);
     Enemy* hell = risen("enemy_hell_boss", 700.0);
     for (Enemy* b : {neon, neon2, abyss, hell}) {
-        b->boss["cast"] = 100.0;
+        b->boss->cast = 100.0;
     }
     Enemy* by_abyss = spawn("enemy_ghoul", 550.0);
     Enemy* by_hell = spawn("enemy_ghoul", 800.0);
@@ -340,7 +337,7 @@ TEST_F(BossBattleTest, AurasAreLaidWhileTheBossStandsNearAndGoneTheStepAfter) {
 TEST_F(BossBattleTest, HexWardUndoesCurseAurasOnTheWitch) {
     start();
     Enemy* witch = risen("enemy_hw_grand_witch", 300.0);
-    witch->boss["cast"] = 100.0;
+    witch->boss->cast = 100.0;
     Enemy* ghoul = spawn("enemy_ghoul", 320.0);
     tower("tower_curse", Vec2(420.0, 310.0));
     battle->step(STEP);
@@ -370,24 +367,24 @@ TEST_F(BossBattleTest, VampirismHealsOnEveryWallBlow) {
 TEST_F(BossBattleTest, AHiddenBossCannotBeHurtAndItsCastsWait) {
     start();
     Enemy* b = risen("enemy_abyss_boss", 300.0);
-    b->boss["force"] = 1;
+    b->boss->force = 1;
     tick_bosses(STEP);
-    ASSERT_EQ(num(*b, "cast"), BossAI::CAST_TIME);
+    ASSERT_EQ(b->boss->cast, BossAI::CAST_TIME);
     tick_bosses(1.0);
     EXPECT_TRUE(b->untargetable);
-    EXPECT_DOUBLE_EQ(num(*b, "hide_t"), 2.0);
+    EXPECT_DOUBLE_EQ(b->boss->hide_t, 2.0);
     battle->damage_enemy(b, 100.0);
     EXPECT_EQ(b->hp, b->max_hp);
 
-    b->boss["force"] = 1;
-    double cd = num(*b, "cd");
+    b->boss->force = 1;
+    double cd = b->boss->cd;
     tick_bosses(1.0);
-    EXPECT_EQ(whole(*b, "force"), 1) << "owed casts wait while hidden";
-    EXPECT_EQ(num(*b, "cd"), cd) << "and so does the cooldown";
+    EXPECT_EQ(b->boss->force, 1) << "owed casts wait while hidden";
+    EXPECT_EQ(b->boss->cd, cd) << "and so does the cooldown";
     double at = b->progress;
     tick_bosses(1.0);
     EXPECT_FALSE(b->untargetable);
     EXPECT_DOUBLE_EQ(b->progress, at + 140.0) << "it resurfaces with its jump";
-    EXPECT_EQ(whole(*b, "force"), 0) << "and the owed cast begins at once";
-    EXPECT_EQ(num(*b, "cast"), BossAI::CAST_TIME);
+    EXPECT_EQ(b->boss->force, 0) << "and the owed cast begins at once";
+    EXPECT_EQ(b->boss->cast, BossAI::CAST_TIME);
 }

@@ -73,6 +73,16 @@ TEST(BossKits, AnIdWithoutAKitGivesAnEmptyKit) {
     EXPECT_EQ(BossAI::passive_id(nullptr), "");
 }
 
+// A kit whose passive or skill has no row would silently do nothing.
+TEST(BossKits, EveryKitsPassiveAndSkillHaveARowAndEverySkillDoesSomething) {
+    for (const BossKit& k : BossAI::KITS) {
+        EXPECT_NE(BossAI::passive_of(k.passive), nullptr) << k.boss;
+        const BossSkill* skill = BossAI::skill_of(k.skill);
+        ASSERT_NE(skill, nullptr) << k.boss;
+        EXPECT_NE(skill->execute, nullptr) << k.boss;
+    }
+}
+
 TEST_F(BossBattleTest, OnlyABossWithAKitGetsTheBossRules) {
     start();
     Enemy* scarecrow = spawn("enemy_hw_scarecrow");
@@ -83,7 +93,7 @@ TEST_F(BossBattleTest, OnlyABossWithAKitGetsTheBossRules) {
     EXPECT_TRUE(BossAI::has_kit(*king));
     EXPECT_EQ(BossAI::passive_id(king), "pumpkin_crown");
     // A boss without a kit is an ordinary enemy: no state, no rise, full hit points.
-    EXPECT_TRUE(stray->boss.empty());
+    EXPECT_EQ(stray->boss, nullptr);
     EXPECT_FALSE(stray->untargetable);
     EXPECT_EQ(stray->max_hp, 1000.0);
 }
@@ -107,9 +117,9 @@ TEST_F(BossBattleTest, KitAndTierFactorsSetTheBossHitPointsAndVirtualShield) {
         double max = 1000.0 * c.kit * Tiers::boss_hp_mult(c.tier);
         EXPECT_DOUBLE_EQ(b->max_hp, max) << c.boss << " tier " << c.tier;
         EXPECT_DOUBLE_EQ(b->hp, b->max_hp) << "a fresh boss starts full";
-        EXPECT_DOUBLE_EQ(num(*b, "vshield"), max * Tiers::boss_shield(c.tier));
-        EXPECT_DOUBLE_EQ(num(*b, "vshield_max"), num(*b, "vshield"));
-        EXPECT_DOUBLE_EQ(num(*b, "cd"), BossAI::FIRST_CAST * Tiers::boss_cd_mult(c.tier));
+        EXPECT_DOUBLE_EQ(b->boss->vshield, max * Tiers::boss_shield(c.tier));
+        EXPECT_DOUBLE_EQ(b->boss->vshield_max, b->boss->vshield);
+        EXPECT_DOUBLE_EQ(b->boss->cd, BossAI::FIRST_CAST * Tiers::boss_cd_mult(c.tier));
     }
     GameState::get()->set_tier(0);
     EXPECT_EQ(Tiers::boss_shield(0), 0.0) << "tier 0 shows no shield bar";
@@ -118,20 +128,26 @@ TEST_F(BossBattleTest, KitAndTierFactorsSetTheBossHitPointsAndVirtualShield) {
 TEST_F(BossBattleTest, AFreshBossStateHoldsEveryStartingValue) {
     start();
     Enemy* b = spawn("enemy_ai_boss");
-    const Json& s = b->boss;
-    for (const char* key : {"cast", "since_hit", "shield", "shield_t", "ward_t", "hide_t", "guard_t", "clock"}) {
-        EXPECT_EQ(json::get_number(s, key, -1), 0.0) << key;
+    ASSERT_NE(b->boss, nullptr);
+    const BossState& s = *b->boss;
+    const std::pair<const char*, double> zero[] = {
+        {"cast", s.cast},     {"since_hit", s.since_hit}, {"shield", s.shield},   {"shield_t", s.shield_t},
+        {"ward_t", s.ward_t}, {"hide_t", s.hide_t},       {"guard_t", s.guard_t}, {"clock", s.clock},
+        {"mark_t", s.mark_t}, {"missile_t", s.missile_t}, {"steps", s.steps},     {"force", s.force},
+        {"thr", s.thr},       {"casts", s.casts},
+    };
+    for (const auto& [field, value] : zero) {
+        EXPECT_EQ(value, 0.0) << field;
     }
-    for (const char* key : {"steps", "force", "thr", "casts"}) {
-        EXPECT_EQ(json::get_int(s, key, -1), 0) << key;
-    }
-    EXPECT_EQ(num(*b, "hive"), 8.0);
-    EXPECT_EQ(num(*b, "speed"), 1.0);
-    EXPECT_EQ(num(*b, "rise"), BossAI::RISE_TIME);
-    EXPECT_TRUE(s["learn"].is_object() && s["learn"].empty());
-    EXPECT_TRUE(s["hitters"].is_object() && s["hitters"].empty());
-    EXPECT_TRUE(s["target"].is_null());
-    EXPECT_FALSE(json::get_bool(s, "focus_shown", true));
+    EXPECT_EQ(s.hive, 8.0);
+    EXPECT_EQ(s.speed, 1.0);
+    EXPECT_EQ(s.rise, BossAI::RISE_TIME);
+    EXPECT_TRUE(s.learn.empty());
+    EXPECT_TRUE(s.hitters.empty());
+    EXPECT_FALSE(s.target.has_value());
+    EXPECT_FALSE(s.missile_at.has_value());
+    EXPECT_EQ(s.mark_tower, 0u);
+    EXPECT_FALSE(s.focus_shown);
     EXPECT_TRUE(b->untargetable);
 }
 

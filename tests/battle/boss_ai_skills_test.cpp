@@ -91,28 +91,28 @@ TEST_F(BossBattleTest, TheHellDashHeatsTowersAlongItsTrail) {
 TEST_F(BossBattleTest, AnOrbitalMarkOnATowerSoldWithinTwoSecondsStrikesNothing) {
     start();
     Enemy* b = risen("enemy_orb_boss", 300.0);
-    b->boss["cd"] = 100.0;
+    b->boss->cd = 100.0;
     Tower* t = tower("tower_archer", Vec2(460.0, 900.0));
     BossAI::_tower_curse(*battle, *b);
-    EXPECT_EQ(num(*b, "mark_t"), 2.0);
+    EXPECT_EQ(b->boss->mark_t, 2.0);
     sell(t);
     Tower* other = tower("tower_archer", Vec2(460.0, 900.0));
     tick_bosses(2.1);
-    EXPECT_TRUE(b->boss["mark_tower"].is_null());
+    EXPECT_EQ(b->boss->mark_tower, 0u);
     EXPECT_FALSE(other->has_debuff("lock")) << "a new tower is never taken for the sold one";
 }
 
 TEST_F(BossBattleTest, AnOrbitalMarkLocksAStandingTowerAtAnyDistance) {
     start();
     Enemy* b = risen("enemy_orb_boss", 100.0);
-    b->boss["cd"] = 100.0;
+    b->boss->cd = 100.0;
     Tower* t = tower("tower_archer", Vec2(700.0, 1200.0));
     BossAI::_tower_curse(*battle, *b);
     tick_bosses(1.9);
     EXPECT_FALSE(t->has_debuff("lock"));
     tick_bosses(0.2);
     EXPECT_TRUE(t->has_debuff("lock"));
-    EXPECT_TRUE(b->boss["mark_tower"].is_null());
+    EXPECT_EQ(b->boss->mark_tower, 0u);
 }
 
 TEST_F(BossBattleTest, AMissileWhoseTowerWasSoldStillStunsAroundThePoint) {
@@ -122,11 +122,11 @@ TEST_F(BossBattleTest, AMissileWhoseTowerWasSoldStillStunsAroundThePoint) {
     Tower* aimed = tower("tower_archer", Vec2(360.0 + 400.0, 300.0));
     Tower* neighbour = tower("tower_archer", Vec2(360.0 + 500.0, 300.0));
     Tower* far = tower("tower_archer", Vec2(360.0 + 400.0, 300.0 + 200.0));
-    b->boss["force"] = 1;
+    b->boss->force = 1;
     tick_bosses(STEP);
-    ASSERT_EQ(num(*b, "cast"), BossAI::CAST_TIME);
+    ASSERT_EQ(b->boss->cast, BossAI::CAST_TIME);
     tick_bosses(1.0);
-    EXPECT_DOUBLE_EQ(num(*b, "missile_t"), BossAI::MISSILE_FLIGHT);
+    EXPECT_DOUBLE_EQ(b->boss->missile_t, BossAI::MISSILE_FLIGHT);
     sell(aimed);
     tick_bosses(0.5);
     EXPECT_GE(neighbour->stun_t, 3.0 - 1e-9);
@@ -184,8 +184,8 @@ TEST_F(BossBattleTest, ABossWithOnlyAuraTowersInReachChainsNothing) {
     Tower* aura = tower("tower_curse", Vec2(460.0, 300.0));
     BossAI::_execute(*battle, *b);
     EXPECT_FALSE(aura->has_debuff("chain"));
-    EXPECT_DOUBLE_EQ(num(*b, "shield"), 0.12 * b->max_hp);
-    EXPECT_EQ(num(*b, "shield_t"), 4.0);
+    EXPECT_DOUBLE_EQ(b->boss->shield, 0.12 * b->max_hp);
+    EXPECT_EQ(b->boss->shield_t, 4.0);
 }
 
 TEST_F(BossBattleTest, ACurseLaidAgainShowsNoTextAndKeepsTheLongerTime) {
@@ -252,7 +252,7 @@ TEST_F(BossBattleTest, TheBatsFearTowersAlongTheirStretchOfPath) {
     Tower* behind = tower("tower_archer", Vec2(360.0, 300.0 - 131.0));
     BossAI::_execute(*battle, *b);
     EXPECT_TRUE(b->untargetable);
-    EXPECT_EQ(num(*b, "hide_t"), 1.5);
+    EXPECT_EQ(b->boss->hide_t, 1.5);
     EXPECT_TRUE(start_side->has_debuff("fear"));
     EXPECT_TRUE(end_side->has_debuff("fear"));
     EXPECT_FALSE(beyond->has_debuff("fear"));
@@ -377,7 +377,7 @@ TEST_F(BossBattleTest, RebuildFailsWhileBurning) {
     EXPECT_TRUE(t->has_debuff("nano")) << "the curse follows either way";
 
     // The infected tower's hits heal the boss instead.
-    b->boss["thr"] = 3;
+    b->boss->thr = 3;
     EXPECT_EQ(BossAI::on_hit(*battle, *b, 40.0, t), 0.0);
     EXPECT_DOUBLE_EQ(b->hp, 0.5 * b->max_hp + 20.0);
 
@@ -389,10 +389,10 @@ TEST_F(BossBattleTest, RebuildFailsWhileBurning) {
 TEST_F(BossBattleTest, TheWardCutsHitsAndDazzlesTheTowersThatFireIntoIt) {
     start();
     Enemy* b = risen("enemy_cosmic_boss", 300.0);
-    b->boss["thr"] = 3;
+    b->boss->thr = 3;
     Tower* t = tower("tower_archer", Vec2(460.0, 300.0));
     BossAI::_execute(*battle, *b);
-    EXPECT_EQ(num(*b, "ward_t"), 3.0);
+    EXPECT_EQ(b->boss->ward_t, 3.0);
     EXPECT_DOUBLE_EQ(BossAI::on_hit(*battle, *b, 100.0, t), 30.0);
     EXPECT_TRUE(t->has_debuff("dazzle"));
 }
@@ -401,10 +401,10 @@ TEST_F(BossBattleTest, ABossThatDiesDuringItsWindUpNeverCasts) {
     start();
     Enemy* b = risen("enemy_ai_boss", 300.0);
     Tower* t = tower("tower_archer", Vec2(460.0, 300.0));
-    b->boss["force"] = 1;
-    b->boss["thr"] = 3;
+    b->boss->force = 1;
+    b->boss->thr = 3;
     battle->step(STEP);
-    ASSERT_GT(num(*b, "cast"), 0.0);
+    ASSERT_GT(b->boss->cast, 0.0);
     battle->damage_enemy(b, 1e9, true);
     ASSERT_FALSE(b->alive);
     battle->step(1.5);

@@ -34,8 +34,6 @@ protected:
     void SetUp() override {
         Log::capture(true);
         ItemDB::clear_cache();
-        BossAI::anti_burst = true;
-        BossAI::tower_curses = true;
         ServicesOptions o;
         o.user_dir = _user.path();
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/bosses/content";
@@ -59,9 +57,9 @@ protected:
     }
 
     // Makes the night's battle (call once per test, after choosing the tier).
-    Battle& start(bool sim = true) {
+    Battle& start(bool sim = true, const BattleOptions& options = {}) {
         _tree = std::make_unique<Tree>();
-        auto made = std::make_unique<Battle>();
+        auto made = std::make_unique<Battle>(options);
         made->sim_mode = sim;
         battle = made.get();
         _tree->set_root(std::move(made));
@@ -79,7 +77,9 @@ protected:
     // A boss past its rise and its first cast, ready for the rules of a walking boss.
     Enemy* risen(const std::string& id, double at = 300.0) {
         Enemy* e = spawn(id, at);
-        e->boss["rise"] = 0.0;
+        if (e && e->boss) {
+            e->boss->rise = 0.0;
+        }
         e->untargetable = false;
         return e;
     }
@@ -126,9 +126,6 @@ protected:
         const auto& ts = battle->fx->texts();
         return static_cast<int>(std::count_if(ts.begin(), ts.end(), [&](const FxText& x) { return x.label == label; }));
     }
-
-    static double num(const Enemy& e, const char* key) { return json::get_number(e.boss, key); }
-    static int whole(const Enemy& e, const char* key) { return json::get_int32(e.boss, key); }
 
     Battle* battle = nullptr;
     TempDir _user;

@@ -15,11 +15,11 @@ TEST(FxLayerTest, AFullEffectsListDropsItsOldestRecordOfAnyType) {
     fx.soul(Vec2(1, 1), Color{1, 1, 1, 1});
     fx.sparks(Vec2(0, 0), Color{1, 1, 1, 1}, static_cast<int>(FxLayer::MAX_EFFECTS) - 1);
     ASSERT_EQ(fx.effects().size(), FxLayer::MAX_EFFECTS);
-    EXPECT_EQ(fx.effects().front().type, "soul");
+    EXPECT_EQ(fx.effects().front().type, FxType::Soul);
     fx.burst(Vec2(0, 0), Color{1, 0, 0, 1});
     EXPECT_EQ(fx.effects().size(), FxLayer::MAX_EFFECTS);
-    EXPECT_EQ(fx.effects().front().type, "spark");
-    EXPECT_EQ(fx.effects().back().type, "ring");
+    EXPECT_EQ(fx.effects().front().type, FxType::Spark);
+    EXPECT_EQ(fx.effects().back().type, FxType::Ring);
 }
 
 // Records run out wherever they stand in the list; the rest keep their order, whichever end they close up toward.

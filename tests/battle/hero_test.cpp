@@ -8,7 +8,7 @@
 
 namespace {
 
-int records_of(const Battle& b, const std::string& type) {
+int records_of(const Battle& b, FxType type) {
     const auto& fx = b.fx->effects();
     return static_cast<int>(std::count_if(fx.begin(), fx.end(), [&](const EffectRecord& r) { return r.type == type; }));
 }
@@ -81,13 +81,13 @@ TEST_F(HeroTest, StormStrikesAtMostItsTargetsHighestHitPointsFirst) {
     c->hp = 500.0;
     double dmg = Heroes::storm_damage(2) * battle->hp_scale;
     ASSERT_TRUE(battle->cast_hero());
-    EXPECT_EQ(records_of(*battle, "sky_beam"), 3) << "one bolt per enemy, no more";
+    EXPECT_EQ(records_of(*battle, FxType::SkyBeam), 3) << "one bolt per enemy, no more";
     EXPECT_DOUBLE_EQ(a->hp, 300.0 - dmg);
     EXPECT_DOUBLE_EQ(b->hp, 900.0 - dmg);
     EXPECT_DOUBLE_EQ(c->hp, 500.0 - dmg);
     // The first bolt falls on the enemy with the most hit points.
     for (const EffectRecord& r : battle->fx->effects()) {
-        if (r.type == "sky_beam") {
+        if (r.type == FxType::SkyBeam) {
             EXPECT_EQ(r.pos, b->position);
             break;
         }
@@ -120,7 +120,7 @@ TEST_F(HeroTest, OutsideSimModeTheStormBoltsLandLaterAndSpareADeadTarget) {
     weak->hp = 400.0;
     ASSERT_TRUE(battle->cast_hero());
     EXPECT_EQ(strong->hp, 800.0) << "nothing lands within the cast";
-    EXPECT_EQ(records_of(*battle, "sky_beam"), 0);
+    EXPECT_EQ(records_of(*battle, FxType::SkyBeam), 0);
 
     _tree->timers().step(0.12);
     EXPECT_LT(strong->hp, 800.0) << "the strongest is struck first, after 0.1 s";
@@ -129,7 +129,7 @@ TEST_F(HeroTest, OutsideSimModeTheStormBoltsLandLaterAndSpareADeadTarget) {
     battle->damage_enemy(weak, 1e6, true);
     ASSERT_FALSE(weak->alive);
     _tree->timers().step(0.1);
-    EXPECT_EQ(records_of(*battle, "sky_beam"), 2) << "the bolt still shows";
+    EXPECT_EQ(records_of(*battle, FxType::SkyBeam), 2) << "the bolt still shows";
 }
 
 TEST_F(HeroTest, FrostSlowsABossByHalfAndEveryOtherEnemyBy95PercentForTheSameTime) {
@@ -165,7 +165,7 @@ TEST_F(HeroTest, PyroBurnsEveryEnemyAndDropsBetweenSixAndSixteenMeteors) {
             es.push_back(spawn("enemy_ghoul", 20.0 + 20.0 * i));
         }
         ASSERT_TRUE(battle->cast_hero());
-        EXPECT_EQ(records_of(*battle, "meteor"), c.meteors) << c.enemies << " enemies";
+        EXPECT_EQ(records_of(*battle, FxType::Meteor), c.meteors) << c.enemies << " enemies";
         for (Enemy* e : es) {
             EXPECT_TRUE(e->is_burning());
             EXPECT_DOUBLE_EQ(e->burn_dps, Heroes::pyro_dps(4) * battle->hp_scale);
