@@ -188,7 +188,7 @@ std::string BossAI::passive_id(const Enemy* enemy) {
     return std::string(kit(enemy->data->id).passive);
 }
 
-Vec2 BossAI::_feet(const Enemy& enemy) {
+Vec2 BossAI::feet(const Enemy& enemy) {
     return enemy.position + Vec2(0.0, 0.6 * enemy.body_radius());
 }
 

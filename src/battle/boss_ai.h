@@ -150,7 +150,7 @@ public:
     // The kit's passive id; "" for no enemy or one without a kit.
     static std::string passive_id(const Enemy* enemy);
     // Where ground rings and warnings of a boss are centred.
-    static Vec2 _feet(const Enemy& enemy);
+    static Vec2 feet(const Enemy& enemy);
     // A fresh boss state for a boss of that maximum hit points at the current tier.
     static BossState new_state(double max_hp);
     // The rows of a passive id and of a skill id, or null.
@@ -173,34 +173,34 @@ public:
     // After each blow of a boss at a wall.
     static void on_wall_hit(Battle& battle, Enemy& enemy);
     // The full cooldown: the kit's, shortened while enraged, times the tier's factor.
-    static double _cd(const BossKit& kit, const Enemy& enemy);
+    static double cd(const BossKit& kit, const Enemy& enemy);
     // A living pumpkin king stands near the enemy.
-    static bool _king_near(const Battle& battle, const Enemy& enemy);
-    static void _begin_cast(Battle& battle, Enemy& enemy);
+    static bool king_near(const Battle& battle, const Enemy& enemy);
+    static void begin_cast(Battle& battle, Enemy& enemy);
 
     // ---- skills ----
     // The skill, then the tower curse, then the battle hears the cast is over.
-    static void _execute(Battle& battle, Enemy& boss);
-    static void _resurface(Battle& battle, Enemy& boss);
-    static void _dash(Battle& battle, Enemy& boss, double distance);
-    static void _stun_area(Battle& battle, Vec2 point, double radius, double seconds, Color color);
-    static void _spawn_near(Battle& battle, Enemy& boss, std::string_view id, int count, std::string_view placement);
+    static void execute(Battle& battle, Enemy& boss);
+    static void resurface(Battle& battle, Enemy& boss);
+    static void dash(Battle& battle, Enemy& boss, double distance);
+    static void stun_area(Battle& battle, Vec2 point, double radius, double seconds, Color color);
+    static void spawn_near(Battle& battle, Enemy& boss, std::string_view id, int count, std::string_view placement);
     // The orbital strike on the marked tower, when it still stands.
-    static void _orbital_strike(Battle& battle, Enemy& boss);
-    static void _missile_land(Battle& battle, Enemy& boss);
+    static void orbital_strike(Battle& battle, Enemy& boss);
+    static void missile_land(Battle& battle, Enemy& boss);
 
     // ---- tower curses and pickers ----
-    static void _tower_curse(Battle& battle, Enemy& boss);
+    static void tower_curse(Battle& battle, Enemy& boss);
     // Lays one debuff; nothing when the tower is null or no longer stands.
-    static void _curse(Battle& battle, Tower* tower, std::string_view kind, double seconds);
+    static void curse(Battle& battle, Tower* tower, std::string_view kind, double seconds);
     static constexpr double ANYWHERE = std::numeric_limits<double>::infinity();
-    static std::vector<Tower*> _nearest_towers(const Battle& battle, Vec2 point, int n, double max_dist);
-    static std::vector<Tower*> _strongest_towers(const Battle& battle, Vec2 point, int n, double max_dist);
+    static std::vector<Tower*> nearest_towers(const Battle& battle, Vec2 point, int n, double max_dist);
+    static std::vector<Tower*> strongest_towers(const Battle& battle, Vec2 point, int n, double max_dist);
     // Draws from the battle's seeded generator.
-    static std::vector<Tower*> _random_towers(Battle& battle, Vec2 point, int n, double max_dist);
-    static Tower* _random_tower(Battle& battle, const Enemy& boss, double max_dist);
+    static std::vector<Tower*> random_towers(Battle& battle, Vec2 point, int n, double max_dist);
+    static Tower* random_tower(Battle& battle, const Enemy& boss, double max_dist);
     // The tower of that node id while it still stands in the battle; null otherwise.
-    static Tower* _tower_by_id(const Battle& battle, uint64_t id);
+    static Tower* tower_by_id(const Battle& battle, uint64_t id);
     // The row of the tower-curse table for a boss id, or null.
     static const TowerCurse* curse_of(std::string_view boss_id);
 };

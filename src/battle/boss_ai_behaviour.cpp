@@ -73,7 +73,7 @@ const std::array<BossPassive, 16> BossAI::PASSIVES = {{
 namespace {
 
 void ground_ring(Battle& battle, const Enemy& e, Color color, double radius, double dur) {
-    battle.fx->shockwave(BossAI::_feet(e), color, radius, dur, BossAI::GROUND);
+    battle.fx->shockwave(BossAI::feet(e), color, radius, dur, BossAI::GROUND);
 }
 
 double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
@@ -113,7 +113,7 @@ void hive_step(Battle& battle, Enemy& boss, BossState& s, double dt) {
     double hive = s.hive - dt;
     if (hive <= 0.0) {
         hive = HIVE_PERIOD;
-        BossAI::_spawn_near(battle, boss, "enemy_swarm_wasp", 1, "at");
+        BossAI::spawn_near(battle, boss, "enemy_swarm_wasp", 1, "at");
     }
     s.hive = hive;
 }
@@ -178,7 +178,7 @@ void fission_after_hit(Battle& battle, Enemy& boss, BossState& s, double lost) {
     int shed = std::min(static_cast<int>(lost / 0.25), 3);
     while (s.steps < shed) {
         s.steps += 1;
-        BossAI::_spawn_near(battle, boss, "enemy_bio_slime", 1, "at");
+        BossAI::spawn_near(battle, boss, "enemy_bio_slime", 1, "at");
     }
 }
 
@@ -205,7 +205,7 @@ void lava_body_dash(Battle& battle, Enemy& boss, Vec2 from) {
     std::vector<std::pair<int, Tower*>> towers = battle.towers;
     for (auto& [slot, t] : towers) {
         if (distance_to_segment(t->position, from, boss.position) <= 120.0) {
-            BossAI::_curse(battle, t, "heat", 4.0);
+            BossAI::curse(battle, t, "heat", 4.0);
         }
     }
 }
@@ -221,11 +221,11 @@ const BossPassive* BossAI::passive_of(std::string_view passive) {
     return nullptr;
 }
 
-double BossAI::_cd(const BossKit& kit, const Enemy& enemy) {
+double BossAI::cd(const BossKit& kit, const Enemy& enemy) {
     return kit.cd * (enemy.enraged ? ENRAGE_CD : 1.0) * Tiers::boss_cd_mult(ItemDB::current_tier());
 }
 
-bool BossAI::_king_near(const Battle& battle, const Enemy& enemy) {
+bool BossAI::king_near(const Battle& battle, const Enemy& enemy) {
     for (const Enemy* e : battle.enemies) {
         if (e->alive && e->kind_id() == "enemy_hw_pumpkin_king" &&
             e->position.distance_to(enemy.position) < KING_REACH) {
@@ -322,14 +322,14 @@ void BossAI::tick(Battle& battle, Enemy& enemy, double dt) {
         double hide_t = s.hide_t - dt;
         s.hide_t = std::max(0.0, hide_t);
         if (hide_t <= 0.0) {
-            _resurface(battle, enemy);
+            resurface(battle, enemy);
         }
     }
     if (s.mark_t > 0.0) {
         double mark_t = s.mark_t - dt;
         s.mark_t = std::max(0.0, mark_t);
         if (mark_t <= 0.0) {
-            _orbital_strike(battle, enemy);
+            orbital_strike(battle, enemy);
             s.mark_tower = 0;
         }
     }
@@ -337,7 +337,7 @@ void BossAI::tick(Battle& battle, Enemy& enemy, double dt) {
         double missile_t = s.missile_t - dt;
         s.missile_t = std::max(0.0, missile_t);
         if (missile_t <= 0.0) {
-            _missile_land(battle, enemy);
+            missile_land(battle, enemy);
         }
     }
 
@@ -349,7 +349,7 @@ void BossAI::tick(Battle& battle, Enemy& enemy, double dt) {
         cast -= dt;
         s.cast = std::max(0.0, cast);
         if (cast <= 0.0) {
-            _execute(battle, enemy);
+            execute(battle, enemy);
         }
         return;
     }
@@ -359,14 +359,14 @@ void BossAI::tick(Battle& battle, Enemy& enemy, double dt) {
     }
     if (s.force > 0) {
         s.force -= 1;
-        s.cd = _cd(k, enemy);
-        _begin_cast(battle, enemy);
+        s.cd = cd(k, enemy);
+        begin_cast(battle, enemy);
         return;
     }
     s.cd -= dt;
     if (s.cd <= 0.0) {
-        s.cd = _cd(k, enemy);
-        _begin_cast(battle, enemy);
+        s.cd = cd(k, enemy);
+        begin_cast(battle, enemy);
     }
 }
 
@@ -374,7 +374,7 @@ double BossAI::on_hit(Battle& battle, Enemy& enemy, double amount, Tower* source
     if (enemy.untargetable) {
         return 0.0;
     }
-    if (enemy.kind_id() == SCARECROW && _king_near(battle, enemy)) {
+    if (enemy.kind_id() == SCARECROW && king_near(battle, enemy)) {
         return 0.0;
     }
     if (!has_kit(enemy) || !enemy.boss) {
@@ -393,7 +393,7 @@ double BossAI::on_hit(Battle& battle, Enemy& enemy, double amount, Tower* source
     if (s.ward_t > 0.0) {
         amount *= 0.3;
         if (source && enemy.kind_id() == "enemy_cosmic_boss") {
-            _curse(battle, source, "dazzle", 4.0);
+            curse(battle, source, "dazzle", 4.0);
         }
     }
 
@@ -498,7 +498,7 @@ void BossAI::on_wall_hit(Battle& battle, Enemy& enemy) {
     }
 }
 
-void BossAI::_begin_cast(Battle& battle, Enemy& enemy) {
+void BossAI::begin_cast(Battle& battle, Enemy& enemy) {
     const BossKit& k = kit(enemy.kind_id());
     BossState& s = *enemy.boss;
     s.cast = CAST_TIME;
@@ -510,7 +510,7 @@ void BossAI::_begin_cast(Battle& battle, Enemy& enemy) {
     double r = upright ? (skill->warning > 0.0 ? skill->warning : k.radius) : 2.4 * enemy.body_radius();
 
     if (skill && skill->at_tower) {
-        Tower* tower = _random_tower(battle, enemy, MISSILE_REACH);
+        Tower* tower = random_tower(battle, enemy, MISSILE_REACH);
         if (!tower) {
             // Dropped without a word: the boss walks on and tries again shortly. An owed cast is not given back.
             s.cast = 0.0;
@@ -524,7 +524,7 @@ void BossAI::_begin_cast(Battle& battle, Enemy& enemy) {
     if (upright) {
         battle.fx->warning(target, r, CAST_TIME, CAST_WARNING, 1.0);
     } else {
-        battle.fx->warning(_feet(enemy), r, CAST_TIME, CAST_WARNING, GROUND);
+        battle.fx->warning(feet(enemy), r, CAST_TIME, CAST_WARNING, GROUND);
     }
     battle.boss_event(enemy, Loc::t(k.skill_name), CAST_TITLE);
     if (Sfx* sfx = Sfx::get()) {

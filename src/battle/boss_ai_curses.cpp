@@ -49,7 +49,7 @@ const TowerCurse* BossAI::curse_of(std::string_view boss_id) {
     return nullptr;
 }
 
-void BossAI::_tower_curse(Battle& battle, Enemy& boss) {
+void BossAI::tower_curse(Battle& battle, Enemy& boss) {
     const TowerCurse* row = curse_of(boss.kind_id());
     if (!row || !battle.options().tower_curses) {
         return;
@@ -64,16 +64,16 @@ void BossAI::_tower_curse(Battle& battle, Enemy& boss) {
     std::vector<Tower*> picked;
     switch (row->pick) {
     case CursePick::STRONGEST:
-        picked = _strongest_towers(battle, at, row->count, row->reach);
+        picked = strongest_towers(battle, at, row->count, row->reach);
         break;
     case CursePick::NEAREST:
-        picked = _nearest_towers(battle, at, row->count, row->reach);
+        picked = nearest_towers(battle, at, row->count, row->reach);
         break;
     case CursePick::RANDOM:
-        picked = _random_towers(battle, at, row->count, row->reach);
+        picked = random_towers(battle, at, row->count, row->reach);
         break;
     case CursePick::MARK: {
-        std::vector<Tower*> one = _random_towers(battle, at, 1, row->reach);
+        std::vector<Tower*> one = random_towers(battle, at, 1, row->reach);
         if (one.empty()) {
             return;
         }
@@ -118,12 +118,12 @@ void BossAI::_tower_curse(Battle& battle, Enemy& boss) {
             battle.fx->burst(t->position + Vec2(0.0, -30.0), Color{0.5, 1.0, 0.4}, 60.0, 0.4);
             battle.fx->smoke(t->position, Color{0.4, 0.8, 0.3}, 6, 30.0, 0.7);
         }
-        _curse(battle, t, row->debuff, row->seconds);
+        curse(battle, t, row->debuff, row->seconds);
     }
 }
 
-void BossAI::_curse(Battle& battle, Tower* tower, std::string_view kind, double seconds) {
-    if (!battle.options().tower_curses || !tower || !_tower_by_id(battle, tower->id())) {
+void BossAI::curse(Battle& battle, Tower* tower, std::string_view kind, double seconds) {
+    if (!battle.options().tower_curses || !tower || !tower_by_id(battle, tower->id())) {
         return;
     }
     bool first = !tower->has_debuff(kind);
@@ -136,7 +136,7 @@ void BossAI::_curse(Battle& battle, Tower* tower, std::string_view kind, double 
     }
 }
 
-std::vector<Tower*> BossAI::_nearest_towers(const Battle& battle, Vec2 point, int n, double max_dist) {
+std::vector<Tower*> BossAI::nearest_towers(const Battle& battle, Vec2 point, int n, double max_dist) {
     std::vector<std::pair<double, Tower*>> near;
     for (const auto& [slot, t] : battle.towers) {
         double d = t->position.distance_to(point);
@@ -156,9 +156,9 @@ std::vector<Tower*> BossAI::_nearest_towers(const Battle& battle, Vec2 point, in
     return out;
 }
 
-std::vector<Tower*> BossAI::_strongest_towers(const Battle& battle, Vec2 point, int n, double max_dist) {
+std::vector<Tower*> BossAI::strongest_towers(const Battle& battle, Vec2 point, int n, double max_dist) {
     std::vector<std::pair<double, Tower*>> strong;
-    for (Tower* t : _nearest_towers(battle, point, ALL, max_dist)) {
+    for (Tower* t : nearest_towers(battle, point, ALL, max_dist)) {
         if (t->data && t->data->is_aura()) {
             continue;
         }
@@ -175,8 +175,8 @@ std::vector<Tower*> BossAI::_strongest_towers(const Battle& battle, Vec2 point, 
     return out;
 }
 
-std::vector<Tower*> BossAI::_random_towers(Battle& battle, Vec2 point, int n, double max_dist) {
-    std::vector<Tower*> left = _nearest_towers(battle, point, ALL, max_dist);
+std::vector<Tower*> BossAI::random_towers(Battle& battle, Vec2 point, int n, double max_dist) {
+    std::vector<Tower*> left = nearest_towers(battle, point, ALL, max_dist);
     std::vector<Tower*> out;
     for (int i = 0; i < n && !left.empty(); ++i) {
         size_t at = battle.rng.next_u32() % left.size();
@@ -186,15 +186,15 @@ std::vector<Tower*> BossAI::_random_towers(Battle& battle, Vec2 point, int n, do
     return out;
 }
 
-Tower* BossAI::_random_tower(Battle& battle, const Enemy& boss, double max_dist) {
-    std::vector<Tower*> near = _nearest_towers(battle, boss.position, ALL, max_dist);
+Tower* BossAI::random_tower(Battle& battle, const Enemy& boss, double max_dist) {
+    std::vector<Tower*> near = nearest_towers(battle, boss.position, ALL, max_dist);
     if (near.empty()) {
         return nullptr;
     }
     return near[battle.rng.next_u32() % near.size()];
 }
 
-Tower* BossAI::_tower_by_id(const Battle& battle, uint64_t id) {
+Tower* BossAI::tower_by_id(const Battle& battle, uint64_t id) {
     if (id == 0) {
         return nullptr;
     }

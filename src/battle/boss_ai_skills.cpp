@@ -64,7 +64,7 @@ const std::array<BossSkill, 13> BossAI::SKILLS = {{
 namespace {
 
 void ground_ring(Battle& battle, const Enemy& e, Color color, double radius, double dur) {
-    battle.fx->shockwave(BossAI::_feet(e), color, radius, dur, BossAI::GROUND);
+    battle.fx->shockwave(BossAI::feet(e), color, radius, dur, BossAI::GROUND);
 }
 
 Color kind_color(const Enemy& e) {
@@ -113,7 +113,7 @@ void devour(Battle& battle, Enemy& boss, const BossKit&) {
 }
 
 void summon(Battle& battle, Enemy& boss, const BossKit& k) {
-    BossAI::_spawn_near(battle, boss, k.summon.id, k.summon.count, k.summon.placement);
+    BossAI::spawn_near(battle, boss, k.summon.id, k.summon.count, k.summon.placement);
     ground_ring(battle, boss, kind_color(boss).lightened(0.3), 140.0, 0.45);
 }
 
@@ -126,7 +126,7 @@ void hide(Battle& battle, Enemy& boss, const BossKit& k) {
     double hide_t = k.hide;
     boss.boss->hide_t = hide_t;
     if (hide_t <= 0.0) {
-        BossAI::_dash(battle, boss, k.dash);
+        BossAI::dash(battle, boss, k.dash);
         return;
     }
     boss.untargetable = true;
@@ -146,14 +146,14 @@ void hide(Battle& battle, Enemy& boss, const BossKit& k) {
 // The tentacles grab the two towers nearest to where the boss came up.
 void dive_surface(Battle& battle, Enemy& boss) {
     battle.fx->painted(boss.position, PaintedArt::find("fx_boss_dive"), 150.0, 0.6);
-    for (Tower* t : BossAI::_nearest_towers(battle, boss.position, 2, 240.0)) {
+    for (Tower* t : BossAI::nearest_towers(battle, boss.position, 2, 240.0)) {
         battle.fx->painted(t->position + Vec2(0.0, -10.0), PaintedArt::find("fx_boss_tentacle"), 120.0, 0.6, UPRIGHT);
-        BossAI::_curse(battle, t, "grab", 2.0);
+        BossAI::curse(battle, t, "grab", 2.0);
     }
 }
 
 void emp(Battle& battle, Enemy& boss, const BossKit& k) {
-    BossAI::_stun_area(battle, boss.position, k.radius, k.stun, STUN_BLUE);
+    BossAI::stun_area(battle, boss.position, k.radius, k.stun, STUN_BLUE);
     battle.fx->painted(boss.position + Vec2(0.0, 10.0), PaintedArt::find("fx_boss_emp"), 2.0 * k.radius, 0.45);
     battle.fx->painted(boss.position + Vec2(0.0, -30.0), PaintedArt::find("fx_attack_zap"), 150.0, 0.4);
 }
@@ -181,7 +181,7 @@ void rebuild(Battle& battle, Enemy& boss, const BossKit&) {
 }
 
 void hack(Battle& battle, Enemy& boss, const BossKit& k) {
-    for (Tower* t : BossAI::_nearest_towers(battle, boss.position, k.count, 260.0)) {
+    for (Tower* t : BossAI::nearest_towers(battle, boss.position, k.count, 260.0)) {
         t->hack_t = 5.0;
         battle.fx->bolt({boss.position + Vec2(0.0, -50.0), t->position + Vec2(0.0, -30.0)}, Color{1.0, 0.3, 0.8});
     }
@@ -207,7 +207,7 @@ void ritual(Battle& battle, Enemy& boss, const BossKit&) {
 }
 
 void bite(Battle& battle, Enemy& boss, const BossKit& k) {
-    for (Tower* t : BossAI::_nearest_towers(battle, boss.position, k.count, 260.0)) {
+    for (Tower* t : BossAI::nearest_towers(battle, boss.position, k.count, 260.0)) {
         t->stun_t = std::max(t->stun_t, k.stun);
         battle.fx->painted(t->position + Vec2(0.0, -20.0), PaintedArt::find("fx_attack_bite"), 80.0, 0.35, UPRIGHT);
         battle.fx->burst(t->position, Color{1.0, 0.85, 0.5}, 40.0, 0.3);
@@ -226,27 +226,27 @@ const BossSkill* BossAI::skill_of(std::string_view skill) {
     return nullptr;
 }
 
-void BossAI::_execute(Battle& battle, Enemy& boss) {
+void BossAI::execute(Battle& battle, Enemy& boss) {
     const BossKit& k = kit(boss.kind_id());
     const BossSkill* skill = skill_of(k.skill);
     if (skill && skill->execute) {
         skill->execute(battle, boss, k);
     }
-    _tower_curse(battle, boss);
+    tower_curse(battle, boss);
     battle.boss_cast_done(boss);
 }
 
-void BossAI::_resurface(Battle& battle, Enemy& boss) {
+void BossAI::resurface(Battle& battle, Enemy& boss) {
     const BossKit& k = kit(boss.kind_id());
     boss.untargetable = false;
-    _dash(battle, boss, k.dash);
+    dash(battle, boss, k.dash);
     const BossSkill* skill = skill_of(k.skill);
     if (skill && skill->surface) {
         skill->surface(battle, boss);
     }
 }
 
-void BossAI::_dash(Battle& battle, Enemy& boss, double distance) {
+void BossAI::dash(Battle& battle, Enemy& boss, double distance) {
     Vec2 from = boss.position;
     // A boss already nearer the end than the gap is set back to it; a path shorter than the gap keeps it at 0.
     boss.progress = std::max(0.0, std::min(boss.progress + distance, boss.path_length - DASH_END_GAP));
@@ -259,7 +259,7 @@ void BossAI::_dash(Battle& battle, Enemy& boss, double distance) {
     battle.shake(5.0);
 }
 
-void BossAI::_stun_area(Battle& battle, Vec2 point, double radius, double seconds, Color color) {
+void BossAI::stun_area(Battle& battle, Vec2 point, double radius, double seconds, Color color) {
     battle.fx->shockwave(point, color, radius, 0.45);
     for (auto& [slot, t] : battle.towers) {
         if (t->position.distance_to(point) <= radius) {
@@ -269,7 +269,7 @@ void BossAI::_stun_area(Battle& battle, Vec2 point, double radius, double second
     }
 }
 
-void BossAI::_spawn_near(Battle& battle, Enemy& boss, std::string_view id, int count, std::string_view placement) {
+void BossAI::spawn_near(Battle& battle, Enemy& boss, std::string_view id, int count, std::string_view placement) {
     if (id.empty() || !ItemDB::enemy(id)) {
         return;
     }
@@ -293,9 +293,9 @@ void BossAI::_spawn_near(Battle& battle, Enemy& boss, std::string_view id, int c
     }
 }
 
-void BossAI::_orbital_strike(Battle& battle, Enemy& boss) {
+void BossAI::orbital_strike(Battle& battle, Enemy& boss) {
     BossState& s = *boss.boss;
-    Tower* t = _tower_by_id(battle, s.mark_tower);
+    Tower* t = tower_by_id(battle, s.mark_tower);
     s.mark_tower = 0;
     // A tower sold or destroyed since the mark escapes.
     if (!t) {
@@ -305,16 +305,16 @@ void BossAI::_orbital_strike(Battle& battle, Enemy& boss) {
     battle.fx->painted(t->position + Vec2(0.0, -34.0), PaintedArt::find("fx_boss_orbital"), 160.0, 0.5, UPRIGHT);
     battle.fx->burst(t->position, Color{1.0, 0.35, 0.3}, 70.0, 0.4);
     battle.shake(5.0);
-    _curse(battle, t, "lock", 3.0);
+    curse(battle, t, "lock", 3.0);
 }
 
-void BossAI::_missile_land(Battle& battle, Enemy& boss) {
+void BossAI::missile_land(Battle& battle, Enemy& boss) {
     const BossKit& k = kit(boss.kind_id());
     // The impact falls on the point, whether or not the aimed tower still stands.
     Vec2 at = boss.boss->missile_at.value_or(boss.position);
     battle.fx->burst(at, Color{1.0, 0.6, 0.3}, 80.0, 0.4);
     battle.fx->chunks(at, Color{0.5, 0.45, 0.4}, 8, 260.0);
     battle.fx->painted(at, PaintedArt::find("fx_attack_smash"), 110.0, 0.35);
-    _stun_area(battle, at, k.radius, k.stun, STUN_BLUE);
+    stun_area(battle, at, k.radius, k.stun, STUN_BLUE);
     battle.shake(6.0);
 }

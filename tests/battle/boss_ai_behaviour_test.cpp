@@ -52,7 +52,7 @@ TEST_F(BossBattleTest, EnrageComesBelowHalfOrBelowSeventyPercentForAnElite) {
         EXPECT_EQ(b->enraged, c.enraged) << "elite " << c.elite << " at " << c.fraction;
         if (c.enraged) {
             EXPECT_DOUBLE_EQ(b->boss->speed, BossAI::ENRAGE_SPEED);
-            EXPECT_DOUBLE_EQ(BossAI::_cd(BossAI::kit("enemy_ai_boss"), *b), 12.0 * 0.75);
+            EXPECT_DOUBLE_EQ(BossAI::cd(BossAI::kit("enemy_ai_boss"), *b), 12.0 * 0.75);
         }
     }
 }
@@ -62,7 +62,7 @@ TEST_F(BossBattleTest, EnragedCooldownCarriesTheTierFactor) {
     start();
     Enemy* b = risen("enemy_sk_orochi");
     b->enraged = true;
-    EXPECT_DOUBLE_EQ(BossAI::_cd(BossAI::kit("enemy_sk_orochi"), *b), 11.0 * 0.75 * Tiers::boss_cd_mult(2));
+    EXPECT_DOUBLE_EQ(BossAI::cd(BossAI::kit("enemy_sk_orochi"), *b), 11.0 * 0.75 * Tiers::boss_cd_mult(2));
 }
 
 TEST_F(BossBattleTest, ABigHitStopsOnePointPastTheNextLineAndOwesACast) {

@@ -163,7 +163,7 @@ TEST_F(BossBattleTest, PassivesSetImmunitiesAtSpawn) {
 TEST_F(BossBattleTest, FeetLieBelowTheBodyCentre) {
     start();
     Enemy* b = spawn("enemy_boss", 400.0);
-    Vec2 feet = BossAI::_feet(*b);
+    Vec2 feet = BossAI::feet(*b);
     EXPECT_DOUBLE_EQ(feet.x, b->position.x);
     EXPECT_DOUBLE_EQ(feet.y, b->position.y + 0.6 * 30.0);
 }

@@ -23,13 +23,13 @@ std::vector<double> offsets_of(const Battle& b, const std::string& id) {
 TEST_F(BossBattleTest, SummonsStandWhereTheirPlacementSays) {
     start();
     Enemy* b = risen("enemy_swarm_boss", 500.0);
-    BossAI::_spawn_near(*battle, *b, "enemy_swarm_wasp", 6, "at");
+    BossAI::spawn_near(*battle, *b, "enemy_swarm_wasp", 6, "at");
     EXPECT_EQ(offsets_of(*battle, "enemy_swarm_wasp"), (std::vector<double>{460, 476, 492, 508, 524, 540}));
 
-    BossAI::_spawn_near(*battle, *b, "enemy_hw_scarecrow", 3, "ahead");
+    BossAI::spawn_near(*battle, *b, "enemy_hw_scarecrow", 3, "ahead");
     EXPECT_EQ(offsets_of(*battle, "enemy_hw_scarecrow"), (std::vector<double>{560, 615, 670}));
 
-    BossAI::_spawn_near(*battle, *b, "enemy_orb_trooper", 3, "core");
+    BossAI::spawn_near(*battle, *b, "enemy_orb_trooper", 3, "core");
     EXPECT_EQ(offsets_of(*battle, "enemy_orb_trooper"),
               (std::vector<double>{0.72 * ROUTE, 0.72 * ROUTE + 30, 0.72 * ROUTE + 60}));
     for (const Enemy* e : battle->enemies) {
@@ -43,9 +43,9 @@ TEST_F(BossBattleTest, SummonsStandWhereTheirPlacementSays) {
 TEST_F(BossBattleTest, SummonsAreClampedToTheRoute) {
     start();
     Enemy* near_start = risen("enemy_swarm_boss", 10.0);
-    BossAI::_spawn_near(*battle, *near_start, "enemy_swarm_wasp", 6, "at");
+    BossAI::spawn_near(*battle, *near_start, "enemy_swarm_wasp", 6, "at");
     Enemy* near_end = risen("enemy_hw_pumpkin_king", ROUTE - 50.0);
-    BossAI::_spawn_near(*battle, *near_end, "enemy_hw_scarecrow", 3, "ahead");
+    BossAI::spawn_near(*battle, *near_end, "enemy_hw_scarecrow", 3, "ahead");
     for (double o : offsets_of(*battle, "enemy_swarm_wasp")) {
         EXPECT_GE(o, 1.0);
     }
@@ -53,21 +53,21 @@ TEST_F(BossBattleTest, SummonsAreClampedToTheRoute) {
         EXPECT_EQ(o, ROUTE - 40.0);
     }
     size_t before = battle->enemies.size();
-    BossAI::_spawn_near(*battle, *near_end, "enemy_unknown", 3, "at");
+    BossAI::spawn_near(*battle, *near_end, "enemy_unknown", 3, "at");
     EXPECT_EQ(battle->enemies.size(), before) << "an unknown kind makes nothing";
 }
 
 TEST_F(BossBattleTest, TheSummonSkillCallsItsKitsEnemies) {
     start();
     Enemy* b = risen("enemy_bio_boss", 400.0);
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_EQ(count_of("enemy_bio_slime"), 3);
 }
 
 TEST_F(BossBattleTest, AHellBossNearTheEndJumpsBackToSixtyBeforeIt) {
     start();
     Enemy* b = risen("enemy_hell_boss", ROUTE - 30.0);
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_DOUBLE_EQ(b->progress, ROUTE - 60.0);
     EXPECT_DOUBLE_EQ(b->position.y, ROUTE - 60.0);
 }
@@ -79,7 +79,7 @@ TEST_F(BossBattleTest, TheHellDashHeatsTowersAlongItsTrail) {
     Tower* edge = tower("tower_archer", Vec2(360.0 + 120.0, 460.0));
     Tower* past = tower("tower_archer", Vec2(360.0, 460.0 + 125.0));
     Tower* off = tower("tower_archer", Vec2(490.0, 400.0));
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_DOUBLE_EQ(b->progress, 460.0);
     EXPECT_TRUE(beside->has_debuff("heat"));
     EXPECT_TRUE(edge->has_debuff("heat"));
@@ -93,7 +93,7 @@ TEST_F(BossBattleTest, AnOrbitalMarkOnATowerSoldWithinTwoSecondsStrikesNothing) 
     Enemy* b = risen("enemy_orb_boss", 300.0);
     b->boss->cd = 100.0;
     Tower* t = tower("tower_archer", Vec2(460.0, 900.0));
-    BossAI::_tower_curse(*battle, *b);
+    BossAI::tower_curse(*battle, *b);
     EXPECT_EQ(b->boss->mark_t, 2.0);
     sell(t);
     Tower* other = tower("tower_archer", Vec2(460.0, 900.0));
@@ -107,7 +107,7 @@ TEST_F(BossBattleTest, AnOrbitalMarkLocksAStandingTowerAtAnyDistance) {
     Enemy* b = risen("enemy_orb_boss", 100.0);
     b->boss->cd = 100.0;
     Tower* t = tower("tower_archer", Vec2(700.0, 1200.0));
-    BossAI::_tower_curse(*battle, *b);
+    BossAI::tower_curse(*battle, *b);
     tick_bosses(1.9);
     EXPECT_FALSE(t->has_debuff("lock"));
     tick_bosses(0.2);
@@ -142,7 +142,7 @@ TEST_F(BossBattleTest, TheSameSeedPicksTheSameTowers) {
         battle->rng.seed(seed);
         std::vector<int> slots;
         for (int round = 0; round < 5; ++round) {
-            for (Tower* t : BossAI::_random_towers(*battle, on_route(300.0), 2, 360.0)) {
+            for (Tower* t : BossAI::random_towers(*battle, on_route(300.0), 2, 360.0)) {
                 slots.push_back(t->slot);
             }
         }
@@ -159,10 +159,10 @@ TEST_F(BossBattleTest, RandomPicksNeverRepeatATowerAndStopWhenNoneAreLeft) {
     tower("tower_archer", Vec2(460.0, 300.0));
     tower("tower_archer", Vec2(260.0, 300.0));
     tower("tower_archer", Vec2(460.0, 1000.0));
-    std::vector<Tower*> got = BossAI::_random_towers(*battle, on_route(300.0), 5, 200.0);
+    std::vector<Tower*> got = BossAI::random_towers(*battle, on_route(300.0), 5, 200.0);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NE(got[0], got[1]);
-    EXPECT_TRUE(BossAI::_random_towers(*battle, on_route(0.0), 2, 10.0).empty());
+    EXPECT_TRUE(BossAI::random_towers(*battle, on_route(0.0), 2, 10.0).empty());
 }
 
 TEST_F(BossBattleTest, NearestAndStrongestPicksOrderTheirTowers) {
@@ -172,17 +172,17 @@ TEST_F(BossBattleTest, NearestAndStrongestPicksOrderTheirTowers) {
     Tower* close = tower("tower_archer", Vec2(360.0, 300.0 + 100.0));
     Tower* aura = tower("tower_curse", Vec2(360.0, 300.0 + 50.0));
     tower("tower_cannon", Vec2(360.0, 300.0 + 500.0));
-    EXPECT_EQ(BossAI::_nearest_towers(*battle, on_route(300.0), 3, 400.0), (std::vector<Tower*>{aura, close, mid}));
+    EXPECT_EQ(BossAI::nearest_towers(*battle, on_route(300.0), 3, 400.0), (std::vector<Tower*>{aura, close, mid}));
     close->level = 3;
     // damage × rate: archer 14 × 1.4 = 19.6 (level 3: 39.2), cannon 40 × 0.5 = 20; the aura tower is skipped.
-    EXPECT_EQ(BossAI::_strongest_towers(*battle, on_route(300.0), 3, 400.0), (std::vector<Tower*>{close, far, mid}));
+    EXPECT_EQ(BossAI::strongest_towers(*battle, on_route(300.0), 3, 400.0), (std::vector<Tower*>{close, far, mid}));
 }
 
 TEST_F(BossBattleTest, ABossWithOnlyAuraTowersInReachChainsNothing) {
     start();
     Enemy* b = risen("enemy_boss", 300.0);
     Tower* aura = tower("tower_curse", Vec2(460.0, 300.0));
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_FALSE(aura->has_debuff("chain"));
     EXPECT_DOUBLE_EQ(b->boss->shield, 0.12 * b->max_hp);
     EXPECT_EQ(b->boss->shield_t, 4.0);
@@ -191,15 +191,15 @@ TEST_F(BossBattleTest, ABossWithOnlyAuraTowersInReachChainsNothing) {
 TEST_F(BossBattleTest, ACurseLaidAgainShowsNoTextAndKeepsTheLongerTime) {
     start();
     Tower* t = tower("tower_archer", Vec2(460.0, 300.0));
-    BossAI::_curse(*battle, t, "slime", 2.0);
+    BossAI::curse(*battle, t, "slime", 2.0);
     EXPECT_EQ(texts_saying("Dính Nhầy"), 1);
-    BossAI::_curse(*battle, t, "slime", 5.0);
-    BossAI::_curse(*battle, t, "slime", 1.0);
+    BossAI::curse(*battle, t, "slime", 5.0);
+    BossAI::curse(*battle, t, "slime", 1.0);
     EXPECT_EQ(texts_saying("Dính Nhầy"), 1);
     ASSERT_EQ(t->debuffs.size(), 1u);
     EXPECT_EQ(t->debuffs[0].second, 5.0);
     sell(t);
-    BossAI::_curse(*battle, t, "slime", 9.0);
+    BossAI::curse(*battle, t, "slime", 9.0);
     EXPECT_EQ(t->debuffs[0].second, 5.0) << "a tower that left the battle is skipped";
 }
 
@@ -226,7 +226,7 @@ TEST_F(BossBattleTest, EachBossCursesItsOwnTowers) {
         for (int i = 1; i <= 4; ++i) {
             ts.push_back(tower("tower_archer", Vec2(360.0 + 100.0 * i, 300.0)));
         }
-        BossAI::_tower_curse(*battle, *b);
+        BossAI::tower_curse(*battle, *b);
         int n = 0;
         for (size_t i = 0; i < ts.size(); ++i) {
             bool has = ts[i]->has_debuff(c.debuff);
@@ -250,7 +250,7 @@ TEST_F(BossBattleTest, TheBatsFearTowersAlongTheirStretchOfPath) {
     Tower* end_side = tower("tower_archer", Vec2(360.0 + 129.0, 480.0));
     Tower* beyond = tower("tower_archer", Vec2(360.0, 480.0 + 131.0));
     Tower* behind = tower("tower_archer", Vec2(360.0, 300.0 - 131.0));
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_TRUE(b->untargetable);
     EXPECT_EQ(b->boss->hide_t, 1.5);
     EXPECT_TRUE(start_side->has_debuff("fear"));
@@ -265,9 +265,9 @@ TEST_F(BossBattleTest, TheDiveGrabsTheTwoNearestTowersWhenTheBossResurfaces) {
     Tower* a = tower("tower_archer", Vec2(460.0, 440.0));
     Tower* c = tower("tower_archer", Vec2(260.0, 460.0));
     Tower* d = tower("tower_archer", Vec2(560.0, 440.0));
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_FALSE(a->has_debuff("grab"));
-    BossAI::_resurface(*battle, *b);
+    BossAI::resurface(*battle, *b);
     EXPECT_DOUBLE_EQ(b->progress, 440.0);
     EXPECT_TRUE(a->has_debuff("grab"));
     EXPECT_TRUE(c->has_debuff("grab"));
@@ -279,18 +279,18 @@ TEST_F(BossBattleTest, StunsAndHacksReachTheirTowers) {
     Enemy* ai = risen("enemy_ai_boss", 300.0);
     Tower* in = tower("tower_archer", Vec2(360.0 + 170.0, 300.0));
     Tower* out = tower("tower_archer", Vec2(360.0 + 171.0, 300.0));
-    BossAI::_execute(*battle, *ai);
+    BossAI::execute(*battle, *ai);
     EXPECT_EQ(in->stun_t, 3.0);
     EXPECT_EQ(out->stun_t, 0.0);
 
     Enemy* orochi = risen("enemy_sk_orochi", 300.0);
     in->stun_t = 5.0;
-    BossAI::_execute(*battle, *orochi);
+    BossAI::execute(*battle, *orochi);
     EXPECT_EQ(in->stun_t, 5.0) << "a longer stun stays";
     EXPECT_EQ(out->stun_t, 2.5);
 
     Enemy* neon = risen("enemy_neon_boss", 300.0);
-    BossAI::_execute(*battle, *neon);
+    BossAI::execute(*battle, *neon);
     EXPECT_EQ(in->hack_t, 5.0);
     EXPECT_EQ(out->hack_t, 5.0);
 }
@@ -303,7 +303,7 @@ TEST_F(BossBattleTest, ABiteWithNoTowerInReachStillShakes) {
         _tree->frame(0.1);
     }
     ASSERT_EQ(battle->shake_amount(), 0.0);
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_EQ(battle->shake_amount(), 5.0);
 }
 
@@ -318,7 +318,7 @@ TEST_F(BossBattleTest, DevourEatsTheThreeEarliestSmallEnemiesNearby) {
     }
     Enemy* far = spawn("enemy_ghoul", 470.0);
     int kills = json::get_int32(battle->night_stats, "kills");
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_FALSE(small[0]->alive);
     EXPECT_FALSE(small[1]->alive);
     EXPECT_FALSE(small[2]->alive);
@@ -336,7 +336,7 @@ TEST_F(BossBattleTest, DevourNearOnlyBossesEatsNothing) {
     Enemy* b = risen("enemy_zombie_boss", 300.0);
     b->hp = 0.5 * b->max_hp;
     risen("enemy_boss", 320.0);
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_DOUBLE_EQ(b->hp, 0.5 * b->max_hp);
     EXPECT_EQ(battle->enemies.size(), 2u);
 }
@@ -350,7 +350,7 @@ TEST_F(BossBattleTest, TheRitualDrainsAFifthWithoutKillingAndHealsAtMostTenPerce
     Enemy* tiny = spawn("enemy_ghoul", 360.0);
     tiny->hp = 1.1;
     Enemy* far = spawn("enemy_ghoul", 600.0);
-    BossAI::_execute(*battle, *witch);
+    BossAI::execute(*battle, *witch);
     EXPECT_DOUBLE_EQ(weak->hp, 2.4);
     EXPECT_DOUBLE_EQ(tiny->hp, 1.0);
     EXPECT_EQ(weak->haste_t, 4.0);
@@ -361,7 +361,7 @@ TEST_F(BossBattleTest, TheRitualDrainsAFifthWithoutKillingAndHealsAtMostTenPerce
         spawn("enemy_boss", 320.0 + i)->hp = 900.0;
     }
     double before = witch->hp;
-    BossAI::_execute(*battle, *witch);
+    BossAI::execute(*battle, *witch);
     EXPECT_DOUBLE_EQ(witch->hp, before + 0.1 * witch->max_hp) << "the heal is capped at a tenth";
 }
 
@@ -371,7 +371,7 @@ TEST_F(BossBattleTest, RebuildFailsWhileBurning) {
     b->hp = 0.5 * b->max_hp;
     Tower* t = tower("tower_archer", Vec2(460.0, 300.0));
     b->apply_burn(5.0, 3.0);
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_DOUBLE_EQ(b->hp, 0.5 * b->max_hp);
     EXPECT_EQ(texts_saying("Thất bại!"), 1);
     EXPECT_TRUE(t->has_debuff("nano")) << "the curse follows either way";
@@ -382,7 +382,7 @@ TEST_F(BossBattleTest, RebuildFailsWhileBurning) {
     EXPECT_DOUBLE_EQ(b->hp, 0.5 * b->max_hp + 20.0);
 
     b->burn_time = 0.0;
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_DOUBLE_EQ(b->hp, 0.6 * b->max_hp + 20.0);
 }
 
@@ -391,7 +391,7 @@ TEST_F(BossBattleTest, TheWardCutsHitsAndDazzlesTheTowersThatFireIntoIt) {
     Enemy* b = risen("enemy_cosmic_boss", 300.0);
     b->boss->thr = 3;
     Tower* t = tower("tower_archer", Vec2(460.0, 300.0));
-    BossAI::_execute(*battle, *b);
+    BossAI::execute(*battle, *b);
     EXPECT_EQ(b->boss->ward_t, 3.0);
     EXPECT_DOUBLE_EQ(BossAI::on_hit(*battle, *b, 100.0, t), 30.0);
     EXPECT_TRUE(t->has_debuff("dazzle"));
