@@ -29,20 +29,18 @@ Entries& entries(Json& o) {
 void merge_repeated_keys(Json& o) {
     Entries& list = entries(o);
     const size_t n = list.size();
-    if (n < 2) {
+    if (n < 2)
         return;
-    }
     // first[i]: the index of the first entry with the key of entry i.
     std::vector<size_t> first(n);
     std::iota(first.begin(), first.end(), size_t{0});
     bool repeats = false;
     if (n <= SMALL_OBJECT) {
         for (size_t i = 1; i < n; ++i) {
-            for (size_t j = 0; j < i; ++j) {
+            for (size_t j = 0; j < i && first[i] == i; ++j) {
                 if (list[j].first == list[i].first) {
                     first[i] = j;
                     repeats = true;
-                    break;
                 }
             }
         }
@@ -56,9 +54,8 @@ void merge_repeated_keys(Json& o) {
             }
         }
     }
-    if (!repeats) {
+    if (!repeats)
         return;
-    }
     Entries merged;
     std::vector<size_t> slot(n);
     for (size_t i = 0; i < n; ++i) {
@@ -73,17 +70,17 @@ void merge_repeated_keys(Json& o) {
 }
 
 // Builds the parsed value like the library's own reader, except that each key goes at the end of its object
-// unsearched and the object is checked for repeated keys once, when it closes.
+// unsearched and the object is checked for repeated keys once, when it closes. Returning false stops the parse.
 class Builder {
 public:
     Json root;
 
-    bool null() { return put(nullptr) != nullptr; }
-    bool boolean(bool v) { return put(v) != nullptr; }
-    bool number_integer(Json::number_integer_t v) { return put(v) != nullptr; }
-    bool number_unsigned(Json::number_unsigned_t v) { return put(v) != nullptr; }
-    bool number_float(Json::number_float_t v, const std::string& /*text*/) { return put(v) != nullptr; }
-    bool string(std::string& v) { return put(std::move(v)) != nullptr; }
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(Json::number_integer_t v) { return put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(v); }
+    bool number_float(Json::number_float_t v, const std::string& /*text*/) { return put(v); }
+    bool string(std::string& v) { return put(std::move(v)); }
     // JSON text holds no binary values; only the library's binary formats report them.
     bool binary(Json::binary_t& /*v*/) { return false; }
     bool start_object(size_t /*elements*/) { return open(Json::object()); }
@@ -108,9 +105,13 @@ public:
     }
 
 private:
-    // Places a value where the text has reached: the root, the next element of an array or the value of the last
+    bool put(Json v) {
+        place(std::move(v));
+        return true;
+    }
+    // Puts a value where the text has reached: the root, the next element of an array or the value of the last
     // key. Values in open containers never move, since only the innermost one grows.
-    Json* put(Json v) {
+    Json* place(Json v) {
         if (_open.empty()) {
             root = std::move(v);
             return &root;
@@ -124,10 +125,9 @@ private:
         return _slot;
     }
     bool open(Json container) {
-        if (_open.size() >= MAX_DEPTH) {
+        if (_open.size() >= MAX_DEPTH)
             return false;
-        }
-        _open.push_back(put(std::move(container)));
+        _open.push_back(place(std::move(container)));
         return true;
     }
 
