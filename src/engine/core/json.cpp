@@ -18,7 +18,7 @@ using Entries = Object::Container;
 // Copying, writing and destroying a value recurse once per level of nesting: a damaged file of a hundred thousand
 // brackets would overflow the stack, so deeper text is refused. Real records nest a handful of levels.
 constexpr size_t MAX_DEPTH = 256;
-// Objects up to this many keys are checked for repeated keys pair by pair; larger ones through a sorted index.
+// Objects up to this many keys are first checked for repeated keys pair by pair; larger ones through a sorted index.
 constexpr size_t SMALL_OBJECT = 8;
 
 Entries& entries(Json& o) {
@@ -31,27 +31,25 @@ void merge_repeated_keys(Json& o) {
     const size_t n = list.size();
     if (n < 2)
         return;
-    // first[i]: the index of the first entry with the key of entry i.
+    // Most objects are small and have no repeats: they are checked pair by pair, with nothing allocated.
+    if (n <= SMALL_OBJECT) {
+        bool repeats = false;
+        for (size_t i = 1; i < n && !repeats; ++i)
+            for (size_t j = 0; j < i && !repeats; ++j)
+                repeats = list[j].first == list[i].first;
+        if (!repeats)
+            return;
+    }
+    // first[i]: the index of the first entry with the key of entry i, found through the entries sorted by key.
     std::vector<size_t> first(n);
     std::iota(first.begin(), first.end(), size_t{0});
+    std::vector<size_t> order = first;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return list[a].first < list[b].first; });
     bool repeats = false;
-    if (n <= SMALL_OBJECT) {
-        for (size_t i = 1; i < n; ++i) {
-            for (size_t j = 0; j < i && first[i] == i; ++j) {
-                if (list[j].first == list[i].first) {
-                    first[i] = j;
-                    repeats = true;
-                }
-            }
-        }
-    } else {
-        std::vector<size_t> order = first;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return list[a].first < list[b].first; });
-        for (size_t k = 1; k < n; ++k) {
-            if (list[order[k]].first == list[order[k - 1]].first) {
-                first[order[k]] = first[order[k - 1]];
-                repeats = true;
-            }
+    for (size_t k = 1; k < n; ++k) {
+        if (list[order[k]].first == list[order[k - 1]].first) {
+            first[order[k]] = first[order[k - 1]];
+            repeats = true;
         }
     }
     if (!repeats)
