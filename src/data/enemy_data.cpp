@@ -2,13 +2,23 @@
 
 #include "data/record_reader.h"
 
+namespace {
+
+// Values the game can play with; anything outside is a slip of the keyboard, and the field keeps its default. An
+// enemy of no hit points or no speed would die at its spawn or never reach the core.
+constexpr RecordReader::Range MAX_HP{0, 1e9, true};
+constexpr RecordReader::Range MOVE_SPEED{0, 10000, true};
+constexpr RecordReader::Range ARMOR{0, 1e6};
+
+} // namespace
+
 EnemyData EnemyData::from_json(const Json& record, const std::string& where) {
     RecordReader r(record, where);
     EnemyData d;
     d.read_common(r);
-    d.max_hp = r.number("max_hp", d.max_hp);
-    d.move_speed = r.number("move_speed", d.move_speed);
-    d.armor = r.number("armor", d.armor);
+    d.max_hp = r.number("max_hp", d.max_hp, MAX_HP);
+    d.move_speed = r.number("move_speed", d.move_speed, MOVE_SPEED);
+    d.armor = r.number("armor", d.armor, ARMOR);
     d.flying = r.flag("flying", d.flying);
     d.leak_damage = r.integer("leak_damage", d.leak_damage);
     d.reward = r.resources("reward", d.reward);

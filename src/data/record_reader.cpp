@@ -98,6 +98,24 @@ int RecordReader::integer(std::string_view key, int def) const {
     return def;
 }
 
+double RecordReader::number(std::string_view key, double def, const Range& range) const {
+    return _in_range(key, number(key, def), def, range);
+}
+
+int RecordReader::integer(std::string_view key, int def, const Range& range) const {
+    return static_cast<int>(_in_range(key, integer(key, def), def, range));
+}
+
+double RecordReader::_in_range(std::string_view key, double value, double def, const Range& range) const {
+    bool above = range.min_excluded ? value > range.min : value >= range.min;
+    if (above && value <= range.max) {
+        return value;
+    }
+    Log::error_once(fmt("ItemDB: trường '%s' của %s là %s, ngoài khoảng %s%s, %s]; dùng giá trị mặc định %s", key,
+                        _where, value, range.min_excluded ? "(" : "[", range.min, range.max, def));
+    return def;
+}
+
 bool RecordReader::flag(std::string_view key, bool def) const {
     const Json* v = _field(key);
     if (!v) {

@@ -16,6 +16,13 @@
 
 class RecordReader {
 public:
+    // The values a number field may take: from min (or only above it, when min itself is excluded) to max.
+    struct Range {
+        double min;
+        double max;
+        bool min_excluded = false;
+    };
+
     // `where` names the record in reports, e.g. "data/towers/tower_archer.json".
     RecordReader(const Json& record, std::string where);
 
@@ -23,6 +30,9 @@ public:
     double number(std::string_view key, double def) const;
     // Whole numbers arrive as reals too; they truncate toward zero.
     int integer(std::string_view key, int def) const;
+    // The same, but a value outside range is reported and gives def: the game cannot play with it.
+    double number(std::string_view key, double def, const Range& range) const;
+    int integer(std::string_view key, int def, const Range& range) const;
     bool flag(std::string_view key, bool def) const;
     std::string text(std::string_view key, const std::string& def = "") const;
     // A text, or a list of lines joined by newlines.
@@ -47,6 +57,8 @@ public:
 private:
     const Json* _field(std::string_view key) const;
     void _bad(std::string_view key, std::string_view expected) const;
+    // def, or value when it lies in range; the miss is reported.
+    double _in_range(std::string_view key, double value, double def, const Range& range) const;
 
     const Json& _record;
     std::string _where;

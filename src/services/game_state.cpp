@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
+#include "engine/core/saved_file.h"
 #include "loc/loc.h"
 #include "services/event_bus.h"
 #include "services/live_ops.h"
@@ -73,19 +74,33 @@ std::optional<int> key_number(const std::string& key) {
     return value;
 }
 
-std::optional<Json> read_object(const std::string& name) {
-    if (name.empty()) {
+// The JSON object a file holds, or nothing (missing, refused, damaged); the file is left as it is.
+std::optional<Json> read_object(const std::string& name, size_t cap) {
+    std::string text;
+    if (name.empty() || Files::read_user(name, cap, text) != Files::Read::Ok) {
         return std::nullopt;
     }
-    std::optional<std::string> text = Files::read_user(name);
-    if (!text) {
-        return std::nullopt;
-    }
-    std::optional<Json> parsed = json::parse(*text);
+    std::optional<Json> parsed = json::parse(text);
     if (!parsed || !parsed->is_object()) {
         return std::nullopt;
     }
     return parsed;
+}
+
+// The same, but a file that is there and cannot be used is kept as <name>.bad and logged (see SavedFile).
+SavedFile::Load load_object(const std::string& name, size_t cap, SavedFile::Keep keep, Json& out) {
+    if (name.empty()) {
+        return SavedFile::Load::Missing;
+    }
+    auto use = [&](std::string_view text) {
+        std::optional<Json> parsed = json::parse(text);
+        if (!parsed || !parsed->is_object()) {
+            return false;
+        }
+        out = std::move(*parsed);
+        return true;
+    };
+    return SavedFile::load(name, cap, "GameState", use, keep);
 }
 
 std::vector<std::string> known_cards(const Json& list) {
@@ -107,7 +122,10 @@ GameState::GameState(Profile& profile, GameStateOptions options) : _profile(prof
     g_game_state = this;
     ItemDB::set_run(this);
     migrate_legacy_save();
-    set_campaign(json::get_string(load_progress(), "last", "blood_moon"));
+    // Read here with the keeping rules, so that a progress file that cannot be used is set aside at start-up.
+    Json progress = Json::object();
+    load_object(progress_file(), MAX_PROGRESS_BYTES, SavedFile::Keep::Move, progress);
+    set_campaign(json::get_string(progress, "last", "blood_moon"));
     new_game();
 }
 
@@ -775,7 +793,7 @@ bool GameState::has_save(std::string_view cid) const {
 }
 
 Json GameState::peek_save(std::string_view cid) const {
-    std::optional<Json> record = read_object(save_file(cid));
+    std::optional<Json> record = read_object(save_file(cid), MAX_SAVE_BYTES);
     return record ? std::move(*record) : Json::object();
 }
 
@@ -800,23 +818,29 @@ GameState::SaveRead GameState::_read_save(Json& out) const {
     if (!has_save()) {
         return SaveRead::Missing;
     }
-    std::optional<Json> record = read_object(save_file());
-    if (!record) {
+    // The file stays where it is, so the menus offer no continue; the copy kept beside it outlives the next save
+    // of this slot, which replaces the file.
+    Json record;
+    SavedFile::Load load = load_object(save_file(), MAX_SAVE_BYTES, SavedFile::Keep::Copy, record);
+    if (load == SavedFile::Load::Missing) {
+        return SaveRead::Missing;
+    }
+    if (load != SavedFile::Load::Ok) {
         Log::error("File lưu bị hỏng.");
         return SaveRead::Damaged;
     }
-    if (campaign == GameModes::DAILY && json::get_string(*record, "daily_date", "") != GameModes::today()) {
+    if (campaign == GameModes::DAILY && json::get_string(record, "daily_date", "") != GameModes::today()) {
         return SaveRead::StaleDaily;
     }
     // The file is this campaign's slot: loading it as another campaign's run would switch the run there, and the
     // next save would overwrite that campaign's own save.
-    auto named = record->find("campaign");
-    if (named != record->end() && !(named->is_string() && named->get<std::string>() == campaign)) {
+    auto named = record.find("campaign");
+    if (named != record.end() && !(named->is_string() && named->get<std::string>() == campaign)) {
         Log::error_once(fmt("GameState: %s ghi chiến dịch %s; nạp như lượt chơi của '%s'", save_file(),
                             json::dump_compact(*named), campaign));
     }
-    (*record)["campaign"] = campaign;
-    out = std::move(*record);
+    record["campaign"] = campaign;
+    out = std::move(record);
     return SaveRead::Ok;
 }
 
@@ -927,14 +951,17 @@ void GameState::from_dict(const Json& d) {
     }
     towers_map = json::get_string(d, "towers_map", "");
 
+    // Gathered, then merged in one step: setting the keys one by one would search stats once per saved key.
     const Json& saved_stats = json::get_object(d, "stats");
+    Json kept_stats = Json::object();
     for (auto it = saved_stats.begin(); it != saved_stats.end(); ++it) {
         bool counter = std::find(FRESH_COUNTERS.begin(), FRESH_COUNTERS.end(), it.key()) != FRESH_COUNTERS.end();
         if (counter && !it.value().is_number()) {
             continue;
         }
-        stats[it.key()] = it.value();
+        json::append(kept_stats, it.key(), it.value());
     }
+    json::update(stats, std::move(kept_stats));
     pending_report = json::get_object(d, "pending_report");
     buffs = known_cards(json::get_array(d, "buffs"));
     card_offer = known_cards(json::get_array(d, "card_offer"));
@@ -984,7 +1011,7 @@ void GameState::_check_towers_and_walls() {
 // ---- campaign progress ------------------------------------------------------------------------------------------
 
 Json GameState::load_progress() const {
-    std::optional<Json> record = read_object(progress_file());
+    std::optional<Json> record = read_object(progress_file(), MAX_PROGRESS_BYTES);
     return record ? std::move(*record) : Json::object();
 }
 
@@ -1001,22 +1028,11 @@ void GameState::_record_progress(bool victory) {
     if (file.empty()) {
         return;
     }
+    // Every other campaign's best night and victories are in that file: one that cannot be used is kept before
+    // a new one is started, and while it cannot be kept nothing is written over it.
     Json all = Json::object();
-    if (Files::user_exists(file)) {
-        std::optional<Json> record = read_object(file);
-        if (record) {
-            all = std::move(*record);
-        } else {
-            // Every other campaign's best night and victories are in that file: keep it before starting anew.
-            std::string bad = file + ".bad";
-            Files::remove_user(bad);
-            std::string err = Files::rename_user(file, bad);
-            if (!err.empty()) {
-                Log::error(fmt("GameState: %s hỏng và không giữ lại được (%s); chưa ghi tiến độ", file, err));
-                return;
-            }
-            Log::error(fmt("GameState: %s hỏng, đã giữ lại ở %s", file, bad));
-        }
+    if (load_object(file, MAX_PROGRESS_BYTES, SavedFile::Keep::Move, all) == SavedFile::Load::NotKept) {
+        return;
     }
     Json p = all.contains(campaign) && all[campaign].is_object() ? all[campaign] : Json::object();
     p["best"] = std::max<int64_t>(json::get_int(p, "best", 0), std::min(night - 1, max_nights()));

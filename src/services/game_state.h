@@ -7,6 +7,7 @@
 // `walls` and `stats` directly.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -90,6 +91,10 @@ public:
     // Run save of older versions, moved to the first campaign's save at start-up.
     static constexpr std::string_view LEGACY_SAVE = "save_korvelin.json";
     static constexpr std::string_view PROGRESS_FILE = "progress.json";
+    // Larger files are refused as damaged and kept aside: a run save holds some kilobytes, the progress file a
+    // few dozen bytes per campaign.
+    static constexpr size_t MAX_SAVE_BYTES = 4 * 1024 * 1024;
+    static constexpr size_t MAX_PROGRESS_BYTES = 4 * 1024 * 1024;
 
     // Scenes, entered through the scene transition.
     static constexpr std::string_view SCENE_MENU = "scenes/menu/main_menu";

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "data/achievements.h"
 #include "data/game_modes.h"
@@ -14,6 +16,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/saved_file.h"
 #include "engine/core/utf8.h"
 #include "loc/loc.h"
 #include "services/game_state.h"
@@ -80,29 +83,15 @@ bool array_has(const Json& a, std::string_view id) {
                        [&](const Json& v) { return v.is_string() && v.get_ref<const std::string&>() == id; });
 }
 
-// A copy whose objects list their keys in byte order, so the saved file is stable whatever order keys were added.
-Json sorted_copy(const Json& v) {
-    if (v.is_object()) {
-        std::vector<const std::string*> keys;
-        keys.reserve(v.size());
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            keys.push_back(&it.key());
+// The stars of one night table (night number to 0..3 stars); 0 for anything but an object.
+int64_t table_stars(const Json& table) {
+    int64_t sum = 0;
+    if (table.is_object()) {
+        for (const Json& v : table) {
+            sum += std::clamp<int64_t>(json::to_int(v, 0), 0, 3);
         }
-        std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-        Json out = Json::object();
-        for (const std::string* k : keys) {
-            out[*k] = sorted_copy(v[*k]);
-        }
-        return out;
     }
-    if (v.is_array()) {
-        Json out = Json::array();
-        for (const Json& e : v) {
-            out.push_back(sorted_copy(e));
-        }
-        return out;
-    }
-    return v;
+    return sum;
 }
 
 bool is_space(char32_t c) {
@@ -175,32 +164,16 @@ std::string Profile::path() const {
 
 void Profile::load_profile() {
     data = Json::object();
-    std::optional<std::string> text = Files::read_user(FILE_NAME);
-    if (text) {
-        std::optional<Json> parsed = json::parse(*text);
-        if (parsed && parsed->is_object()) {
-            data = std::move(*parsed);
-        } else {
-            _keep_aside(&*text);
+    auto use = [this](std::string_view text) {
+        std::optional<Json> parsed = json::parse(text);
+        if (!parsed || !parsed->is_object()) {
+            return false;
         }
-    } else if (Files::user_exists(FILE_NAME)) {
-        _keep_aside(nullptr);
-    }
+        data = std::move(*parsed);
+        return true;
+    };
+    SavedFile::load(FILE_NAME, MAX_FILE_BYTES, "Profile", use);
     _apply_defaults();
-}
-
-void Profile::_keep_aside(const std::string* text) {
-    // Replaces an older kept copy: the newest damaged file is the one worth looking at.
-    Files::remove_user(BAD_FILE_NAME);
-    std::string err = Files::rename_user(FILE_NAME, BAD_FILE_NAME);
-    if (!err.empty() && text) {
-        err = Files::write_user(BAD_FILE_NAME, *text);
-    }
-    if (err.empty()) {
-        Log::error(fmt("Profile: %s không đọc được, đã giữ lại ở %s; dùng hồ sơ mới", FILE_NAME, BAD_FILE_NAME));
-    } else {
-        Log::error(fmt("Profile: %s không đọc được và không giữ lại được (%s)", FILE_NAME, err));
-    }
 }
 
 void Profile::_apply_defaults() {
@@ -221,31 +194,48 @@ void Profile::_apply_defaults() {
     data["medals"] = std::max<int64_t>(0, json::get_int(data, "medals", 0));
     unlock_skin("classic");
 
-    // Legacy nightmare wins become tier-1 wins.
+    // Legacy nightmare wins become tier-1 wins. Both migrations gather their changes and merge them in one step:
+    // a long list must not search the object once per entry.
     if (data.contains("nightmare_won") && data["nightmare_won"].is_array()) {
         Json& tier_won = data["tier_won"];
+        std::map<std::string, int64_t, std::less<>> won;
+        for (auto it = tier_won.begin(); it != tier_won.end(); ++it) {
+            won.emplace(it.key(), json::to_int(it.value(), 0));
+        }
+        std::set<std::string, std::less<>> seen;
+        Json raised = Json::object();
         for (const Json& v : data["nightmare_won"]) {
             std::string cid = json::to_string(v, "");
-            if (!cid.empty()) {
-                tier_won[cid] = std::max<int64_t>(1, json::get_int(tier_won, cid, 0));
+            if (cid.empty() || !seen.insert(cid).second) {
+                continue;
             }
+            auto old = won.find(cid);
+            json::append(raised, cid, std::max<int64_t>(1, old == won.end() ? 0 : old->second));
         }
+        json::update(tier_won, std::move(raised));
         data.erase("nightmare_won");
     }
 
     // Legacy nightmare stars ("<cid>#nm") move to the tier-1 star key, replacing a table already there.
     Json& stars = data["stars"];
-    std::vector<std::string> legacy;
-    for (auto it = stars.begin(); it != stars.end(); ++it) {
-        if (it.key().ends_with(LEGACY_NM_SUFFIX)) {
-            legacy.push_back(it.key());
-        }
+    bool any_legacy = false;
+    for (auto it = stars.begin(); it != stars.end() && !any_legacy; ++it) {
+        any_legacy = it.key().ends_with(LEGACY_NM_SUFFIX);
     }
-    for (const std::string& old_key : legacy) {
-        std::string cid = old_key.substr(0, old_key.size() - LEGACY_NM_SUFFIX.size());
-        Json table = std::move(stars[old_key]);
-        stars.erase(old_key);
-        stars[star_key(cid, 1)] = std::move(table);
+    if (any_legacy) {
+        Json kept = Json::object();
+        Json moved = Json::object();
+        for (auto it = stars.begin(); it != stars.end(); ++it) {
+            const std::string& key = it.key();
+            if (key.ends_with(LEGACY_NM_SUFFIX)) {
+                json::append(moved, star_key(key.substr(0, key.size() - LEGACY_NM_SUFFIX.size()), 1),
+                             std::move(it.value()));
+            } else {
+                json::append(kept, key, std::move(it.value()));
+            }
+        }
+        json::update(kept, std::move(moved));
+        stars = std::move(kept);
     }
 
     data["skin"] = json::get_string(data, "skin", "auto");
@@ -258,7 +248,7 @@ void Profile::_apply_defaults() {
 }
 
 bool Profile::save() {
-    std::string err = Files::write_user(FILE_NAME, json::dump(sorted_copy(data)));
+    std::string err = Files::write_user(FILE_NAME, json::dump(json::sorted_copy(data)));
     if (!err.empty()) {
         Log::error(fmt("Profile: không lưu được %s: %s", FILE_NAME, err));
     }
@@ -307,18 +297,14 @@ int Profile::night_stars(std::string_view key, int night) const {
 }
 
 int64_t Profile::campaign_stars(std::string_view key) const {
-    int64_t sum = 0;
-    for (const Json& v : json::get_object(json::get_object(data, "stars"), key)) {
-        sum += std::clamp<int64_t>(json::to_int(v, 0), 0, 3);
-    }
-    return sum;
+    return table_stars(json::get_object(json::get_object(data, "stars"), key));
 }
 
 int64_t Profile::total_stars() const {
     int64_t sum = 0;
-    const Json& stars = json::get_object(data, "stars");
-    for (auto it = stars.begin(); it != stars.end(); ++it) {
-        sum = sat_add(sum, campaign_stars(it.key()));
+    // Each table summed where it stands: looking each key up again would search the whole object per key.
+    for (const Json& table : json::get_object(data, "stars")) {
+        sum = sat_add(sum, table_stars(table));
     }
     return sum;
 }

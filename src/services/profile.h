@@ -5,6 +5,7 @@
 // `data` in memory only unless they say that they save; the caller saves.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ public:
     static constexpr std::string_view FILE_NAME = "profile.json";
     // A profile file that could not be read is moved here, so it is never lost silently.
     static constexpr std::string_view BAD_FILE_NAME = "profile.json.bad";
+    // A larger file is refused as damaged: a profile grows by a few bytes a night, to some tens of kilobytes.
+    static constexpr size_t MAX_FILE_BYTES = 8 * 1024 * 1024;
 
     static const std::array<UpgradeRow, 8> UPGRADES;
     // The sanctum's display order (the order of UPGRADES).
@@ -89,8 +92,9 @@ public:
     // ---- store ----
     // Full path of the profile file, for messages and tools.
     std::string path() const;
-    // Reads the file into `data` and applies defaults and migrations. A file that cannot be used is kept aside
-    // as profile.json.bad before the fresh record takes its place.
+    // Reads the file into `data` and applies defaults and migrations. A file that cannot be used (damaged, no
+    // regular file, larger than MAX_FILE_BYTES) is kept aside as profile.json.bad before the fresh record takes
+    // its place.
     void load_profile();
     // Writes `data` (tab-indented, keys sorted) through a temporary file and emits `changed`. False when the file
     // could not be written; the failure is logged.
@@ -209,7 +213,6 @@ private:
     Json _receipt = Json::object();
 
     void _apply_defaults();
-    void _keep_aside(const std::string* text);
     void _queue_note(std::string_view kind, const Json& value);
     bool _avatar_valid(std::string_view value) const;
 };

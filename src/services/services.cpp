@@ -21,6 +21,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     if (!_options.content_dir.empty()) {
         Files::set_content_dir(_options.content_dir);
     }
+    // Before anything reads the folder: what a killed process left half-written is of no use to anybody.
+    Files::remove_stale_temporaries();
     if (_options.fake_clock) {
         Clock::set_fake(true);
         Clock::set_fake_unix(_options.fake_unix);

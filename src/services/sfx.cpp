@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/saved_file.h"
 #include "loc/loc.h"
 
 namespace {
@@ -332,7 +333,9 @@ void Sfx::update(double dt) {
 
 void Sfx::_load_settings(const std::string& system_language) {
     ConfigFile file;
-    if (file.load_user(SETTINGS_FILE)) {
+    // A damaged or refused file is kept aside, so it is reported once and not read again at the next start.
+    auto use = [&](std::string_view text) { return file.parse(text); };
+    if (SavedFile::load(SETTINGS_FILE, ConfigFile::MAX_BYTES, "Sfx", use) == SavedFile::Load::Ok) {
         _sfx_on = file.get_bool("audio", "sfx", true);
         _music_on = file.get_bool("audio", "music", true);
         _battery_saver = file.get_bool("display", "battery_saver", false);

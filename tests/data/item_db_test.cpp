@@ -68,6 +68,38 @@ TEST_F(ItemDBTest, WrongTypedFieldsFallBackToDefaultsAndAreReported) {
     EXPECT_EQ(logged("data/towers/tower_broken.json"), 7);
 }
 
+TEST_F(ItemDBTest, NumbersThePlayCannotUseTakeTheirDefaultsAndAreReported) {
+    const TowerData* t = ItemDB::tower("tower_absurd");
+    ASSERT_NE(t, nullptr);
+    TowerData tower;
+    EXPECT_EQ(t->cost_gold, tower.cost_gold);
+    EXPECT_EQ(t->damage, tower.damage);
+    EXPECT_EQ(t->attack_rate, tower.attack_rate);
+    EXPECT_EQ(t->attack_range, tower.attack_range);
+    EXPECT_EQ(t->projectile_speed, -5.0) << "0 or less is a hit that lands at once";
+    auto lines = Log::take();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "ItemDB: trường 'cost_gold' của data/towers/tower_absurd.json là 2000000000, ngoài khoảng "
+                        "[0, 100000]; dùng giá trị mặc định 50");
+    EXPECT_EQ(lines[3], "ItemDB: trường 'attack_rate' của data/towers/tower_absurd.json là -1, ngoài khoảng "
+                        "(0, 100]; dùng giá trị mặc định 1");
+
+    const EnemyData* e = ItemDB::enemy("enemy_absurd");
+    ASSERT_NE(e, nullptr);
+    EnemyData enemy;
+    EXPECT_EQ(e->max_hp, enemy.max_hp);
+    EXPECT_EQ(e->move_speed, enemy.move_speed);
+    EXPECT_EQ(e->armor, enemy.armor);
+    EXPECT_EQ(logged("data/enemies/enemy_absurd.json"), 3);
+
+    // An aura tower never fires, so a rate of 0 is no fault there.
+    EXPECT_EQ(TowerData::from_json({{"aura_radius", 150.0}, {"attack_rate", 0.0}}, "aura").attack_rate, 0.0);
+    EXPECT_EQ(TowerData::from_json({{"attack_rate", 0.0}}, "fires").attack_rate, 1.0);
+    lines = Log::take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("'attack_rate' của fires là 0"), std::string::npos) << lines[0];
+}
+
 TEST_F(ItemDBTest, EnemyBuildingAndTechRecords) {
     const EnemyData* wraith = ItemDB::enemy("enemy_wraith");
     ASSERT_NE(wraith, nullptr);

@@ -2,7 +2,9 @@
 
 #include "services/game_state_fixture.h"
 
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 #include "data/game_modes.h"
 #include "engine/core/rng.h"
@@ -345,4 +347,106 @@ TEST_F(GameStateTest, TheLegacySaveMovesOnlyWhenTheFirstCampaignHasNone) {
             EXPECT_EQ((*read("save_blood_moon.json"))["night"], 2) << c.name;
         }
     }
+}
+
+TEST_F(GameStateTest, ARunSaveThatCannotBeUsedIsKeptAsBadBeforeTheNextSaveReplacesIt) {
+    namespace fs = std::filesystem;
+    gs().set_campaign("undead");
+    const std::string damaged = "{\"night\": 4, \"hope\"";
+    ASSERT_EQ(Files::write_user("save_undead.json", damaged), "");
+    Log::take();
+    EXPECT_FALSE(gs().load_game());
+    EXPECT_EQ(logged("save_undead.json.bad"), 1);
+    EXPECT_EQ(Files::read_user("save_undead.json.bad"), damaged);
+    EXPECT_TRUE(gs().has_save()) << "the damaged file itself stays in its slot";
+    start_run("undead");
+    EXPECT_EQ(Files::read_user("save_undead.json.bad"), damaged) << "and outlives the save that replaced it";
+
+    // Too large to be read at all: moved, since its text was never taken in.
+    const std::string big = "{\"night\": 4, \"pad\": \"" + std::string(GameState::MAX_SAVE_BYTES, 'x') + "\"}";
+    ASSERT_EQ(Files::write_user("save_undead.json", big), "");
+    Log::take();
+    EXPECT_TRUE(gs().peek_save("undead").empty());
+    EXPECT_TRUE(Log::take().empty()) << "peeking neither logs nor moves";
+    EXPECT_FALSE(gs().load_game());
+    EXPECT_EQ(gs().night, 1);
+    EXPECT_FALSE(gs().has_save());
+    EXPECT_EQ(fs::file_size(_user.file("save_undead.json.bad")), big.size());
+    auto lines = Log::take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "GameState: save_undead.json không dùng được (lớn hơn 4194304 byte); đã giữ lại ở "
+                        "save_undead.json.bad, dùng giá trị mặc định");
+    EXPECT_EQ(lines[1], "File lưu bị hỏng.");
+}
+
+TEST_F(GameStateTest, AProgressFileThatCannotBeReadIsKeptAsideAtStart) {
+    namespace fs = std::filesystem;
+    const std::string file = _user.file("progress.json");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"damaged", [] { ASSERT_EQ(Files::write_user("progress.json", "{\"last\": \"undead\""), ""); },
+         fs::file_type::regular},
+        {"larger than the cap",
+         [] {
+             Json all = {{"last", "undead"}, {"pad", std::string(GameState::MAX_PROGRESS_BYTES, 'x')}};
+             ASSERT_EQ(Files::write_user("progress.json", json::dump(all)), "");
+         },
+         fs::file_type::regular},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _services.reset();
+        fs::remove(file);
+        fs::remove(_user.file("progress.json.bad"));
+        c.make();
+        Log::take();
+        start();
+        EXPECT_EQ(gs().campaign, "blood_moon");
+        EXPECT_EQ(fs::symlink_status(_user.file("progress.json.bad")).type(), c.kept);
+        EXPECT_EQ(logged("progress.json.bad"), 1);
+        start_run("undead");
+        EXPECT_EQ(gs().load_progress()["last"], "undead");
+        EXPECT_EQ(logged("progress.json"), 0);
+    }
+}
+
+TEST_F(GameStateTest, AHundredThousandCampaignsOrStatisticsLoadWhole) {
+    const int n = 100000;
+    Json all = Json::object();
+    Json saved_stats = {{"kills", 7}, {"leaks", "not a number"}};
+    for (int i = 0; i < n; ++i) {
+        json::append(all, "c" + std::to_string(i), Json{{"best", i % 10}});
+        json::append(saved_stats, "extra_" + std::to_string(i), i);
+    }
+    json::append(all, "last", "undead");
+    write("progress.json", all);
+    start();
+    EXPECT_EQ(gs().campaign, "undead");
+    gs().night = 3;
+    ASSERT_TRUE(gs().save_game());
+    Json back = gs().load_progress();
+    EXPECT_EQ(back.size(), static_cast<size_t>(n + 2));
+    EXPECT_EQ(back["c99999"]["best"], 9);
+    EXPECT_EQ(back["undead"]["best"], 2);
+
+    // The statistics on their own, without the large progress file in the way.
+    gs().reset_progress();
+    Json d = gs().to_dict();
+    d["stats"] = std::move(saved_stats);
+    gs().from_dict(d);
+    EXPECT_EQ(gs().stats.size(), static_cast<size_t>(n + 5));
+    EXPECT_EQ(gs().stats.begin().key(), "kills") << "the fresh counters keep their places";
+    EXPECT_EQ(gs().stats["kills"], 7);
+    EXPECT_EQ(gs().stats["leaks"], 0) << "a counter that is no number stays fresh";
+    EXPECT_EQ(json::get_int(gs().stats, "extra_99999", 0), 99999);
+    ASSERT_TRUE(gs().save_game());
+    gs().new_game();
+    ASSERT_TRUE(gs().load_game());
+    EXPECT_EQ(gs().stats.size(), static_cast<size_t>(n + 5));
 }

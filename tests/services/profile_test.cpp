@@ -1,6 +1,8 @@
 // The profile store: loading with defaults and migrations, damaged files kept aside, saving and resetting.
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 #include "services/profile_fixture.h"
 
@@ -47,6 +49,74 @@ TEST_F(ProfileTest, UnusableFileLoadsFreshAndIsKeptAside) {
         EXPECT_FALSE(Files::user_exists("profile.json"));
         EXPECT_EQ(profile_log().size(), 1u);
     }
+}
+
+TEST_F(ProfileTest, RefusedFilesLoadFreshWithoutBeingReadAndAreKeptAside) {
+    namespace fs = std::filesystem;
+    const std::string file = _user.file("profile.json");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"larger than the cap",
+         [&] {
+             // A profile that would load but for its size.
+             std::string text = "{\"medals\": 5, \"pad\": \"" + std::string(Profile::MAX_FILE_BYTES, 'x') + "\"}";
+             ASSERT_EQ(Files::write_user("profile.json", text), "");
+         },
+         fs::file_type::regular},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _services.reset();
+        fs::remove(file);
+        fs::remove(_user.file("profile.json.bad"));
+        c.make();
+        start();
+        expect_fresh(p());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        EXPECT_EQ(fs::symlink_status(_user.file("profile.json.bad")).type(), c.kept);
+        if (c.kept == fs::file_type::regular) {
+            EXPECT_GT(fs::file_size(_user.file("profile.json.bad")), Profile::MAX_FILE_BYTES);
+        }
+        EXPECT_EQ(profile_log().size(), 1u);
+        // Nothing is left to complain about at the next start.
+        start();
+        EXPECT_TRUE(profile_log().empty());
+    }
+}
+
+TEST_F(ProfileTest, AHundredThousandKeysLoadWholeAndMigrate) {
+    const int n = 100000;
+    Json kills = Json::object();
+    Json stars = Json::object();
+    Json won = Json::array();
+    for (int i = n - 1; i >= 0; --i) {
+        std::string id = "c" + std::to_string(i);
+        json::append(kills, "enemy_" + std::to_string(i), i);
+        // Half the star tables under the legacy nightmare key, half under the current one.
+        json::append(stars, i % 2 ? id + "#nm" : id, Json{{"1", 3}});
+        won.push_back(id);
+    }
+    Json record = Json::object();
+    json::append(record, "kills", std::move(kills));
+    json::append(record, "stars", std::move(stars));
+    json::append(record, "nightmare_won", std::move(won));
+    load_json(record);
+
+    EXPECT_TRUE(profile_log().empty());
+    EXPECT_EQ(p().data["kills"].size(), static_cast<size_t>(n));
+    EXPECT_EQ(json::get_int(p().data["kills"], "enemy_4242", 0), 4242);
+    EXPECT_EQ(p().data["stars"].size(), static_cast<size_t>(n));
+    EXPECT_EQ(p().tier_stars("c4243", 1), 3) << "a legacy table moved to the tier-1 key";
+    EXPECT_EQ(p().tier_stars("c4242", 0), 3);
+    EXPECT_EQ(p().total_stars(), 3 * n);
+    EXPECT_EQ(p().data["tier_won"].size(), static_cast<size_t>(n));
+    EXPECT_EQ(p().max_tier_won("c77"), 1);
 }
 
 TEST_F(ProfileTest, NewerDamagedFileReplacesOlderKeptCopy) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "data/enemy_data.h"
@@ -346,6 +348,59 @@ TEST_F(SfxTest, DamagedOrPartialSettingsFallBackToDefaults) {
         EXPECT_EQ(sfx.battery_saver(), c.battery) << c.name;
         EXPECT_EQ(Loc::lang(), c.lang) << c.name;
     }
+}
+
+TEST_F(SfxTest, SettingsThatCannotBeUsedAreKeptAsideAndReportedOnce) {
+    namespace fs = std::filesystem;
+    const std::string file = _user.file(Sfx::SETTINGS_FILE);
+    const std::string bad = file + ".bad";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"damaged", [&] { write_settings("[audio\nsfx=false\n"); }, fs::file_type::regular},
+        {"larger than the cap",
+         [&] { write_settings("[audio]\nsfx=false\n; " + std::string(ConfigFile::MAX_BYTES, 'x') + "\n"); },
+         fs::file_type::regular},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, fs::file_type::symlink},
+    };
+    auto settings_lines = [] {
+        std::vector<std::string> lines = Log::take();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("settings.cfg") != std::string::npos; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _sfx.reset();
+        fs::remove(file);
+        fs::remove(bad);
+        c.make();
+        Log::take();
+        Loc::reset();
+        Sfx& sfx = make("en");
+        EXPECT_TRUE(sfx.sfx_on());
+        EXPECT_EQ(Loc::lang(), "en");
+        EXPECT_EQ(settings_lines(), 1);
+        EXPECT_EQ(fs::symlink_status(bad).type(), c.kept);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        make("en");
+        EXPECT_EQ(settings_lines(), 0) << "not read, nor reported, again";
+    }
+}
+
+TEST_F(SfxTest, AHundredThousandSettingsKeysStillApply) {
+    std::string text = "[audio]\n";
+    for (int i = 0; i < 100000; ++i) {
+        text += "k" + std::to_string(i) + "=1\n";
+    }
+    write_settings(text + "sfx=false\n[display]\nbattery_saver=true\n");
+    Sfx& sfx = make();
+    EXPECT_FALSE(sfx.sfx_on());
+    EXPECT_TRUE(sfx.battery_saver());
+    EXPECT_TRUE(std::filesystem::exists(_user.file(Sfx::SETTINGS_FILE)));
 }
 
 TEST_F(SfxTest, UnwritableSettingsStillApplyForThisRun) {

@@ -61,6 +61,21 @@ const BrokenCase BROKEN[] = {
       "data/tech/tech_frost.json: unlocks 'tower_frost', but that tower's required_tech is 'tech_flame'",
       // The name written decomposed (NFD), as some editors save it.
       "data/towers/tower_cannon.json: \"Đa\xcc\xa3i Pha\xcc\x81o\" is not NFC UTF-8"}},
+    {"value_ranges",
+     {"data/towers/tower_gatling.json: ItemDB: trường 'cost_gold' của data/towers/tower_gatling.json là -10, ngoài "
+      "khoảng [0, 100000]; dùng giá trị mặc định 50",
+      "data/towers/tower_gatling.json: ItemDB: trường 'damage' của data/towers/tower_gatling.json là 5000000, ngoài "
+      "khoảng [0, 1000000]; dùng giá trị mặc định 10",
+      "data/towers/tower_gatling.json: ItemDB: trường 'attack_range' của data/towers/tower_gatling.json là -1, ngoài "
+      "khoảng [0, 10000]; dùng giá trị mặc định 200",
+      "data/towers/tower_gatling.json: ItemDB: trường 'attack_rate' của data/towers/tower_gatling.json là 0, ngoài "
+      "khoảng (0, 100]; dùng giá trị mặc định 1",
+      "data/enemies/enemy_abyss_crab.json: ItemDB: trường 'max_hp' của data/enemies/enemy_abyss_crab.json là 0, "
+      "ngoài khoảng (0, 1000000000]; dùng giá trị mặc định 50",
+      "data/enemies/enemy_abyss_crab.json: ItemDB: trường 'move_speed' của data/enemies/enemy_abyss_crab.json là -45, "
+      "ngoài khoảng (0, 10000]; dùng giá trị mặc định 80",
+      "data/enemies/enemy_abyss_crab.json: ItemDB: trường 'armor' của data/enemies/enemy_abyss_crab.json là 10000000, "
+      "ngoài khoảng [0, 1000000]; dùng giá trị mặc định 0"}},
     {"campaign_rules",
      {"data/campaigns/hw_pumpkin.json: emblem_enemy 'enemy_nobody' is not an enemy that loads",
       "data/campaigns/hw_pumpkin.json: \"interval_ramp\" 1.2 is not below 1",

@@ -70,7 +70,7 @@ std::string number_text(double v) {
 } // namespace
 
 bool ConfigFile::parse(std::string_view text) {
-    _sections.clear();
+    clear();
     std::string current;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -83,18 +83,17 @@ bool ConfigFile::parse(std::string_view text) {
             continue;
         if (line[0] == '[') {
             if (line.back() != ']' || line.size() < 3) {
-                _sections.clear();
+                clear();
                 return false;
             }
             current = std::string(trim(line.substr(1, line.size() - 2)));
-            if (!has_section(current))
-                _sections.push_back({current, {}});
+            section(current);
             continue;
         }
         size_t eq = line.find('=');
         std::string_view key = eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
         if (key.empty()) {
-            _sections.clear();
+            clear();
             return false;
         }
         std::string_view raw = trim(line.substr(eq + 1));
@@ -107,7 +106,7 @@ bool ConfigFile::parse(std::string_view text) {
             v = false;
         } else if (!raw.empty() && raw[0] == '"') {
             if (!parse_quoted(raw, s)) {
-                _sections.clear();
+                clear();
                 return false;
             }
             v = std::move(s);
@@ -149,24 +148,26 @@ std::string ConfigFile::to_text() const {
     return out;
 }
 
-bool ConfigFile::load_user(std::string_view name) {
-    auto text = Files::read_user(name);
-    if (!text) {
-        _sections.clear();
+bool ConfigFile::load_user(std::string_view name, size_t max_bytes) {
+    std::string text;
+    if (Files::read_user(name, max_bytes, text) != Files::Read::Ok) {
+        clear();
         return false;
     }
-    return parse(*text);
+    return parse(text);
 }
 
 std::string ConfigFile::save_user(std::string_view name) const {
     return Files::write_user(name, to_text());
 }
 
+void ConfigFile::clear() {
+    _sections.clear();
+    _section_index.clear();
+}
+
 bool ConfigFile::has_section(std::string_view section) const {
-    for (const Section& s : _sections)
-        if (s.name == section)
-            return true;
-    return false;
+    return _section_index.find(section) != _section_index.end();
 }
 
 bool ConfigFile::has(std::string_view section, std::string_view key) const {
@@ -204,30 +205,26 @@ void ConfigFile::set_string(std::string_view section, std::string_view key, std:
 }
 
 const ConfigFile::Value* ConfigFile::find(std::string_view section, std::string_view key) const {
-    for (const Section& s : _sections) {
-        if (s.name != section)
-            continue;
-        for (const Entry& e : s.entries)
-            if (e.key == key)
-                return &e.value;
-    }
-    return nullptr;
+    auto s = _section_index.find(section);
+    if (s == _section_index.end())
+        return nullptr;
+    const Section& sec = _sections[s->second];
+    auto k = sec.keys.find(key);
+    return k == sec.keys.end() ? nullptr : &sec.entries[k->second].value;
 }
 
-void ConfigFile::set(std::string_view section, std::string_view key, Value v) {
-    Section* sec = nullptr;
-    for (Section& s : _sections)
-        if (s.name == section)
-            sec = &s;
-    if (!sec) {
-        _sections.push_back({std::string(section), {}});
-        sec = &_sections.back();
-    }
-    for (Entry& e : sec->entries) {
-        if (e.key == key) {
-            e.value = std::move(v);
-            return;
-        }
-    }
-    sec->entries.push_back({std::string(key), std::move(v)});
+ConfigFile::Section& ConfigFile::section(std::string_view name) {
+    auto [it, added] = _section_index.try_emplace(std::string(name), _sections.size());
+    if (added)
+        _sections.push_back({std::string(name), {}, {}});
+    return _sections[it->second];
+}
+
+void ConfigFile::set(std::string_view section_name, std::string_view key, Value v) {
+    Section& sec = section(section_name);
+    auto [it, added] = sec.keys.try_emplace(std::string(key), sec.entries.size());
+    if (added)
+        sec.entries.push_back({std::string(key), std::move(v)});
+    else
+        sec.entries[it->second].value = std::move(v);
 }

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +81,31 @@ bool write_all(int fd, std::string_view data) {
 // A temporary file of a write in progress: hidden, beside its target, named after it.
 bool is_temp_name(const std::string& n) {
     return !n.empty() && n[0] == '.';
+}
+
+// The process that wrote a temporary file (".<name>.tmp<pid>_<serial>", see write_atomic), or 0 when n is no
+// such name.
+pid_t temp_writer(std::string_view n) {
+    size_t tmp = n.rfind(".tmp");
+    if (n.size() < 2 || n[0] != '.' || tmp == std::string_view::npos || tmp < 2)
+        return 0;
+    std::string_view tail = n.substr(tmp + 4);
+    size_t cut = tail.find('_');
+    if (cut == std::string_view::npos)
+        return 0;
+    auto digits = [](std::string_view d) {
+        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::string_view pid_text = tail.substr(0, cut);
+    if (!digits(pid_text) || !digits(tail.substr(cut + 1)))
+        return 0;
+    pid_t pid = 0;
+    auto r = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
+    return r.ec == std::errc() && pid > 0 ? pid : 0;
+}
+
+bool process_alive(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 std::vector<std::string> list_dir(const std::string& dir, bool skip_temp) {
@@ -164,27 +195,58 @@ std::string Files::content_path(std::string_view rel) {
 }
 
 std::optional<std::string> Files::read_file(const std::string& path) {
-    if (path.empty())
-        return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
     std::string out;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt; // also a folder given as a file (EISDIR)
+    if (read_file(path, NO_CAP, out) != Read::Ok)
+        return std::nullopt;
+    return out;
+}
+
+Files::Read Files::read_file(const std::string& path, size_t max_bytes, std::string& out) {
+    out.clear();
+    if (path.empty())
+        return Read::Missing;
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may do anything.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Read::Missing : Read::Failed;
+    if (!S_ISREG(st.st_mode))
+        return Read::NotAFile;
+    if (static_cast<uint64_t>(st.st_size) > max_bytes)
+        return Read::TooLarge;
+    // Non-blocking and checked again once open, in case something else was put in its place meanwhile.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? Read::Missing : Read::Failed;
+    Read result = Read::Ok;
+    if (::fstat(fd, &st) != 0) {
+        result = Read::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = Read::NotAFile;
+    } else {
+        out.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), max_bytes)));
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                result = Read::Failed;
+                break;
+            }
+            if (n == 0)
+                break;
+            // The file may have grown since it was looked at.
+            if (static_cast<size_t>(n) > max_bytes - out.size()) {
+                result = Read::TooLarge;
+                break;
+            }
+            out.append(buf, static_cast<size_t>(n));
         }
-        if (n == 0)
-            break;
-        out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    return out;
+    if (result != Read::Ok)
+        out.clear();
+    return result;
 }
 
 std::string Files::write_atomic(const std::string& path, std::string_view data) {
@@ -237,6 +299,15 @@ std::optional<std::string> Files::read_user(std::string_view name) {
     return read_file(p);
 }
 
+Files::Read Files::read_user(std::string_view name, size_t max_bytes, std::string& out) {
+    std::string p = user_path(name);
+    if (p.empty()) {
+        out.clear();
+        return Read::Missing;
+    }
+    return read_file(p, max_bytes, out);
+}
+
 std::string Files::write_user(std::string_view name, std::string_view data) {
     std::string p = user_path(name);
     if (p.empty())
@@ -280,6 +351,30 @@ std::vector<std::string> Files::list_user(std::string_view dir) {
     if (p.empty())
         return {};
     return list_dir(p, true);
+}
+
+int Files::remove_stale_temporaries() {
+    int removed = 0;
+    uintmax_t bytes = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(user_dir(), fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code fec;
+        // Links are never followed: only a temporary file itself goes.
+        if (!fs::is_regular_file(it->symlink_status(fec)))
+            continue;
+        pid_t writer = temp_writer(it->path().filename().string());
+        if (writer == 0 || process_alive(writer))
+            continue;
+        uintmax_t size = it->file_size(fec);
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            bytes += fec ? 0 : size;
+        }
+    }
+    if (removed > 0)
+        Log::info(fmt("Files: đã xoá %d tệp tạm của lần ghi bị ngắt (%d byte)", removed, bytes));
+    return removed;
 }
 
 std::optional<std::string> Files::read_content(std::string_view rel) {

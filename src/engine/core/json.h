@@ -39,10 +39,24 @@ std::string to_string(const Json& v, std::string def = "");
 int64_t clamp_to_int(double v, int64_t def = 0);
 
 // Parses text; nullopt on any error (including trailing garbage and nesting deeper than 256 levels). Never throws.
+// Time grows with the length of the text alone, however many keys an object holds; a key written twice in one
+// object keeps its first place and takes its last value.
 std::optional<Json> parse(std::string_view text);
 // Tab-indented text, one key per line; invalid UTF-8 in strings is replaced by U+FFFD. Never throws.
 std::string dump(const Json& v);
 // The same on one line without spaces.
 std::string dump_compact(const Json& v);
+
+// Json's own insert and lookup search an object key by key, so building or merging a large object one key at a
+// time takes a time that grows with the square of its size. These three stay near-linear.
+
+// Adds key at the end of object o (anything else becomes an empty object first) without looking for it. Only for
+// keys known to be new, such as those of another object being copied: a key o already holds would be listed twice.
+void append(Json& o, std::string key, Json value);
+// Sets every key of source in target (anything else becomes an empty object first): a key target holds keeps its
+// place and takes source's value, the others follow in source's order. A source that is no object changes nothing.
+void update(Json& target, Json source);
+// A copy whose objects, at every depth, list their keys in byte order.
+Json sorted_copy(const Json& v);
 
 } // namespace json

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/temp_dir.h"
@@ -69,4 +71,45 @@ TEST(ConfigFile, TextRoundTripsThroughTheUserFolder) {
     ConfigFile missing;
     EXPECT_FALSE(missing.load_user("none.cfg"));
     EXPECT_FALSE(missing.has_section("audio"));
+}
+
+TEST(ConfigFile, ARepeatedKeyKeepsItsFirstPlaceAndItsLastValue) {
+    ConfigFile c;
+    ASSERT_TRUE(c.parse("[audio]\nsfx=true\nmusic=true\n[display]\nx=1\n[audio]\nsfx=false\n"));
+    EXPECT_FALSE(c.get_bool("audio", "sfx", true));
+    EXPECT_EQ(c.to_text(), "[audio]\nsfx=false\nmusic=true\n\n[display]\nx=1\n");
+}
+
+TEST(ConfigFile, AHundredThousandKeysOrSectionsReadWhole) {
+    const int n = 100000;
+    std::string keys = "[audio]\n";
+    std::string sections;
+    for (int i = 0; i < n; ++i) {
+        keys += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        sections += "[s" + std::to_string(i) + "]\nv=" + std::to_string(i) + "\n";
+    }
+    keys += "sfx=false\n";
+    ConfigFile c;
+    ASSERT_TRUE(c.parse(keys));
+    EXPECT_FALSE(c.get_bool("audio", "sfx", true));
+    EXPECT_EQ(c.get_number("audio", "k99999", 0), 99999);
+    EXPECT_EQ(c.to_text().size(), keys.size()) << "every key written back";
+    ASSERT_TRUE(c.parse(sections));
+    EXPECT_EQ(c.get_number("s77777", "v", 0), 77777);
+    EXPECT_FALSE(c.has_section("audio"));
+}
+
+TEST(ConfigFile, LoadRefusesALargeFileOrOneThatIsNoFile) {
+    TempDir dir;
+    Files::set_user_dir(dir.path());
+    ASSERT_EQ(Files::write_user("big.cfg", "[audio]\nsfx=false\n; " + std::string(ConfigFile::MAX_BYTES, 'x')), "");
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.cfg"));
+    for (const char* name : {"big.cfg", "zero.cfg"}) {
+        ConfigFile c;
+        c.set_bool("audio", "sfx", false);
+        EXPECT_FALSE(c.load_user(name)) << name;
+        EXPECT_FALSE(c.has_section("audio")) << name;
+    }
+    ConfigFile small;
+    EXPECT_TRUE(small.load_user("big.cfg", ConfigFile::MAX_BYTES * 2)) << "the cap is the caller's";
 }

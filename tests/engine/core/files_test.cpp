@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/files.h"
 #include "engine/core/temp_dir.h"
@@ -120,4 +123,68 @@ TEST_F(FilesTest, LeftoverTemporaryOfACrashedWriteIsIgnored) {
 TEST_F(FilesTest, WriteIntoAMissingFolderReportsTheSystemError) {
     std::string err = Files::write_atomic(_user.path() + "/no/such/folder/file.txt", "x");
     EXPECT_EQ(err, "No such file or directory");
+}
+
+TEST_F(FilesTest, CappedReadTakesOnlyRegularFilesWithinTheCap) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Files::write_user("ten.txt", "0123456789"), "");
+    const std::string dir = Files::user_dir();
+    fs::create_directories(dir + "/folder");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir + "/zero");
+    fs::create_symlink(dir + "/ten.txt", dir + "/link.txt");
+    struct Case {
+        const char* name;
+        size_t cap;
+        Files::Read expected;
+    };
+    // Neither the FIFO (no writer) nor /dev/zero (endless) may block or fill memory.
+    const Case cases[] = {
+        {"ten.txt", 10, Files::Read::Ok},
+        {"link.txt", 10, Files::Read::Ok},
+        {"ten.txt", 9, Files::Read::TooLarge},
+        {"fifo", Files::NO_CAP, Files::Read::NotAFile},
+        {"zero", Files::NO_CAP, Files::Read::NotAFile},
+        {"folder", Files::NO_CAP, Files::Read::NotAFile},
+        {"none", Files::NO_CAP, Files::Read::Missing},
+        {"../ten.txt", Files::NO_CAP, Files::Read::Missing},
+    };
+    for (const Case& c : cases) {
+        std::string out = "stale";
+        EXPECT_EQ(Files::read_user(c.name, c.cap, out), c.expected) << c.name;
+        EXPECT_EQ(out, c.expected == Files::Read::Ok ? "0123456789" : "") << c.name;
+    }
+    EXPECT_FALSE(Files::read_user("fifo").has_value());
+    EXPECT_FALSE(Files::read_user("zero").has_value());
+    EXPECT_FALSE(Files::read_file("/dev/zero").has_value());
+}
+
+TEST_F(FilesTest, TemporariesOfDeadWritersGoAtStartOthersStay) {
+    namespace fs = std::filesystem;
+    // A writer that is surely gone: a child that has exited and been waited for.
+    pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead);
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> gone = {".progress.json.tmp" + d + "_0", "slot/.save_undead.json.tmp" + d + "_12"};
+    const std::vector<std::string> kept = {"progress.json",    ".profile.json.tmp" + alive + "_3",
+                                           ".hidden",          ".a.tmp",
+                                           ".b.tmp" + d,       "c.json.tmp" + d + "_1",
+                                           ".d.tmp" + d + "_x"};
+    for (const auto& names : {gone, kept})
+        for (const std::string& n : names)
+            ASSERT_EQ(Files::write_user(n, "half"), "") << n;
+    // A link named like a temporary is not followed, nor removed.
+    fs::create_symlink(Files::user_dir() + "/progress.json", Files::user_dir() + "/.link.tmp" + d + "_1");
+
+    EXPECT_EQ(Files::remove_stale_temporaries(), 2);
+    for (const std::string& n : gone)
+        EXPECT_FALSE(fs::exists(Files::user_dir() + "/" + n)) << n;
+    for (const std::string& n : kept)
+        EXPECT_TRUE(fs::exists(Files::user_dir() + "/" + n)) << n;
+    EXPECT_TRUE(fs::is_symlink(Files::user_dir() + "/.link.tmp" + d + "_1"));
+    EXPECT_EQ(Files::read_user("progress.json"), "half");
 }

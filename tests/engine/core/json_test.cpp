@@ -124,3 +124,95 @@ TEST(JsonText, DumpReplacesInvalidUtf8InsteadOfThrowing) {
     EXPECT_EQ(out, "{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\",\"ok\":\"Đêm\"}");
     EXPECT_FALSE(json::dump(o).empty());
 }
+
+namespace {
+
+// {"k0": 0, "k1": 1, ...} with n keys, written the way the game writes its files.
+std::string many_keys(int n) {
+    std::string text = "{";
+    for (int i = 0; i < n; ++i)
+        text += (i ? ",\n\t\"k" : "\n\t\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    return text + "\n}";
+}
+
+} // namespace
+
+TEST(JsonText, AHundredThousandKeysParseWholeAndInOrder) {
+    const int n = 100000;
+    std::optional<Json> o = json::parse("{\"stats\": " + many_keys(n) + ", \"last\": 1}");
+    ASSERT_TRUE(o.has_value());
+    const Json& stats = (*o)["stats"];
+    ASSERT_EQ(stats.size(), static_cast<size_t>(n));
+    int i = 0;
+    for (auto it = stats.begin(); it != stats.end(); ++it, ++i) {
+        ASSERT_EQ(it.key(), "k" + std::to_string(i));
+        ASSERT_EQ(it.value(), i);
+    }
+    EXPECT_EQ(json::get_int((*o), "last", 0), 1);
+}
+
+TEST(JsonText, ARepeatedKeyKeepsItsFirstPlaceAndItsLastValue) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    // The long object goes past the pair-by-pair check into the sorted one.
+    std::string long_in = "{\"z\": 0";
+    std::string long_out = "{\"z\":9";
+    for (int i = 1; i <= 20; ++i) {
+        long_in += ", \"a" + std::to_string(i) + "\": " + std::to_string(i);
+        long_out += ",\"a" + std::to_string(i) + "\":" + std::to_string(i == 7 ? 70 : i);
+    }
+    long_in += ", \"z\": 9, \"a7\": 70}";
+    long_out += "}";
+    const Case cases[] = {
+        {R"({"a": 1, "b": 2, "a": 3})", R"({"a":3,"b":2})"},
+        {R"({"a": 1, "a": 2, "a": {"x": 1, "x": [2]}})", R"({"a":{"x":[2]}})"},
+        {R"([{"b": 1, "c": 2, "b": 3}, {"b": 4}])", R"([{"b":3,"c":2},{"b":4}])"},
+        {long_in, long_out},
+    };
+    for (const Case& c : cases) {
+        std::optional<Json> o = json::parse(c.text);
+        ASSERT_TRUE(o.has_value()) << c.text;
+        EXPECT_EQ(json::dump_compact(*o), c.expected) << c.text;
+    }
+}
+
+TEST(JsonBuild, AppendUpdateAndSortedCopy) {
+    Json o = Json::object();
+    json::append(o, "b", 1);
+    json::append(o, "a", Json::array({2}));
+    EXPECT_EQ(json::dump_compact(o), R"({"b":1,"a":[2]})");
+
+    // Held keys keep their place, new ones follow in the source's order.
+    json::update(o, *json::parse(R"({"c": 3, "b": {"x": 1}, "d": 4})"));
+    EXPECT_EQ(json::dump_compact(o), R"({"b":{"x":1},"a":[2],"c":3,"d":4})");
+    json::update(o, Json::array({1}));
+    EXPECT_EQ(o.size(), 4u) << "a source that is no object changes nothing";
+
+    Json not_object = 5;
+    json::update(not_object, Json{{"k", 1}});
+    EXPECT_EQ(json::dump_compact(not_object), R"({"k":1})");
+    Json list = Json::array();
+    json::append(list, "k", 2);
+    EXPECT_EQ(json::dump_compact(list), R"({"k":2})");
+
+    Json nested = *json::parse(R"({"z": [{"y": 1, "b": 2}], "a": {"d": 1, "c": {"f": 1, "e": 2}}})");
+    EXPECT_EQ(json::dump_compact(json::sorted_copy(nested)), R"({"a":{"c":{"e":2,"f":1},"d":1},"z":[{"b":2,"y":1}]})");
+    EXPECT_EQ(json::sorted_copy(Json(3)), Json(3));
+}
+
+TEST(JsonBuild, UpdateOfAHundredThousandKeysMergesEveryOne) {
+    const int n = 100000;
+    Json target = *json::parse(many_keys(n));
+    Json source = Json::object();
+    for (int i = n - 1; i >= n / 4; --i)
+        json::append(source, "k" + std::to_string(i * 2), -i);
+    json::update(target, std::move(source));
+    ASSERT_EQ(target.size(), static_cast<size_t>(n + n / 2));
+    EXPECT_EQ(json::get_int(target, "k50000", 0), -25000) << "a held key takes the new value";
+    EXPECT_EQ(json::get_int(target, "k49999", 0), 49999);
+    EXPECT_EQ(json::get_int(target, "k199998", 0), -99999);
+    EXPECT_EQ(std::next(target.begin(), n).key(), "k199998") << "new keys follow in the source's order";
+    EXPECT_EQ(json::sorted_copy(target).begin().key(), "k0");
+}
