@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/sprites.h"
 #include "battle/battle_hud.h"
 #include "battle/boss_ai.h"
 #include "battle/core_view.h"
@@ -25,8 +26,8 @@
 #include "services/game_state.h"
 #include "services/loc.h"
 #include "services/profile.h"
+#include "services/services.h"
 #include "services/sfx.h"
-#include "services/sprites.h"
 #include "towers/tower.h"
 
 namespace {
@@ -108,9 +109,11 @@ void Battle::_setup() {
         gs->in_run = true;
     }
     Sprites* sprites = Sprites::get();
-    if (sprites) {
-        sprites->ensure_fresh();
-        Tower::art_skin = sprites->tower_skin();
+    Services* services = Services::get();
+    if (sprites && services && gs) {
+        std::string theme = services->tower_theme();
+        sprites->ensure_fresh(gs->campaign, theme);
+        Tower::art_skin = theme;
     }
     CoreView::style = LiveOps::equipped_value("core");
     MapView::wall_style = LiveOps::equipped_value("wall");

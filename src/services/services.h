@@ -5,13 +5,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/clock.h"
+#include "engine/core/connection.h"
 
+class AtlasBaker;
 class EventBus;
 class GameState;
 class Profile;
 class Sfx;
+class Sprites;
 
 struct ServicesOptions {
     // Per-user data folder; empty keeps the platform default.
@@ -26,6 +30,8 @@ struct ServicesOptions {
     bool headless = true;
     // The online service may be reached.
     bool network = false;
+    // The sprite atlas's offscreen baking; none: the display's, or never when headless.
+    std::shared_ptr<AtlasBaker> atlas_baker;
 };
 
 class Services {
@@ -39,6 +45,10 @@ public:
     static Services* get();
     const ServicesOptions& options() const { return _options; }
 
+    // ---- sprite atlas ----
+    // The tower theme of a campaign ("": the run's) from the player's chosen look and the campaign.
+    std::string tower_theme(std::string_view campaign = "") const;
+
 private:
     ServicesOptions _options;
     // In start-up order; destroyed in reverse.
@@ -46,4 +56,6 @@ private:
     std::unique_ptr<Profile> _profile;
     std::unique_ptr<GameState> _game_state;
     std::unique_ptr<Sfx> _sfx;
+    std::unique_ptr<Sprites> _sprites;
+    Connection _atlas_follows_campaign;
 };
