@@ -121,7 +121,6 @@ void Baker::bake(Node& host, std::unique_ptr<Node> content, const Rect2& rect, d
         done(nullptr);
         return;
     }
-    host.add_child(
-        std::make_unique<BakeJob>(std::move(content), std::move(target), placement(rect, scale), transparent,
-                                  std::move(done)));
+    host.add_child(std::make_unique<BakeJob>(std::move(content), std::move(target), placement(rect, scale), transparent,
+                                             std::move(done)));
 }

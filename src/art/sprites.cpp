@@ -334,15 +334,15 @@ std::vector<AtlasEntry> Sprites::entries() const {
     };
 
     add("white", {-4, -4, 8, 8}, [](Canvas& c) { c.draw_rect(Rect2(-4, -4, 8, 8), WHITE); });
-    add("soft", {-32, -32, 64, 64}, [glow = Art::glow_texture()](Canvas& c) {
-        c.draw_texture_rect(glow, Rect2(-32, -32, SOFT_SIDE, SOFT_SIDE));
-    });
+    add("soft", {-32, -32, 64, 64},
+        [glow = Art::glow_texture()](Canvas& c) { c.draw_texture_rect(glow, Rect2(-32, -32, SOFT_SIDE, SOFT_SIDE)); });
     add("shadow", {-32, -32, 64, 64}, [shadow = Art::shadow_texture()](Canvas& c) {
         c.draw_texture_rect(shadow, Rect2(-32, -32, SOFT_SIDE, SOFT_SIDE));
     });
     add("disk", {-33, -33, 66, 66}, [](Canvas& c) { c.draw_circle({0, 0}, DISK_R, WHITE, true, 1, true); });
-    add("ring", {-34, -34, 68, 68},
-        [](Canvas& c) { c.draw_arc({0, 0}, RING_R, 0, TAU, RING_POINTS + 1, WHITE, RING_WIDTH, true); });
+    add("ring", {-34, -34, 68, 68}, [](Canvas& c) {
+        c.draw_arc({0, 0}, RING_R, 0, TAU, RING_POINTS + 1, WHITE, RING_WIDTH, true);
+    });
     add("star", {-9, -9, 18, 18}, [](Canvas& c) { draw_star(c); });
 
     // Towers: each kind's three levels (body, turret frames, cap), then its own extra parts.
@@ -390,7 +390,8 @@ std::vector<AtlasEntry> Sprites::entries() const {
         const double half = 2 * r + 9;
         for (int k = 0; k < EnemyArt::frame_count(id); ++k) {
             const double phase = EnemyArt::phase_of(id, k);
-            add(EnemyArt::frame_key(id, k), {-half, -half, 2 * half, 2 * half},
+            add(
+                EnemyArt::frame_key(id, k), {-half, -half, 2 * half, 2 * half},
                 [=](Canvas& c) { EnemyArt::draw_body(c, id, r, col, phase); }, true);
         }
         if (data->is_boss && !spikes) {

@@ -43,9 +43,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
         baker = _options.headless ? AtlasBaker::none() : AtlasBaker::display();
     }
     _sprites = std::make_unique<Sprites>(std::move(baker));
-    _atlas_follows_campaign = _event_bus->campaign_changed.connect([this](const std::string& campaign) {
-        _sprites->on_campaign_changed(campaign, tower_theme(campaign));
-    });
+    _atlas_follows_campaign = _event_bus->campaign_changed.connect(
+        [this](const std::string& campaign) { _sprites->on_campaign_changed(campaign, tower_theme(campaign)); });
     _sprites->start(_game_state->campaign, tower_theme());
 }
 

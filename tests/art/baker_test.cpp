@@ -9,9 +9,9 @@
 #include "engine/core/tree.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
+#include "engine/render/render_fixture.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
-#include "engine/render/render_fixture.h"
 
 namespace {
 
@@ -126,7 +126,8 @@ TEST(Baker, ABakeWhoseHostIsFreedIsDropped) {
     Node* host = h.host->add<Node>("carrier");
     Color fill{1, 0, 0, 1};
     bool called = false;
-    Baker::bake(*host, red_square(&fill), Rect2(0, 0, 10, 10), 1, true, [&](std::shared_ptr<Texture>) { called = true; });
+    Baker::bake(*host, red_square(&fill), Rect2(0, 0, 10, 10), 1, true,
+                [&](std::shared_ptr<Texture>) { called = true; });
     // Gone at the end of the first drawn frame, before the second.
     host->free_later();
     h.tree.frame(0);

@@ -10,8 +10,8 @@
 
 #include "art/sprites.h"
 #include "art/towers/tower_art.h"
-#include "data/tower_data.h"
 #include "atlas_fixture.h"
+#include "data/tower_data.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/image.h"
@@ -66,8 +66,9 @@ Image render_tower(Visual& v, const Sprites& sprites, const std::string& kind, i
         SpritePen pen = sprites.pen(v, c);
         pen.part(fmt("body:%s:%d", kind, level), [&](Canvas& cc) { TowerArt::draw_body(cc, theme, kind, col, level); },
                  {0, 0});
-        pen.part(fmt("turret:%s:%d:0", kind, level),
-                 [&](Canvas& cc) { TowerArt::draw_turret(cc, theme, kind, col, level, 0); }, {0, -12}, -0.6);
+        pen.part(
+            fmt("turret:%s:%d:0", kind, level),
+            [&](Canvas& cc) { TowerArt::draw_turret(cc, theme, kind, col, level, 0); }, {0, -12}, -0.6);
         pen.part(fmt("cap:%s:%d", kind, level), [&](Canvas& cc) { TowerArt::draw_cap(cc, theme, kind, col, level); },
                  {0, 0});
         pen.disk({-30, 24}, 6, {0.9, 0.2, 0.2, 1});
@@ -109,9 +110,9 @@ TEST_F(BakedAtlas, EachPictureLiesWhereItsRegionSays) {
     REQUIRE_GL();
     bake("bio");
     // Pictures that cover their own origin show there; the ring shows on its circle and not in its middle.
-    for (const char* key : {"soft", "shadow", "disk", "star", "body:tower_archer:1", "body:tower_mortar:3",
-                            "body:tower_curse:2", "crystal:2", "enemy:enemy_bio_hound:0", "enemy:enemy_bio_boss:5",
-                            "enemy:enemy_bio_slime:7", "boss_spikes"})
+    for (const char* key :
+         {"soft", "shadow", "disk", "star", "body:tower_archer:1", "body:tower_mortar:3", "body:tower_curse:2",
+          "crystal:2", "enemy:enemy_bio_hound:0", "enemy:enemy_bio_boss:5", "enemy:enemy_bio_slime:7", "boss_spikes"})
         EXPECT_GT(at(key, {0, 0}).a, 0.3) << key;
     EXPECT_GT(at("ring", {31, 0}).a, 0.5);
     EXPECT_EQ(at("ring", {0, 0}).a, 0);

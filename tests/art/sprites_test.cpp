@@ -11,10 +11,10 @@
 #include "art/art.h"
 #include "art/enemies/enemy_art.h"
 #include "art/sprites.h"
+#include "atlas_fixture.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas.h"
 #include "engine/render/visual.h"
-#include "atlas_fixture.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ TEST_F(AtlasTest, TowerThemeFollowsOwnedLookThenCampaignThemeThenGroup) {
         bool owned;
         const char* theme;
     } cases[] = {
-        {"themed", "auto", true, "sakura"},    {"themed", "blood", false, "sakura"},
-        {"themed", "blood", true, "blood"},    {"modernish", "auto", false, "modern"},
-        {"modernish", "void", true, "void"},   {"moded", "auto", false, "classic"},
-        {"plain", "", true, "classic"},        {"no_such_campaign", "auto", false, "classic"},
+        {"themed", "auto", true, "sakura"},  {"themed", "blood", false, "sakura"},
+        {"themed", "blood", true, "blood"},  {"modernish", "auto", false, "modern"},
+        {"modernish", "void", true, "void"}, {"moded", "auto", false, "classic"},
+        {"plain", "", true, "classic"},      {"no_such_campaign", "auto", false, "classic"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sprites::tower_skin(c.campaign, c.look, c.owned), c.theme) << c.campaign << " " << c.look;
@@ -179,8 +179,8 @@ TEST(SpritesPacking, ScaleIsCappedByTheSideLimitAndTheRenderer) {
         int max_texture;
         double scale;
     } cases[] = {
-        {2.5, 1000, 16384, 2.5},   {2.5, 2000, 16384, 2.048}, {1.0, 8192, 16384, 0.5},
-        {2.5, 500, 2048, 2.0},     {2.5, 1600, 2048, 1.28},   {1.5, 800, 0, 1.5},
+        {2.5, 1000, 16384, 2.5}, {2.5, 2000, 16384, 2.048}, {1.0, 8192, 16384, 0.5},
+        {2.5, 500, 2048, 2.0},   {2.5, 1600, 2048, 1.28},   {1.5, 800, 0, 1.5},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Sprites::bake_scale(c.render_scale, c.height, c.max_texture), c.scale, 1e-12)

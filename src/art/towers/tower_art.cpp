@@ -123,8 +123,8 @@ TowerTheme TowerTheme::named(std::string_view name) {
     t.gold_dark = p->gold_dark;
     t.steel = p->steel;
     t.steel_dark = p->steel_dark;
-    bool palette_skin =
-        std::find(TowerArt::PALETTE_SKINS.begin(), TowerArt::PALETTE_SKINS.end(), name) != TowerArt::PALETTE_SKINS.end();
+    bool palette_skin = std::find(TowerArt::PALETTE_SKINS.begin(), TowerArt::PALETTE_SKINS.end(), name) !=
+                        TowerArt::PALETTE_SKINS.end();
     t.tint_amount = palette_skin ? PALETTE_TINT : 0;
     if (palette_skin) {
         t.base_dark = t.steel_dark.darkened(0.35);

@@ -44,18 +44,15 @@ struct TowerTheme {
 class TowerArt {
 public:
     // The looks the player can own: they recolour the standard drawing toward their gold.
-    static constexpr std::array<std::string_view, 6> PALETTE_SKINS = {"blood", "frost", "void",
+    static constexpr std::array<std::string_view, 6> PALETTE_SKINS = {"blood", "frost",    "void",
                                                                       "holy",  "obsidian", "jade"};
     struct TurretFrames {
         std::string_view id;
         int count = 0;
     };
     // The kinds with a turret, and its animation frames.
-    static constexpr std::array<TurretFrames, 5> TURRET_FRAMES = {{{"tower_archer", 2},
-                                                                   {"tower_cannon", 1},
-                                                                   {"tower_gatling", 3},
-                                                                   {"tower_sniper", 1},
-                                                                   {"tower_flame", 1}}};
+    static constexpr std::array<TurretFrames, 5> TURRET_FRAMES = {
+        {{"tower_archer", 2}, {"tower_cannon", 1}, {"tower_gatling", 3}, {"tower_sniper", 1}, {"tower_flame", 1}}};
     // The kinds that draw a cap over the turret's pivot.
     static constexpr std::array<std::string_view, 3> HAS_CAP = {"tower_archer", "tower_cannon", "tower_gatling"};
 
@@ -66,12 +63,11 @@ public:
     // The plinth with its trims of the level.
     static void draw_base(Canvas& canvas, const TowerTheme& theme, const Color& color, int level);
     // The base, then the kind's body; a kind without a body of its own gets the base alone.
-    static void draw_body(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color,
-                          int level);
+    static void draw_body(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color, int level);
     // A turret frame in its own frame: the origin at the pivot, +x along the aim, inside (−26, −24)–(66, 24).
     // Nothing for a kind without a turret.
-    static void draw_turret(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color,
-                            int level, int frame = 0);
+    static void draw_turret(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color, int level,
+                            int frame = 0);
     // The cap over the turret, in the tower's frame; nothing for a kind not in HAS_CAP.
     static void draw_cap(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color, int level);
     // The frost tower's crystal and its orbiting shard.
