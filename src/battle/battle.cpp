@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/sprites.h"
 #include "battle/battle_hud.h"
 #include "battle/boss_ai.h"
 #include "battle/core_view.h"
@@ -25,8 +26,8 @@
 #include "services/game_state.h"
 #include "services/live_ops.h"
 #include "services/profile.h"
+#include "services/services.h"
 #include "services/sfx.h"
-#include "services/sprites.h"
 #include "towers/tower.h"
 
 namespace {
@@ -108,9 +109,11 @@ void Battle::_setup() {
         gs->in_run = true;
     }
     Sprites* sprites = Sprites::get();
-    if (sprites) {
-        sprites->ensure_fresh();
-        art_skin = sprites->tower_skin();
+    Services* services = Services::get();
+    if (sprites && services && gs) {
+        std::string theme = services->tower_theme();
+        sprites->ensure_fresh(gs->campaign, theme);
+        art_skin = theme;
     }
 
     // Every battle coordinate is a stage unit: the stage is fitted into the viewport, and the bottom bar with it.

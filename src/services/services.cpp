@@ -1,8 +1,10 @@
 #include "services/services.h"
 
+#include "art/sprites.h"
 #include "data/item_db.h"
 #include "data/server_clock.h"
 #include "engine/core/files.h"
+#include "engine/core/json.h"
 #include "loc/loc.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
@@ -38,9 +40,26 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     _game_state = std::make_unique<GameState>(*_profile, _options.run);
     // Headless runs (tests, tools) take Vietnamese as the system language, so they never depend on the machine's.
     _sfx = std::make_unique<Sfx>(SfxOptions{!_options.headless, _options.headless ? "vi" : ""});
+
+    // The atlas is drawn for the run's campaign in the theme of the player's look; it follows the run's campaign.
+    std::shared_ptr<AtlasBaker> baker = _options.atlas_baker;
+    if (!baker) {
+        baker = _options.headless ? AtlasBaker::none() : AtlasBaker::display();
+    }
+    _sprites = std::make_unique<Sprites>(std::move(baker));
+    _atlas_follows_campaign = _event_bus->campaign_changed.connect(
+        [this](const std::string& campaign) { _sprites->on_campaign_changed(campaign, tower_theme(campaign)); });
+    _sprites->start(_game_state->campaign, tower_theme());
+}
+
+std::string Services::tower_theme(std::string_view campaign) const {
+    std::string id = campaign.empty() ? _game_state->campaign : std::string(campaign);
+    std::string look = json::get_string(_profile->data, "skin", "auto");
+    return Sprites::tower_skin(id, look, _profile->has_skin(look));
 }
 
 Services::~Services() {
+    _event_bus->campaign_changed.disconnect(_atlas_follows_campaign);
     if (_options.fake_clock) {
         Clock::set_fake(false);
     }

@@ -5,16 +5,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/clock.h"
+#include "engine/core/connection.h"
 #include "services/game_state.h"
 
+class AtlasBaker;
 class EventBus;
 class Loc;
 class ServerClock;
 class GameState;
 class Profile;
 class Sfx;
+class Sprites;
 
 struct ServicesOptions {
     // Per-user data folder; empty keeps the platform default.
@@ -31,6 +35,8 @@ struct ServicesOptions {
     bool network = false;
     // Switches of the run state (tests turn rules off to isolate others).
     GameStateOptions run;
+    // The sprite atlas's offscreen baking; none: the display's, or never when headless.
+    std::shared_ptr<AtlasBaker> atlas_baker;
 };
 
 class Services {
@@ -44,6 +50,10 @@ public:
     static Services* get();
     const ServicesOptions& options() const { return _options; }
 
+    // ---- sprite atlas ----
+    // The tower theme of a campaign ("": the run's) from the player's chosen look and the campaign.
+    std::string tower_theme(std::string_view campaign = "") const;
+
 private:
     ServicesOptions _options;
     std::unique_ptr<Loc> _loc;
@@ -53,4 +63,6 @@ private:
     std::unique_ptr<Profile> _profile;
     std::unique_ptr<GameState> _game_state;
     std::unique_ptr<Sfx> _sfx;
+    std::unique_ptr<Sprites> _sprites;
+    Connection _atlas_follows_campaign;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "art/sprites.h"
 #include "battle/boss_ai.h"
 #include "boss_battle_fixture.h"
 #include "data/tiers.h"
@@ -64,6 +65,20 @@ TEST(BossKits, SkillParametersMatchTheirKits) {
     EXPECT_EQ(BossAI::kit("enemy_neon_boss").count, 2);
     EXPECT_EQ(BossAI::kit("enemy_boss").hp_factor(), 0.65);
     EXPECT_EQ(BossAI::kit("enemy_ai_boss").hp_factor(), BossAI::HP_FACTOR);
+}
+
+TEST(BossKits, TheAtlasKnowsEveryKindAKitCallsUp) {
+    size_t summoning = 0;
+    for (const BossKit& k : BossAI::KITS) {
+        if (k.summon.id.empty())
+            continue;
+        ++summoning;
+        bool listed = false;
+        for (const Sprites::Summon& s : Sprites::BOSS_SUMMONS)
+            listed |= s.boss == k.boss && s.summon == k.summon.id;
+        EXPECT_TRUE(listed) << k.boss << " calls up " << k.summon.id;
+    }
+    EXPECT_EQ(summoning, Sprites::BOSS_SUMMONS.size());
 }
 
 TEST(BossKits, AnIdWithoutAKitGivesAnEmptyKit) {

@@ -79,6 +79,15 @@ void Canvas::set_pixel_scale(double pixels_per_unit) {
     _pixel_scale = is_finite(pixels_per_unit) && pixels_per_unit > 1e-6 ? pixels_per_unit : 1;
 }
 
+void Canvas::premultiply_from(size_t first_vertex) {
+    for (size_t i = first_vertex; i < _vertex_count; ++i) {
+        Vertex& v = _vertices[i];
+        v.r *= v.a;
+        v.g *= v.a;
+        v.b *= v.a;
+    }
+}
+
 Rect2 Canvas::bounds() const {
     if (_vertex_count == 0)
         return Rect2();

@@ -168,6 +168,9 @@ public:
     const std::vector<CanvasSegment>& segments() const { return _segments; }
     // Bounds of every vertex (empty rectangle at the origin when nothing is drawn).
     Rect2 bounds() const;
+    // Multiplies r, g and b by alpha in every vertex from first_vertex on: what was drawn there in straight colours
+    // then shows the same on an item that blends premultiplied.
+    void premultiply_from(size_t first_vertex);
 
     // Keep a CanvasCommand per call (off by default; tests switch it on for all canvases).
     bool keep_commands = false;

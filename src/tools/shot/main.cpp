@@ -1,6 +1,9 @@
 // korvelin-shot: renders a named scene offscreen into a PNG, for golden images and review.
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
-// A scene is one of the tool's own (canvas-gallery, ui-gallery) or any scene the game registers, by its key.
+//   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
+//                 --out atlas.png
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
+// The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/item_db.h"
 #include "engine/core/files.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_registry.h"
@@ -19,6 +23,8 @@
 #include "engine/render/gl_device.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
+#include "loc/loc.h"
+#include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
 
 namespace {
@@ -32,11 +38,14 @@ struct Options {
     int width = 720;
     int height = 1280;
     int frames = 2;
+    AtlasShotOptions atlas;
 };
 
 void usage() {
     std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
-                         "scenes: canvas-gallery, ui-gallery");
+                         "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
+                         " [--backdrop RRGGBB] --out FILE.png\n"
+                         "scenes: canvas-gallery, ui-gallery, atlas");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -70,7 +79,28 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
         } else if (arg == "--frames")
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
-        else
+        else if (arg == "--campaign")
+            o.atlas.campaign = value();
+        else if (arg == "--theme")
+            o.atlas.theme = value();
+        else if (arg == "--lang") {
+            o.atlas.lang = value();
+            if (o.atlas.lang != "vi" && o.atlas.lang != "en")
+                return false;
+        } else if (arg == "--scale") {
+            char* end = nullptr;
+            std::string text = value();
+            o.atlas.scale = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(o.atlas.scale > 0 && o.atlas.scale <= 8))
+                return false;
+        } else if (arg == "--backdrop") {
+            std::string text = value();
+            char* end = nullptr;
+            long rgb = std::strtol(text.c_str(), &end, 16);
+            if (text.size() != 6 || *end != '\0' || rgb < 0)
+                return false;
+            o.atlas.backdrop = static_cast<int>(rgb);
+        } else
             return false;
     }
     return !o.scene.empty() && !o.out.empty();
@@ -90,6 +120,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Font::use_content_fallbacks();
+    // The scenes' texts are looked up in the language each scene asks for.
+    Loc loc;
+    Loc::set_relocalize_hook(&ItemDB::relocalize);
+    if (options.scene == "atlas") {
+        options.atlas.out = options.out;
+        return AtlasShot::run(options.atlas);
+    }
     // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
     double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
     Font::set_oversampling(scale);
