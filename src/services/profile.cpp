@@ -17,7 +17,7 @@
 #include "engine/core/utf8.h"
 #include "services/game_state.h"
 #include "services/loc.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 
 const std::array<UpgradeRow, 8> Profile::UPGRADES = {{
     {"start_gold", "Kho Báu Khởi Đầu", "+%d Vàng khởi đầu mỗi ván", 8, 10, 5, 3, "gold"},
@@ -166,6 +166,7 @@ std::string Profile::path() const {
 
 void Profile::load_profile() {
     data = Json::object();
+    _load_failed = false;
     std::optional<std::string> text = Files::read_user(FILE_NAME);
     if (text) {
         std::optional<Json> parsed = json::parse(*text);
@@ -181,6 +182,7 @@ void Profile::load_profile() {
 }
 
 void Profile::_keep_aside(const std::string* text) {
+    _load_failed = true;
     // Replaces an older kept copy: the newest damaged file is the one worth looking at.
     Files::remove_user(BAD_FILE_NAME);
     std::string err = Files::rename_user(FILE_NAME, BAD_FILE_NAME);
@@ -633,17 +635,21 @@ void Profile::record_run(std::string_view cid, int tier, bool won, int nights, i
         history.erase(history.size() - 1);
     }
 
-    net_seam::track("run_end", fmt("%s:%d:%s", cid, tier, won ? "win" : "lose"));
+    Net* net = Net::get();
+    if (!net) {
+        return;
+    }
+    net->track("run_end", fmt("%s:%d:%s", cid, tier, won ? "win" : "lose"));
     if (!won) {
-        net_seam::track("night_lost", fmt("%s:%d:%d", cid, tier, nights));
+        net->track("night_lost", fmt("%s:%d:%d", cid, tier, nights));
     }
     if (cid == GameModes::DAILY) {
-        net_seam::submit_score(net_seam::daily_board(), static_cast<int64_t>(nights) * 100 + stars,
-                               Loc::tf("%d đêm · %d★", nights, stars));
+        net->submit_score(Net::daily_board(), static_cast<int64_t>(nights) * 100 + stars,
+                          Loc::tf("%d đêm · %d★", nights, stars));
     } else if (cid == GameModes::ENDLESS) {
-        net_seam::submit_score("endless", std::max<int64_t>(nights, endless_best()));
+        net->submit_score("endless", std::max<int64_t>(nights, endless_best()));
     } else if (cid == GameModes::TOWER) {
-        net_seam::submit_score(fmt("tower:%d", LiveOps::week()), std::max<int64_t>(nights, tower_best()));
+        net->submit_score(fmt("tower:%d", LiveOps::week()), std::max<int64_t>(nights, tower_best()));
     }
 }
 

@@ -92,6 +92,8 @@ public:
     bool save();
     // Deletes the file and loads a fresh record.
     void reset();
+    // True when the last load found a profile file it could not use (and kept it aside).
+    bool load_failed() const { return _load_failed; }
 
     // ---- medals and stars ----
     int64_t medals() const;
@@ -201,6 +203,8 @@ public:
     Json take_notes();
 
 private:
+    bool _load_failed = false;
+
     void _apply_defaults();
     void _keep_aside(const std::string* text);
     void _queue_note(std::string_view kind, const Json& value);

@@ -5,6 +5,7 @@
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/loc.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 
@@ -34,6 +35,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     _game_state = std::make_unique<GameState>(*_profile);
     // Headless runs (tests, tools) take Vietnamese as the system language, so they never depend on the machine's.
     _sfx = std::make_unique<Sfx>(SfxOptions{!_options.headless, _options.headless ? "vi" : ""});
+    // Last: it listens to the profile and reads the run state.
+    _net = std::make_unique<Net>(*_profile, *_game_state, _options.network, _options.net);
 }
 
 Services::~Services() {

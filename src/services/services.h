@@ -7,9 +7,11 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "services/net_options.h"
 
 class EventBus;
 class GameState;
+class Net;
 class Profile;
 class Sfx;
 
@@ -26,6 +28,8 @@ struct ServicesOptions {
     bool headless = true;
     // The online service may be reached.
     bool network = false;
+    // The online client's address, credential store and test switches.
+    NetOptions net;
 };
 
 class Services {
@@ -46,4 +50,5 @@ private:
     std::unique_ptr<Profile> _profile;
     std::unique_ptr<GameState> _game_state;
     std::unique_ptr<Sfx> _sfx;
+    std::unique_ptr<Net> _net;
 };

@@ -18,7 +18,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
 #include "support/temp_dir.h"
@@ -37,17 +37,14 @@ protected:
         ItemDB::current_campaign = "plain";
         LiveOps::day_override = -1;
         LiveOps::battle_events = true;
-        net_seam::set_boost_section(Json::object());
         start();
         LiveOps::take_receipt();
-        net_seam::take_calls();
     }
     void TearDown() override {
         _services.reset();
         LiveOps::take_receipt();
         LiveOps::day_override = -1;
         LiveOps::battle_events = true;
-        net_seam::set_boost_section(Json::object());
         ItemDB::clear_cache();
         ItemDB::current_campaign = "blood_moon";
         ServerClock::reset();

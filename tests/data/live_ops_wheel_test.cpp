@@ -187,7 +187,7 @@ TEST_F(LiveOpsWheelTest, BoostsMultiplyEventsByTheRemoteConfiguration) {
     for (const Case& c : cases) {
         // Same hour of the day as `now`, moved by whole days through the override so `until` stays comparable.
         LiveOps::day_override = c.day;
-        net_seam::set_boost_section(c.section);
+        Net::get()->use_config({{"boost", c.section}});
         EXPECT_EQ(LiveOps::medal_boost(), c.medal_boost) << c.day << " " << c.section.dump();
         EXPECT_EQ(LiveOps::charm_boost(), c.charm_boost) << c.day << " " << c.section.dump();
     }
@@ -206,7 +206,7 @@ TEST_F(LiveOpsWheelTest, WonNightPaysCharmsByStarsBoostsAndDoubleNights) {
     EXPECT_EQ(LiveOps::take_receipt(), Json::object());
 
     LiveOps::day_override = MONDAY + 7; // charm_rain
-    net_seam::set_boost_section(Json{{"until", at(MONDAY, 13)}, {"charms", 3}});
+    Net::get()->use_config({{"boost", {{"until", at(MONDAY, 13)}, {"charms", 3}}}});
     EXPECT_EQ(LiveOps::on_night_won(3), 18);
     d()["double_left"] = 2;
     EXPECT_EQ(LiveOps::on_night_won(3), 36);

@@ -17,9 +17,10 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "services/credential_store.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
 #include "support/temp_dir.h"
@@ -36,9 +37,7 @@ protected:
         ItemDB::current_campaign = "blood_moon";
         ItemDB::tier = 0;
         LiveOps::day_override = -1;
-        net_seam::set_boost_section(Json::object());
         start();
-        net_seam::take_calls();
         // The chosen day runs no event that boosts medals or charms.
         ASSERT_EQ(LiveOps::medal_boost(), 1);
         ASSERT_EQ(LiveOps::charm_boost(), 1);
@@ -48,7 +47,6 @@ protected:
         ItemDB::clear_cache();
         ItemDB::current_campaign = "blood_moon";
         ItemDB::tier = 0;
-        net_seam::set_boost_section(Json::object());
         Log::capture(false);
     }
 
@@ -60,6 +58,12 @@ protected:
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/run_state/content";
         o.fake_clock = true;
         o.fake_unix = unix_time;
+        // The online client takes calls but sends nothing: it never starts (no frame runs), so it never goes
+        // online.
+        o.network = true;
+        o.net.base_url = "https://127.0.0.1";
+        o.net.credentials = std::make_shared<MemoryCredentials>();
+        o.net.auto_start = false;
         _services = std::make_unique<Services>(o);
         _announced = 0;
         EventBus::get()->resources_changed.connect([this] { ++_announced; });
