@@ -58,6 +58,19 @@ TestServer::TestServer(bool tls) {
     } else {
         _server = std::make_unique<httplib::Server>();
     }
+    // One request per connection: a kept-alive connection would hold the server's stop for its time-out.
+    _server->set_keep_alive_max_count(1);
+    _server->set_read_timeout(2, 0);
+    // The body is read after the pre-routing stage; the logger sees it and completes the entry made there.
+    _server->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        std::lock_guard lock(_mutex);
+        for (auto it = _log.rbegin(); it != _log.rend(); ++it) {
+            if (it->key == &req) {
+                it->body = req.body;
+                break;
+            }
+        }
+    });
     _server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return _pre_route(req, res) ? httplib::Server::HandlerResponse::Handled
                                     : httplib::Server::HandlerResponse::Unhandled;
@@ -101,7 +114,7 @@ bool TestServer::_pre_route(const httplib::Request& req, httplib::Response& res)
     bool faulty = false;
     {
         std::lock_guard lock(_mutex);
-        Request r{req.method, req.target, req.path, {}, req.body};
+        Request r{req.method, req.target, req.path, {}, req.body, &req};
         for (const auto& [k, v] : req.headers)
             r.headers[lower(k)] = v;
         _log.push_back(std::move(r));

@@ -36,6 +36,8 @@ public:
         std::string path;
         std::map<std::string, std::string> headers;
         std::string body;
+        // The server's own request object, which completes the entry once the body is read.
+        const void* key = nullptr;
         bool has_header(const std::string& name) const { return headers.count(name) > 0; }
     };
     // What a path answers instead of its endpoint.
