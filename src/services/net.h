@@ -132,6 +132,8 @@ public:
     // not be written (last_error "partial").
     bool apply_bundle(const Json& bundle);
     void sync(bool force_upload = false, bool send_events = false, Done done = {});
+    // A sync is running (another one is refused meanwhile).
+    bool syncing() const { return _busy; }
     // Something changed since the last upload (kept in cloud.json across runs).
     bool dirty() const;
     // A profile file that could not be read was replaced by a fresh one while the account has a cloud copy: no

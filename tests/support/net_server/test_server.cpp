@@ -61,8 +61,9 @@ TestServer::TestServer(bool tls) {
     // One request per connection: a kept-alive connection would hold the server's stop for its time-out.
     _server->set_keep_alive_max_count(1);
     _server->set_read_timeout(2, 0);
-    // The body is read after the pre-routing stage; the logger sees it and completes the entry made there.
-    _server->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // The body is read after the pre-routing stage; the post-routing stage, before the reply goes out, sees it
+    // and completes the entry made there.
+    _server->set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard lock(_mutex);
         for (auto it = _log.rbegin(); it != _log.rend(); ++it) {
             if (it->key == &req) {
