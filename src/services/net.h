@@ -196,6 +196,7 @@ private:
     void _reload_run();
 
     // scores and events (net_scores.cpp)
+    void _forget_sent_after_rename();
     void _queue_standing_scores();
     void _send_scores(Done done);
     void _flush_pass();

@@ -187,7 +187,16 @@ void Net::_sync_run(bool force_upload, bool send_events, Done done) {
         });
     };
     if (!(dirty() || force_upload || saved_at() == 0)) {
-        scores_and_events();
+        if (_online) {
+            scores_and_events();
+            return;
+        }
+        // Nothing to upload and offline since some call failed: the configuration fetch finds out whether the
+        // service is back, so that queued scores and events are not held until another call happens to succeed.
+        refresh([ok, scores_and_events](bool back) {
+            *ok = back;
+            scores_and_events();
+        });
         return;
     }
     if (upload_held()) {

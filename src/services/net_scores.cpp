@@ -31,12 +31,7 @@ void Net::submit_score(std::string_view board_in, int64_t score, std::string_vie
     if (score <= 0)
         return;
     const std::string board(board_in);
-    const std::string name = _profile.player_name();
-    // After a rename every board is sent again under the new name.
-    if (json::get_string(_account, "sent_name") != name) {
-        _account["sent"] = Json::object();
-        _account["sent_name"] = name;
-    }
+    _forget_sent_after_rename();
     if (score <= json::get_int(json::get_object(_account, "sent"), board, -1))
         return;
     Json& pending = _account["pending"];
@@ -53,7 +48,18 @@ void Net::submit_score(std::string_view board_in, int64_t score, std::string_vie
         _send_scores({});
 }
 
+void Net::_forget_sent_after_rename() {
+    // After a rename every board is sent again under the new name.
+    const std::string name = _profile.player_name();
+    if (json::get_string(_account, "sent_name") != name) {
+        _account["sent"] = Json::object();
+        _account["sent_name"] = name;
+    }
+}
+
 void Net::_queue_standing_scores() {
+    // First, so that the level board counts as never sent after a rename.
+    _forget_sent_after_rename();
     int level = _profile.cmd_level();
     if (level > json::get_int(json::get_object(_account, "sent"), "level_lv", 0))
         submit_score("level", json::get_int(_profile.data, "cmd_xp", 0), Loc::tf("Cấp %d", level), false);

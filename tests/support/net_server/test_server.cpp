@@ -61,17 +61,6 @@ TestServer::TestServer(bool tls) {
     // One request per connection: a kept-alive connection would hold the server's stop for its time-out.
     _server->set_keep_alive_max_count(1);
     _server->set_read_timeout(2, 0);
-    // The body is read after the pre-routing stage; the post-routing stage, before the reply goes out, sees it
-    // and completes the entry made there.
-    _server->set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-        std::lock_guard lock(_mutex);
-        for (auto it = _log.rbegin(); it != _log.rend(); ++it) {
-            if (it->key == &req) {
-                it->body = req.body;
-                break;
-            }
-        }
-    });
     _server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return _pre_route(req, res) ? httplib::Server::HandlerResponse::Handled
                                     : httplib::Server::HandlerResponse::Unhandled;
@@ -286,6 +275,17 @@ bool TestServer::_authorised(const httplib::Request& req, std::string& id) const
     return it != _accounts.end() && it->second.secret == player.substr(colon + 1);
 }
 
+void TestServer::_note_body(const httplib::Request& req) {
+    // The body is read after the pre-routing stage made the log entry; each endpoint completes it first.
+    std::lock_guard lock(_mutex);
+    for (auto it = _log.rbegin(); it != _log.rend(); ++it) {
+        if (it->key == &req) {
+            it->body = req.body;
+            break;
+        }
+    }
+}
+
 void TestServer::_routes() {
     using httplib::Request;
     using httplib::Response;
@@ -305,6 +305,7 @@ void TestServer::_routes() {
         _reply(res, {{"ok", true}, {"id", a.id}, {"secret", a.secret}, {"recovery", a.recovery}});
     });
     _server->Put("/v1/save", [this, refuse](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         std::string id;
         if (!_authorised(req, id))
@@ -319,6 +320,7 @@ void TestServer::_routes() {
         _reply(res, {{"ok", true}, {"save_at", _now}});
     });
     _server->Post("/v1/recover", [this](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         std::string code = str(body_of(req), "recovery");
         for (const auto& [id, a] : _accounts) {
@@ -333,6 +335,7 @@ void TestServer::_routes() {
         _reply(res, {{"ok", false}, {"error", "not_found"}}, 404);
     });
     _server->Post("/v1/auth/google/begin", [this, refuse](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         std::string id;
         if (!_authorised(req, id))
@@ -346,6 +349,7 @@ void TestServer::_routes() {
         _reply(res, {{"ok", true}, {"session", session}, {"url", base_url() + "/signin"}});
     });
     _server->Get("/v1/auth/google/poll", [this](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         auto it = _sessions.find(req.get_param_value("s"));
         if (it == _sessions.end())
@@ -353,6 +357,7 @@ void TestServer::_routes() {
         _reply(res, it->second);
     });
     _server->Post("/v1/score", [this, refuse](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         std::string id;
         if (!_authorised(req, id))
@@ -367,6 +372,7 @@ void TestServer::_routes() {
         _reply(res, {{"ok", true}});
     });
     _server->Get("/v1/leaderboard", [this, refuse](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         std::string id;
         if (!_authorised(req, id))
@@ -388,6 +394,7 @@ void TestServer::_routes() {
         _reply(res, reply);
     });
     _server->Post("/v1/redeem", [this, refuse](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         std::string id;
         if (!_authorised(req, id))
@@ -408,6 +415,7 @@ void TestServer::_routes() {
         _reply(res, {{"ok", true}, {"reward", it->second.reward}});
     });
     _server->Post("/v1/events", [this, refuse](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         std::string id;
         if (!_authorised(req, id))

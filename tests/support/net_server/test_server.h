@@ -107,6 +107,7 @@ public:
 
 private:
     bool _pre_route(const httplib::Request& req, httplib::Response& res);
+    void _note_body(const httplib::Request& req);
     void _routes();
     bool _authorised(const httplib::Request& req, std::string& id) const;
     void _reply(httplib::Response& res, const Json& body, int status = 200) const;
