@@ -291,11 +291,13 @@ void TestServer::_routes() {
     using httplib::Response;
     auto refuse = [this](Response& res) { _reply(res, {{"ok", false}, {"error", "unauthorized"}}, 401); };
 
-    _server->Get("/v1/config", [this](const Request&, Response& res) {
+    _server->Get("/v1/config", [this](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         _reply(res, {{"ok", true}, {"now", _now}, {"config", _config}});
     });
-    _server->Post("/v1/register", [this](const Request&, Response& res) {
+    _server->Post("/v1/register", [this](const Request& req, Response& res) {
+        _note_body(req);
         std::lock_guard lock(_mutex);
         Account a;
         a.id = _token("p");
