@@ -73,7 +73,9 @@ bool FileCredentials::save(std::string_view id, const Credentials& credentials) 
 }
 
 std::optional<Credentials> FileCredentials::load(std::string_view id) {
-    return from_json(json::get_object(read_file(), id));
+    Json all = read_file();
+    auto it = all.find(std::string(id));
+    return it == all.end() ? std::nullopt : from_json(*it);
 }
 
 bool FileCredentials::remove(std::string_view id) {

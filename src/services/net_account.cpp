@@ -67,6 +67,11 @@ void Net::_load_account() {
 
     std::string plain_secret = json::get_string(file, "secret", "");
     std::string plain_recovery = json::get_string(file, "recovery", "");
+    // What goes into a header line is checked wherever it was read from.
+    if (!is_account_id(id) || !is_credential(plain_secret))
+        plain_secret.clear();
+    if (!is_credential(plain_recovery))
+        plain_recovery.clear();
     if (!plain_secret.empty() || !plain_recovery.empty()) {
         // An older file with the credentials in the clear: they move into the store, and leave the file only
         // once the store has them.
@@ -87,6 +92,8 @@ void Net::_load_account() {
             _account["recovery"] = c->recovery;
         }
     }
+    if (!is_account_id(id) || !is_credential(json::get_string(_account, "secret")))
+        _account["secret"] = "";
 }
 
 void Net::_write_account() {

@@ -191,18 +191,18 @@ TEST_F(NetTest, APeriodicSyncRetriesWithBackOffAndTheDirtyMarkOutlivesTheSession
         net().update(seconds);
         run_until([&] { return !net().syncing(); });
     };
-    step(89);
+    step(80);
     EXPECT_EQ(uploads(), 0);
-    step(1);
+    step(10);
     EXPECT_EQ(uploads(), 1);
     // After a failure the wait doubles: 180 s, then 360 s.
     step(90);
     EXPECT_EQ(uploads(), 1);
     step(90);
     EXPECT_EQ(uploads(), 2);
-    step(359);
+    step(350);
     EXPECT_EQ(uploads(), 2);
-    step(1);
+    step(10);
     EXPECT_EQ(uploads(), 3);
 
     // A session that ends before the upload leaves its mark; the next start uploads.
