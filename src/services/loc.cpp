@@ -49,13 +49,9 @@ std::string Loc::next_lang() {
     return *it;
 }
 
-const std::string& Loc::lang() {
-    return g_lang;
-}
+const std::string& Loc::lang() { return g_lang; }
 
-void Loc::set_relocalize_hook(std::function<void()> hook) {
-    g_relocalize = std::move(hook);
-}
+void Loc::set_relocalize_hook(std::function<void()> hook) { g_relocalize = std::move(hook); }
 
 void Loc::reset() {
     g_lang = "vi";
