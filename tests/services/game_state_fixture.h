@@ -16,10 +16,11 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "services/credential_store.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/live_ops.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
 #include "engine/core/temp_dir.h"
@@ -32,9 +33,7 @@ protected:
     void SetUp() override {
         Log::capture(true);
         ItemDB::clear_cache();
-        net_seam::set_boost_section(Json::object());
         start();
-        net_seam::take_calls();
         // The chosen day runs no event that boosts medals or charms.
         ASSERT_EQ(LiveOps::medal_boost(), 1);
         ASSERT_EQ(LiveOps::charm_boost(), 1);
@@ -42,7 +41,6 @@ protected:
     void TearDown() override {
         _services.reset();
         ItemDB::clear_cache();
-        net_seam::set_boost_section(Json::object());
         Log::capture(false);
     }
 
@@ -55,6 +53,12 @@ protected:
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/run_state/content";
         o.fake_clock = true;
         o.fake_unix = unix_time;
+        // The online client takes calls but sends nothing: it never starts (no frame runs), so it never goes
+        // online.
+        o.network = true;
+        o.net.base_url = "https://127.0.0.1";
+        o.net.credentials = std::make_shared<MemoryCredentials>();
+        o.net.auto_start = false;
         _services = std::make_unique<Services>(o);
         _announced = 0;
         EventBus::get()->resources_changed.connect([this] { ++_announced; });

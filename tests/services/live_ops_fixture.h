@@ -17,9 +17,10 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "services/credential_store.h"
 #include "services/game_state.h"
 #include "services/live_ops.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
 #include "engine/core/temp_dir.h"
@@ -34,13 +35,10 @@ protected:
     void SetUp() override {
         Log::capture(true);
         ItemDB::clear_cache();
-        net_seam::set_boost_section(Json::object());
         start();
-        net_seam::take_calls();
     }
     void TearDown() override {
         _services.reset();
-        net_seam::set_boost_section(Json::object());
         ItemDB::clear_cache();
         Clock::reset();
         Log::capture(false);
@@ -61,6 +59,12 @@ protected:
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/live_ops/content";
         o.fake_clock = true;
         o.fake_unix = unix_time;
+        // The online client takes calls but sends nothing: it never starts (no frame runs), so it never goes
+        // online.
+        o.network = true;
+        o.net.base_url = "https://127.0.0.1";
+        o.net.credentials = std::make_shared<MemoryCredentials>();
+        o.net.auto_start = false;
         _services = std::make_unique<Services>(o);
         // The fixture's campaigns are not in the game's list, so the run is pointed at one directly.
         GameState::get()->campaign = "plain";

@@ -11,8 +11,9 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "services/credential_store.h"
 #include "services/game_state.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
 #include "engine/core/temp_dir.h"
@@ -33,7 +34,6 @@ protected:
         // Campaign records are cached program-wide; each test reads this content afresh.
         ItemDB::clear_cache();
         start();
-        net_seam::take_calls();
     }
     void TearDown() override {
         _services.reset();
@@ -48,6 +48,12 @@ protected:
         o.content_dir = std::string(KV_FIXTURES_DIR) + "/profile/content";
         o.fake_clock = true;
         o.fake_unix = unix_time;
+        // The online client takes calls but sends nothing: it never starts (no frame runs), so it never goes
+        // online.
+        o.network = true;
+        o.net.base_url = "https://127.0.0.1";
+        o.net.credentials = std::make_shared<MemoryCredentials>();
+        o.net.auto_start = false;
         _services = std::make_unique<Services>(o);
     }
     // Writes profile.json as given and starts over.
