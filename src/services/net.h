@@ -32,7 +32,7 @@ struct HttpRequest;
 class Net {
 public:
     // The app's version code, sent in save bundles and compared with the announced version.
-    static constexpr int APP_CODE = 133;
+    static constexpr int APP_CODE = KV_VERSION_CODE;
     static constexpr int BUNDLE_FORMAT = 1;
     // Seconds between periodic synchronisations; after failures the wait doubles up to RETRY_MAX.
     static constexpr double UPLOAD_EVERY = 90;
