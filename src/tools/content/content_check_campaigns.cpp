@@ -22,6 +22,8 @@ namespace {
 constexpr int POOL_MIN_NIGHTS = 10;
 constexpr int MIN_DIFFICULTY = 1;
 constexpr int MAX_DIFFICULTY = 5;
+// The year whose daily challenges and weekly towers are built to check the generated modes.
+constexpr int MODES_SAMPLE_YEAR = 2027;
 
 bool whole_number(const Json& v) {
     return v.is_number() && std::isfinite(v.get<double>()) && std::floor(v.get<double>()) == v.get<double>();
@@ -323,6 +325,7 @@ void ContentCheck::_pools() {
     for (std::string_view id : pool) {
         std::string where = fmt("data/campaigns/%s.json", id);
         if (!Files::content_exists(where)) {
+            _problem(where, "missing; the generated modes draw nights from every pool campaign");
             continue;
         }
         const Json& nights = json::get_array(*ItemDB::raw_campaign(id), "nights");
@@ -335,4 +338,64 @@ void ContentCheck::_pools() {
         }
         _drop_log();
     }
+}
+
+// The generated modes as the game builds them: a night copied from a missing or short source has no waves and is
+// "won" at once, with its stars and rewards. The daily challenge and the tower change with the date and the week,
+// so a whole sample year of each is built; the pool rules above are what keep every other year sound.
+void ContentCheck::_modes() {
+    auto empty_nights = [](const Json& record, int& first) {
+        int count = 0;
+        first = 0;
+        const Json& nights = json::get_array(record, "nights");
+        for (size_t n = 0; n < nights.size(); ++n) {
+            const Json& waves = json::get_array(nights[n], "waves");
+            bool any =
+                std::any_of(waves.begin(), waves.end(), [](const Json& w) { return w.is_array() && !w.empty(); });
+            if (!any) {
+                count += 1;
+                first = first ? first : static_cast<int>(n + 1);
+            }
+        }
+        return count;
+    };
+
+    int first = 0;
+    Json endless = GameModes::build_endless();
+    if (int count = empty_nights(endless, first); count > 0) {
+        _problem("mode endless", fmt("%d of %d nights have no waves, the first night %d", count,
+                                     json::get_array(endless, "nights").size(), first));
+    }
+
+    const int64_t start = cal::days_from_civil(MODES_SAMPLE_YEAR, 1, 1);
+    const int64_t end = cal::days_from_civil(MODES_SAMPLE_YEAR + 1, 1, 1);
+    int bad_days = 0;
+    std::string first_day;
+    for (int64_t day = start; day < end; ++day) {
+        std::string date = fmt("%08d", static_cast<int64_t>(cal::yyyymmdd(cal::civil_from_days(day))));
+        if (empty_nights(GameModes::build_daily(date), first) > 0) {
+            if (bad_days++ == 0) {
+                first_day = fmt("%s (night %d, from '%s')", date, first, GameModes::daily_source(date));
+            }
+        }
+    }
+    if (bad_days > 0) {
+        _problem("mode daily", fmt("%d of %d days of %d have a night without waves, the first %s", bad_days,
+                                   end - start, MODES_SAMPLE_YEAR, first_day));
+    }
+
+    int bad_weeks = 0, weeks = 0;
+    std::string first_week;
+    for (int64_t week = cal::week_number(start); week <= cal::week_number(end - 1); ++week, ++weeks) {
+        if (empty_nights(GameModes::build_tower(week), first) > 0) {
+            if (bad_weeks++ == 0) {
+                first_week = fmt("week %d (floor %d)", week, first);
+            }
+        }
+    }
+    if (bad_weeks > 0) {
+        _problem("mode tower", fmt("%d of %d weeks of %d have a floor without waves, the first %s", bad_weeks, weeks,
+                                   MODES_SAMPLE_YEAR, first_week));
+    }
+    _drop_log();
 }
