@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,27 +24,44 @@ constexpr int BALANCE_TIER = 0;
 // One fixed seed, so the check is the same on every run; the reference player's other draws come from it too.
 constexpr int BALANCE_SEED = 2;
 
-std::vector<Json> sim_nights(const std::string& args) {
-    std::string command = std::string(KV_BINARY_DIR) + "/korvelin-sim " + args + " 2>/dev/null";
-    std::vector<Json> nights;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return nights;
-    }
-    std::array<char, 4096> buf{};
-    std::string line;
-    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) {
-        line += buf.data();
-        if (!line.empty() && line.back() == '\n') {
-            if (auto j = json::parse(line)) {
-                nights.push_back(*j);
-            }
-            line.clear();
+// A korvelin-sim run started in the background, so that the runs of one campaign go side by side.
+class SimRun {
+public:
+    explicit SimRun(const std::string& args)
+        : _pipe(popen((std::string(KV_BINARY_DIR) + "/korvelin-sim " + args + " 2>/dev/null").c_str(), "r")) {}
+    SimRun(const SimRun&) = delete;
+    SimRun& operator=(const SimRun&) = delete;
+    ~SimRun() {
+        if (_pipe) {
+            pclose(_pipe);
         }
     }
-    pclose(pipe);
-    return nights;
-}
+
+    // Waits for the run's end; one record per night played.
+    std::vector<Json> nights() {
+        std::vector<Json> out;
+        if (!_pipe) {
+            return out;
+        }
+        std::array<char, 4096> buf{};
+        std::string line;
+        while (fgets(buf.data(), static_cast<int>(buf.size()), _pipe)) {
+            line += buf.data();
+            if (!line.empty() && line.back() == '\n') {
+                if (auto j = json::parse(line)) {
+                    out.push_back(*j);
+                }
+                line.clear();
+            }
+        }
+        pclose(_pipe);
+        _pipe = nullptr;
+        return out;
+    }
+
+private:
+    FILE* _pipe;
+};
 
 Json campaign_file(const std::string& id) {
     auto text = Files::read_file(fmt("%s/data/campaigns/%s.json", KV_CONTENT_DIR, id));
@@ -60,7 +78,13 @@ TEST_P(CampaignBalance, TheReferencePlayerWinsEveryNightAndNoNightIsWonWithoutTo
     ASSERT_GT(count, 0) << id << " has no nights";
     const std::string common = fmt("--campaign %s --tier %d --seed %d", id, BALANCE_TIER, BALANCE_SEED);
 
-    std::vector<Json> played = sim_nights(fmt("%s --nights %d --auto", common, count));
+    SimRun full(fmt("%s --nights %d --auto", common, count));
+    std::vector<std::unique_ptr<SimRun>> bare;
+    for (int night = 1; night <= count; ++night) {
+        bare.push_back(std::make_unique<SimRun>(fmt("%s --night %d", common, night)));
+    }
+
+    std::vector<Json> played = full.nights();
     ASSERT_FALSE(played.empty()) << id;
     std::vector<int> stars(static_cast<size_t>(count), 0);
     int won = 0;
@@ -88,9 +112,9 @@ TEST_P(CampaignBalance, TheReferencePlayerWinsEveryNightAndNoNightIsWonWithoutTo
 
     // Without a tower the core must fall on every night, or the night pays its rewards for nothing.
     for (int night = 1; night <= count; ++night) {
-        std::vector<Json> bare = sim_nights(fmt("%s --night %d", common, night));
-        ASSERT_EQ(bare.size(), 1u) << id << " night " << night;
-        EXPECT_FALSE(json::get_bool(bare[0], "won")) << id << " night " << night << " is won with no tower built";
+        std::vector<Json> nights = bare[static_cast<size_t>(night - 1)]->nights();
+        ASSERT_EQ(nights.size(), 1u) << id << " night " << night;
+        EXPECT_FALSE(json::get_bool(nights[0], "won")) << id << " night " << night << " is won with no tower built";
     }
 }
 
