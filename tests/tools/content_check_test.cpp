@@ -85,6 +85,12 @@ const BrokenCase BROKEN[] = {
     {"short_pool_campaign",
      {"data/campaigns/abyss.json: has 9 nights; the generated modes need at least 10 of a pool campaign",
       "data/campaigns/abyss.json: its last night has no boss; the generated modes use it as a boss floor"}},
+    // An event campaign fought on a map not dressed for its theme.
+    {"theme_map",
+     {"data/campaigns/sk_sakura.json: night 3: map 'map_sk_shrine' is dressed as 'rubble', not for the campaign's "
+      "theme 'sakura'",
+      "data/campaigns/sk_sakura.json: night 4: map 'map_sk_shrine' is dressed as 'rubble', not for the campaign's "
+      "theme 'sakura'"}},
     // A pool campaign that is not shipped leaves the generated modes with nights of no waves, each won at once.
     {"missing_pool_campaign",
      {"data/campaigns/abyss.json: missing; the generated modes draw nights from every pool campaign",

@@ -3,6 +3,7 @@
 // modes rely on when they copy nights out of the pool campaigns.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "battle/boss_ai.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int POOL_MIN_NIGHTS = 10;
 constexpr int MIN_DIFFICULTY = 1;
 constexpr int MAX_DIFFICULTY = 5;
+// Campaign themes that name a map dressing too.
+const std::array<std::string_view, 2> EVENT_THEMES = {"halloween", "sakura"};
 // The year whose daily challenges and weekly towers are built to check the generated modes.
 constexpr int MODES_SAMPLE_YEAR = 2027;
 
@@ -180,10 +183,18 @@ void ContentCheck::_campaign(const std::string& id, const Json& record) {
         _problem(where, "has no \"nights\"");
         return;
     }
+    // An event theme that is also a map dressing ("halloween", "sakura") is fought on maps dressed for it.
+    std::string theme = json::get_string(record, "theme");
+    bool themed_maps = std::find(EVENT_THEMES.begin(), EVENT_THEMES.end(), theme) != EVENT_THEMES.end();
     std::set<std::string> bosses;
     for (size_t n = 0; n < nights->size(); ++n) {
         const Json& night = (*nights)[n];
         _night(where, static_cast<int>(n + 1), night, roster);
+        const MapData* map = night.is_object() ? _ref_map(json::get_string(night, "map", "map_gate")) : nullptr;
+        if (themed_maps && map && map->decor != theme) {
+            _problem(where, fmt("night %d: map '%s' is dressed as '%s', not for the campaign's theme '%s'", n + 1,
+                                map->id, map->decor, theme));
+        }
         for (const Json& wave : json::get_array(night, "waves")) {
             for (const Json& group : wave.is_array() ? wave : Json::array()) {
                 const EnemyData* e = _ref_enemy(json::get_string(group, "enemy"));
