@@ -19,9 +19,11 @@
 
 namespace {
 
-// The base tier, where every campaign's difficulty rating is meant to hold.
+// The base tier, where every campaign's difficulty rating is meant to hold. The higher tiers are beyond the
+// reference player: at tier 1 it loses all but blood_moon within the first three nights.
 constexpr int BALANCE_TIER = 0;
-// One fixed seed, so the check is the same on every run; the reference player's other draws come from it too.
+// One fixed seed, so the check is the same on every run. The seed matters at the edges: cosmic's last night is won
+// on seeds 2 and 3 but lost on seed 1.
 constexpr int BALANCE_SEED = 2;
 
 // A korvelin-sim run started in the background, so that the runs of one campaign go side by side.
