@@ -1,6 +1,7 @@
 // korvelin-shot: renders a named scene offscreen into a PNG, for golden images and review.
-//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
-// A scene is one of the tool's own (canvas-gallery, ui-gallery) or any scene the game registers, by its key.
+//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit) or any scene the game registers, by its key.
+// The game's services run on a temporary save folder, so a picture never touches the player's profile.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "engine/core/files.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_registry.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
@@ -19,7 +21,10 @@
 #include "engine/render/gl_device.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
+#include "loc/loc.h"
+#include "services/services.h"
 #include "tools/shot/canvas_gallery.h"
+#include "ui/ui_kit_gallery.h"
 
 namespace {
 
@@ -32,11 +37,14 @@ struct Options {
     int width = 720;
     int height = 1280;
     int frames = 2;
+    std::string lang = "vi";
+    bool size_given = false;
+    bool frames_given = false;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
-                         "scenes: canvas-gallery, ui-gallery");
+    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
+                         "scenes: canvas-gallery, ui-gallery, ui-kit");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -68,9 +76,15 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--size") {
             if (!parse_size(value(), o.width, o.height))
                 return false;
-        } else if (arg == "--frames")
+            o.size_given = true;
+        } else if (arg == "--frames") {
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
-        else
+            o.frames_given = true;
+        } else if (arg == "--lang") {
+            o.lang = value();
+            if (o.lang != "vi" && o.lang != "en")
+                return false;
+        } else
             return false;
     }
     return !o.scene.empty() && !o.out.empty();
@@ -84,6 +98,13 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // The kit's sheet is two portrait screens tall, and its animations settle within a second.
+    if (options.scene == "ui-kit") {
+        if (!options.size_given)
+            options.height = static_cast<int>(UiKitGallery::HEIGHT * options.width / UiKitGallery::WIDTH);
+        if (!options.frames_given)
+            options.frames = UiKitGallery::FRAMES;
+    }
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
@@ -93,6 +114,16 @@ int main(int argc, char** argv) {
     // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
     double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
     Font::set_oversampling(scale);
+
+    TempDir save_dir("korvelin-shot");
+    if (save_dir.path().empty()) {
+        std::fprintf(stderr, "korvelin-shot: no temporary folder for the save files\n");
+        return 1;
+    }
+    ServicesOptions services_options;
+    services_options.user_dir = save_dir.path();
+    Services services(services_options);
+    Loc::set_lang(options.lang);
 
     Tree tree;
     CanvasRenderer renderer;
@@ -105,6 +136,8 @@ int main(int argc, char** argv) {
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
+    else if (options.scene == "ui-kit")
+        root = UiKitGallery::build();
     else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
