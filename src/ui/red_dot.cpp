@@ -36,7 +36,9 @@ void RedDot::_place() {
 }
 
 void RedDot::_check() {
-    const bool callable = cond && (!_has_owner || _owner.get());
+    const Node* owner = _owner.get();
+    // An owner on its way out counts as gone: its state is no longer to be read.
+    const bool callable = cond && (!_has_owner || (owner && !owner->is_queued_for_free()));
     visible = callable && cond();
 }
 

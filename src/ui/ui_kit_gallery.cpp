@@ -157,7 +157,7 @@ void special_buttons(Control* col) {
     tab->toggle_mode = true;
     tab->set_pressed_no_signal(true);
     FantasyButton* shrink = UITheme::add_to(
-        *row, FantasyButton::make(Loc::t("Nhận hết phần thưởng"), 64, FantasyButton::Kind::EMBER, false, 26));
+        *row, FantasyButton::make(Loc::t("Nhận phần thưởng"), 64, FantasyButton::Kind::EMBER, false, 26));
     shrink->set_chamfered(false);
 }
 
