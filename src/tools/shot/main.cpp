@@ -1,8 +1,9 @@
 // korvelin-shot: renders a named scene offscreen into a PNG, for golden images and review.
-//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
+//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas) or any scene the game registers, by
+// its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "data/item_db.h"
 #include "engine/core/files.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_registry.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
@@ -24,8 +25,10 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
+#include "services/services.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "ui/ui_kit_gallery.h"
 
 namespace {
 
@@ -38,14 +41,17 @@ struct Options {
     int width = 720;
     int height = 1280;
     int frames = 2;
+    std::string lang = "vi";
+    bool size_given = false;
+    bool frames_given = false;
     AtlasShotOptions atlas;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
+    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
                          "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                          " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, atlas");
+                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -77,17 +83,19 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--size") {
             if (!parse_size(value(), o.width, o.height))
                 return false;
-        } else if (arg == "--frames")
+            o.size_given = true;
+        } else if (arg == "--frames") {
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
-        else if (arg == "--campaign")
+            o.frames_given = true;
+        } else if (arg == "--lang") {
+            o.lang = value();
+            if (o.lang != "vi" && o.lang != "en")
+                return false;
+        } else if (arg == "--campaign")
             o.atlas.campaign = value();
         else if (arg == "--theme")
             o.atlas.theme = value();
-        else if (arg == "--lang") {
-            o.atlas.lang = value();
-            if (o.atlas.lang != "vi" && o.atlas.lang != "en")
-                return false;
-        } else if (arg == "--scale") {
+        else if (arg == "--scale") {
             char* end = nullptr;
             std::string text = value();
             o.atlas.scale = std::strtod(text.c_str(), &end);
@@ -114,22 +122,37 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // The kit's sheet is two portrait screens tall, and its animations settle within a second.
+    if (options.scene == "ui-kit") {
+        if (!options.size_given)
+            options.height = static_cast<int>(UiKitGallery::HEIGHT * options.width / UiKitGallery::WIDTH);
+        if (!options.frames_given)
+            options.frames = UiKitGallery::FRAMES;
+    }
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
         return 1;
     }
     Font::use_content_fallbacks();
-    // The scenes' texts are looked up in the language each scene asks for.
-    Loc loc;
-    Loc::set_relocalize_hook(&ItemDB::relocalize);
-    if (options.scene == "atlas") {
-        options.atlas.out = options.out;
-        return AtlasShot::run(options.atlas);
-    }
     // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
     double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
     Font::set_oversampling(scale);
+
+    TempDir save_dir("korvelin-shot");
+    if (save_dir.path().empty()) {
+        std::fprintf(stderr, "korvelin-shot: no temporary folder for the save files\n");
+        return 1;
+    }
+    ServicesOptions services_options;
+    services_options.user_dir = save_dir.path();
+    Services services(services_options);
+    Loc::set_lang(options.lang);
+    if (options.scene == "atlas") {
+        options.atlas.lang = options.lang;
+        options.atlas.out = options.out;
+        return AtlasShot::run(options.atlas);
+    }
 
     Tree tree;
     CanvasRenderer renderer;
@@ -142,6 +165,8 @@ int main(int argc, char** argv) {
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
+    else if (options.scene == "ui-kit")
+        root = UiKitGallery::build();
     else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
