@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "art/art.h"
 #include "engine/render/canvas.h"
 #include "services/live_ops.h"
 #include "services/profile.h"
-#include "ui/kit_art.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -76,8 +76,7 @@ void Backdrop::draw(Canvas& canvas) {
 
     const Vec2 moon{s.x * 0.74, s.y * 0.16};
     const double mr = s.x * 0.075;
-    canvas.draw_texture_rect(KitArt::glow_texture(), {moon - Vec2(mr, mr) * 4, Vec2(mr, mr) * 8},
-                             _moon.with_alpha(0.35));
+    canvas.draw_texture_rect(Art::glow_texture(), {moon - Vec2(mr, mr) * 4, Vec2(mr, mr) * 8}, _moon.with_alpha(0.35));
     canvas.draw_circle(moon, mr, _moon, true, 1, true);
     canvas.draw_circle(moon + Vec2(mr * 0.3, -mr * 0.2), mr * 0.22, _moon.darkened(0.18), true, 1, true);
     canvas.draw_circle(moon + Vec2(-mr * 0.35, mr * 0.3), mr * 0.14, _moon.darkened(0.15), true, 1, true);

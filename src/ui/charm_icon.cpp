@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "art/art.h"
 #include "engine/render/canvas.h"
 #include "ui/item_preview.h"
-#include "ui/kit_art.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -48,7 +48,7 @@ void CharmIcon::draw(Canvas& canvas) {
     }
     const double pulse = 0.5 + 0.5 * std::sin(_time * 3.0);
     const double gr = side * (0.55 + 0.1 * pulse);
-    canvas.draw_texture_rect(KitArt::glow_texture(), {c - Vec2(gr, gr), {gr * 2, gr * 2}},
+    canvas.draw_texture_rect(Art::glow_texture(), {c - Vec2(gr, gr), {gr * 2, gr * 2}},
                              {1.0, 0.15, 0.2, 0.25 + 0.2 * pulse});
     canvas.draw_polygon(drop(c, 9.5 * u), Color{0.55, 0.38, 0.12}, true);
     canvas.draw_polygon(drop(c, 8.2 * u), Color{1.0, 0.8, 0.35}, true);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/art.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
 #include "services/sfx.h"
-#include "ui/kit_art.h"
 #include "ui/medallion_button.h"
 #include "ui/ui_theme.h"
 
@@ -88,7 +88,7 @@ std::unique_ptr<FantasyButton> FantasyButton::make(std::string text, double heig
     b->_kind = kind;
     b->custom_minimum_size = {0, height};
     b->size_flags_h = SIZE_EXPAND_FILL;
-    b->set_font_override("font", gothic ? KitArt::title_font() : KitArt::bold_font());
+    b->set_font_override("font", gothic ? Art::title_font() : Art::bold_font());
     b->set_font_size_override("font_size", font_size);
     FantasyButton* raw = b.get();
     b->button_down.connect(raw, [] {
@@ -271,7 +271,7 @@ void FantasyButton::draw(Canvas& canvas) {
         canvas.draw_line({ch, f * h}, {w - ch, f * h}, {1, 1, 1, 0.025}, 2, true);
 
     if ((_kind != Kind::NORMAL || toggled_on) && !off)
-        canvas.draw_texture_rect(KitArt::glow_texture(), {0.1 * w, -0.3 * h, 0.8 * w, 1.6 * h},
+        canvas.draw_texture_rect(Art::glow_texture(), {0.1 * w, -0.3 * h, 0.8 * w, 1.6 * h},
                                  pal.glow.with_alpha(0.24 + 0.1 * _hover));
 
     const Color border = off ? DISABLED_BORDER : BRONZE;

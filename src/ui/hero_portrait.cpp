@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/art.h"
 #include "engine/core/files.h"
 #include "engine/core/utf8.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/texture_cache.h"
 #include "ui/fantasy_button.h"
-#include "ui/kit_art.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void HeroPortrait::draw(Canvas& canvas) {
     canvas.draw_circle(c, r - 3, FantasyButton::BRONZE, true, 1, true);
     canvas.draw_circle(c, r - 6, col.darkened(0.65), true, 1, true);
     canvas.draw_circle(c + Vec2(0, -r * 0.12), r * 0.55, col.darkened(0.3), true, 1, true);
-    std::shared_ptr<Font> font = KitArt::title_font();
+    std::shared_ptr<Font> font = Art::title_font();
     if (!font || hero_id.empty())
         return;
     const std::string letter = utf8::upper(utf8::substr(hero_id, 0, 1));

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/art.h"
 #include "engine/core/utf8.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
 #include "ui/item_preview.h"
-#include "ui/kit_art.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void lettered(Canvas& c, Vec2 m, double r, const Color& col, std::string_view ki
     c.draw_circle(m, r, col.darkened(0.6), true, 1, true);
     c.draw_circle(m, r * 0.86, col.darkened(0.25), true, 1, true);
     c.draw_circle(m, r * 0.86, col.lightened(0.3), false, std::max(1.0, r * 0.08), true);
-    std::shared_ptr<Font> font = KitArt::bold_font();
+    std::shared_ptr<Font> font = Art::bold_font();
     if (!font || kind.empty())
         return;
     const std::string letter = utf8::upper(std::string(kind.substr(0, 1)));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "art/art.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
@@ -11,7 +12,6 @@
 #include "services/sfx.h"
 #include "ui/fantasy_button.h"
 #include "ui/item_preview.h"
-#include "ui/kit_art.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -44,7 +44,7 @@ struct Pen {
     }
     void line(Vec2 a, Vec2 b, const Color& col, double w) const { c.draw_line(at(a), at(b), col, w * u, true); }
     void glow(double x1, double x2, double y1, double y2, const Color& col) const {
-        c.draw_texture_rect(KitArt::glow_texture(), {at(x1, y1), Vec2(x2 - x1, y2 - y1) * u}, col);
+        c.draw_texture_rect(Art::glow_texture(), {at(x1, y1), Vec2(x2 - x1, y2 - y1) * u}, col);
     }
     void arc(Vec2 centre, double r, double from, double to, int points, const Color& col, double w) const {
         std::vector<Vec2> pts;
@@ -272,7 +272,7 @@ void MedallionButton::draw(Canvas& canvas) {
     const double press = _press;
 
     const double g = 3.4 * r;
-    canvas.draw_texture_rect(KitArt::glow_texture(), {c - Vec2(g, g) * 0.5, {g, g}},
+    canvas.draw_texture_rect(Art::glow_texture(), {c - Vec2(g, g) * 0.5, {g, g}},
                              accent.with_alpha(0.16 + 0.2 * press));
     canvas.draw_circle(c + Vec2(2, 4), r, {0, 0, 0, 0.5}, true, 1, true);
     canvas.draw_circle(c, r, FantasyButton::BRONZE_DARK, true, 1, true);
@@ -297,7 +297,7 @@ void MedallionButton::draw(Canvas& canvas) {
 
     if (label_text.empty())
         return;
-    std::shared_ptr<Font> font = KitArt::bold_font();
+    std::shared_ptr<Font> font = Art::bold_font();
     if (!font)
         return;
     const int px = 17;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/art.h"
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
 #include "engine/ui/button.h"
@@ -26,7 +27,6 @@
 #include "ui/charm_icon.h"
 #include "ui/drag_scroll.h"
 #include "ui/fantasy_button.h"
-#include "ui/kit_art.h"
 #include "ui/medal_icon.h"
 #include "ui/modal_popup.h"
 #include "ui/ornate_divider.h"
@@ -377,7 +377,7 @@ std::unique_ptr<HBoxContainer> MenuScreen::make_tabs(const std::vector<std::stri
         b->custom_minimum_size = {0, 64};
         b->focus_mode = FocusMode::None;
         b->clip_text = true;
-        b->set_font_override("font", KitArt::title_font());
+        b->set_font_override("font", Art::title_font());
         b->set_font_size_override("font_size", px);
         b->set_constant_override("outline_size", 8);
         b->set_color_override("font_outline_color", TAB_OUTLINE);
@@ -423,7 +423,7 @@ std::unique_ptr<PanelContainer> MenuScreen::currency_pill(std::unique_ptr<Contro
         row->add_child(std::move(icon));
     }
     if (label) {
-        label->set_font(KitArt::bold_font());
+        label->set_font(Art::bold_font());
         label->size_flags_v = SIZE_SHRINK_CENTER;
         row->add_child(std::move(label));
     }

@@ -1,5 +1,6 @@
 #include "ui/modal_popup.h"
 
+#include "art/art.h"
 #include "engine/core/tree.h"
 #include "engine/core/tween.h"
 #include "engine/render/canvas.h"
@@ -15,7 +16,6 @@
 #include "loc/loc.h"
 #include "services/sfx.h"
 #include "ui/fantasy_button.h"
-#include "ui/kit_art.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -351,7 +351,7 @@ void ModalPopup::draw_ornaments(Canvas& canvas, Vec2 size) {
     const Color bronze = FantasyButton::BRONZE;
     canvas.draw_rect(inner, {0, 0, 0, 0.5}, false, 2, true);
     canvas.draw_rect(inner.grow(-1.5), bronze.with_alpha(0.22), false, 1, true);
-    canvas.draw_texture_rect(KitArt::glow_texture(), {0.15 * W, -40, 0.7 * W, 90}, {0.9, 0.35, 0.15, 0.12});
+    canvas.draw_texture_rect(Art::glow_texture(), {0.15 * W, -40, 0.7 * W, 90}, {0.9, 0.35, 0.15, 0.12});
     const Vec2 corners[] = {
         inner.position, {inner.end().x, inner.position.y}, inner.end(), {inner.position.x, inner.end().y}};
     for (Vec2 c : corners) {

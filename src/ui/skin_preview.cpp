@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/art.h"
 #include "data/item_db.h"
 #include "data/tower_data.h"
 #include "engine/core/files.h"
@@ -10,7 +11,6 @@
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"
 #include "ui/hero_portrait.h"
-#include "ui/kit_art.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -234,7 +234,7 @@ void SkinPreview::_draw_live(Canvas& canvas) const {
             kk *= 0.85;
         const Vec2 foot = single ? Vec2(W * 0.5, H * 0.9) : Vec2(W * (0.2 + 0.3 * fi), H * 0.88);
         const double sw = 66 * kk;
-        canvas.draw_texture_rect(KitArt::shadow_texture(), {foot - Vec2(0.62 * sw, 0.16 * sw), {1.24 * sw, 0.36 * sw}},
+        canvas.draw_texture_rect(Art::shadow_texture(), {foot - Vec2(0.62 * sw, 0.16 * sw), {1.24 * sw, 0.36 * sw}},
                                  {1, 1, 1, 0.75});
         draw_tower(canvas, look_of(i), IDS[i], base, scale, aim);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "art/art.h"
 #include "engine/core/tree.h"
 #include "engine/core/tween.h"
 #include "engine/platform/display.h"
@@ -18,7 +19,6 @@
 #include "services/game_state.h"
 #include "services/sfx.h"
 #include "ui/icon.h"
-#include "ui/kit_art.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void play(std::string_view sound) {
 
 std::shared_ptr<Theme> build_theme() {
     auto t = std::make_shared<Theme>();
-    t->default_font = KitArt::body_font();
+    t->default_font = Art::body_font();
     t->default_font_size = UITheme::FONT_NORMAL;
 
     const Color light = UITheme::PANEL_LIGHT;
@@ -112,14 +112,14 @@ std::unique_ptr<Label> UITheme::make_label(std::string text, int size, const Col
 
 std::unique_ptr<Label> UITheme::make_heading(std::string text, int size, const Color& colour, HAlign align) {
     auto label = make_label(std::move(text), size, colour, align);
-    label->set_font(KitArt::bold_font());
+    label->set_font(Art::bold_font());
     label->set_outline(4, {0, 0, 0, 0.7});
     return label;
 }
 
 std::unique_ptr<Label> UITheme::make_title(std::string text, int size, const Color& colour, HAlign align) {
     auto label = make_label(std::move(text), size, colour, align);
-    label->set_font(KitArt::title_font());
+    label->set_font(Art::title_font());
     label->set_outline(title_outline(size), {0, 0, 0, 0.85});
     return label;
 }

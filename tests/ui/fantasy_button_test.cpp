@@ -1,8 +1,8 @@
 #include "ui/fantasy_button.h"
 
+#include "art/art.h"
 #include "engine/render/font.h"
 #include "kit_fixture.h"
-#include "ui/kit_art.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST_F(FantasyButtonTest, TheCornerCutFollowsTheHeightUpToTwenty) {
 
 TEST_F(FantasyButtonTest, WideButtonsGetSideDiamondsAndLessRoomForTheText) {
     const std::string text = "Nhận phần thưởng";
-    const Font* font = KitArt::bold_font().get();
+    const Font* font = Art::bold_font().get();
     ASSERT_NE(font, nullptr);
     auto expected = [&](double room) {
         int px = 30;

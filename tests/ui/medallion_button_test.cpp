@@ -1,8 +1,8 @@
 #include "ui/medallion_button.h"
 
+#include "art/art.h"
 #include "engine/render/font.h"
 #include "kit_fixture.h"
-#include "ui/kit_art.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST(MedallionButton, ItsMinimumSizeDependsOnTheLabel) {
 }
 
 TEST_F(MedallionTest, ALongLabelGetsTheWidestRibbonAndIsShortened) {
-    const Font* font = KitArt::bold_font().get();
+    const Font* font = Art::bold_font().get();
     ASSERT_NE(font, nullptr);
     MedallionButton* m =
         UITheme::add_to(*root, MedallionButton::make("collection", "Bộ Sưu Tập Của Chỉ Huy Vĩ Đại", {0.6, 0.5, 1}, 40));
