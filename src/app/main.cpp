@@ -1,11 +1,15 @@
-// Korvelin: opens the window, starts the global services, then runs the game's frame loop until the window closes.
+// Korvelin: opens the window, starts the global services, registers the scenes, then runs the game's frame loop
+// until the window closes. Until the city and the menus exist, their scenes show a placeholder screen whose one
+// button sends the run into its next night.
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "battle/battle.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_registry.h"
 #include "engine/core/tree.h"
 #include "engine/platform/display.h"
 #include "engine/platform/main_loop.h"
@@ -13,10 +17,13 @@
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/visual.h"
+#include "engine/ui/button.h"
 #include "engine/ui/gui.h"
 #include "loc/loc.h"
+#include "services/game_state.h"
 #include "services/services.h"
 #include "services/sfx.h"
+#include "ui/ui_theme.h"
 
 namespace {
 
@@ -57,6 +64,28 @@ std::unique_ptr<Node> placeholder_screen() {
         c.draw_string(body.get(), {cx, 660}, Loc::t("Thành trì đang được dựng…"), 26, Color::hex(0xc8c0d8),
                       HAlign::Center, 720);
     };
+    // The way into the run's next night, as the city's night button will be: a finished run starts afresh, and
+    // the run is saved before the night as the city saves it.
+    GameState* gs = GameState::get();
+    std::unique_ptr<Button> play = UITheme::make_button(Loc::tf("Vào đêm %d", gs ? gs->night : 1), 96, UITheme::ACCENT);
+    play->set_font_size_override("font_size", 34);
+    play->set_anchors_preset(LayoutPreset::CenterBottom);
+    play->offset[0] = -180;
+    play->offset[1] = -260;
+    play->offset[2] = 180;
+    play->offset[3] = -164;
+    Button* raw = play.get();
+    play->pressed.connect(raw, [raw] {
+        GameState* run = GameState::get();
+        if (!run || !raw->tree())
+            return;
+        if (run->is_game_over() || run->is_campaign_won())
+            run->new_game();
+        run->pending_report = Json::object();
+        run->save_game();
+        raw->tree()->change_scene(std::string(GameState::SCENE_BATTLE));
+    });
+    screen->add_child(std::move(play));
     return screen;
 }
 
@@ -79,6 +108,13 @@ int main() {
     Sfx::get()->set_frame_rate_hook([](int fps) { MainLoop::set_frame_cap(fps); });
 
     Font::use_content_fallbacks();
+    // The run goes on where the player left it.
+    if (GameState* gs = GameState::get(); gs && !gs->load_game())
+        gs->new_game();
+    SceneRegistry::register_scene(std::string(GameState::SCENE_BATTLE), [] { return std::make_unique<Battle>(); });
+    for (std::string_view scene :
+         {GameState::SCENE_MENU, GameState::SCENE_CITY, GameState::SCENE_CAMPAIGNS, GameState::SCENE_CHALLENGES})
+        SceneRegistry::register_scene(std::string(scene), [] { return placeholder_screen(); });
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
     // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.

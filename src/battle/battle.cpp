@@ -214,7 +214,7 @@ void Battle::_setup() {
     _refresh_run_modifiers(true);
     _place_run_towers();
 
-    // Music; the HUD comes with the in-run screens, so for now the battle runs without one.
+    // Music, then the HUD, on screen only.
     if (!sim_mode) {
         bool boss_night = false;
         for (const Json& wave : waves) {
@@ -226,6 +226,8 @@ void Battle::_setup() {
         if (Sfx* sfx = Sfx::get()) {
             sfx->play_music(boss_night ? "boss" : "night");
         }
+        hud = add<BattleHud>();
+        hud->setup(*this);
     }
 
     _emit_all();

@@ -620,7 +620,10 @@ void GameState::on_night_won(const Json& night_stats, const Json& reward) {
     medals = _boost_medals(medals);
     pending_report = {{"type", "won"},    {"night_stats", night_stats}, {"reward", reward}, {"income", income},
                       {"medals", medals}, {"charms", charms},           {"levels", levels}};
-    save_game();
+    // The result tells the player when the night could not be kept.
+    if (!save_game()) {
+        pending_report["save_failed"] = true;
+    }
     _profile.check_achievements();
     _profile.save();
 }
@@ -689,7 +692,11 @@ Json GameState::on_night_lost(const Json& night_stats, Rng& rng) {
         add_resources(income);
         report["income"] = income;
         pending_report = report;
-        save_game();
+        // The result tells the player when the night could not be kept.
+        if (!save_game()) {
+            report["save_failed"] = true;
+            pending_report["save_failed"] = true;
+        }
     }
     _announce_resources();
     return report;

@@ -55,10 +55,20 @@ void HeroPortrait::draw(Canvas& canvas) {
     const Vec2 c = size() * 0.5;
     const double r = std::min(c.x, c.y);
     const Color col = colour_of(hero_id);
+    if (charge >= 1)
+        canvas.draw_texture_rect(Art::glow_texture(), {c - Vec2(1.5 * r, 1.5 * r), Vec2(3 * r, 3 * r)},
+                                 col.with_alpha(0.45));
     canvas.draw_circle(c, r, FantasyButton::BRONZE_DARK, true, 1, true);
     canvas.draw_circle(c, r - 3, FantasyButton::BRONZE, true, 1, true);
     canvas.draw_circle(c, r - 6, col.darkened(0.65), true, 1, true);
     canvas.draw_circle(c + Vec2(0, -r * 0.12), r * 0.55, col.darkened(0.3), true, 1, true);
+    if (charge < 1) {
+        canvas.draw_circle(c, r * 0.93, {0, 0, 0, 0.45}, true, 1, true);
+        const double share = std::max(0.0, charge);
+        if (share > 0)
+            canvas.draw_arc(c, r * 0.965, -PI / 2, -PI / 2 + TAU * share, std::max(4, static_cast<int>(64 * share)),
+                            {1, 1, 1, 1}, std::max(2.0, r / 15 + 1), true);
+    }
     std::shared_ptr<Font> font = Art::title_font();
     if (!font || hero_id.empty())
         return;

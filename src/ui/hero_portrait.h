@@ -1,7 +1,7 @@
 #pragma once
 // A hero's round portrait, size × size, pointer-transparent, and the lookup of the interface's painted pictures.
-// The portrait is a plain stand-in (a ringed disc in the hero's colour with the hero's initial) until the portrait
-// art replaces this drawing.
+// The portrait is a plain stand-in (a ringed disc in the hero's colour with the hero's initial, its skill's charge
+// as a veil and an arc) until the portrait art replaces this drawing.
 
 #include <memory>
 #include <string>
@@ -21,6 +21,8 @@ public:
     // Drawn instead of the equipped portrait frame and the hero's equipped outfit when set.
     std::string frame_override;
     std::string outfit_override;
+    // The hero skill's charge: 1 or more is ready (a glow), less shows a dark veil with the charged arc.
+    double charge = 1.0;
 
     // The interface picture "assets/ui/" + key + ".png" of the packed content, or null. Only a plain [a-z0-9_] id
     // becomes a path; pictures and misses are remembered.

@@ -2,6 +2,10 @@
 
 #include "battle_fixture.h"
 
+#include <functional>
+
+#include "battle/battle_hud.h"
+
 namespace {
 
 TEST_F(BattleTest, TheNightsStarsFollowTheCoresHitPoints) {
@@ -42,7 +46,17 @@ TEST_F(BattleTest, WholeNightsPlayToTheirEndAndEveryEnemyFreesItself) {
             build(0, "tower_curse");
             build(4, "tower_cannon");
             frames(1);
-            const size_t nodes_before = Node::live_count();
+            // The HUD (drawn only) comes and goes with its own popups and titles: the enemies are counted without it.
+            auto hud_nodes = [this] {
+                std::function<size_t(const Node*)> count = [&](const Node* n) {
+                    size_t c = 1;
+                    for (const auto& child : n->children())
+                        c += count(child.get());
+                    return c;
+                };
+                return b().hud ? count(b().hud) : size_t(0);
+            };
+            const size_t nodes_before = Node::live_count() - hud_nodes();
             bool finished = false;
             b().night_finished.connect([&](bool, Json) { finished = true; });
             for (int i = 0; i < 60 * 600 && !finished; ++i) {
@@ -56,7 +70,7 @@ TEST_F(BattleTest, WholeNightsPlayToTheirEndAndEveryEnemyFreesItself) {
             EXPECT_EQ(b().state, Battle::State::ENDED) << where;
             frames(240); // the last animations run out and free their enemies
             EXPECT_TRUE(b().enemies.empty()) << where;
-            EXPECT_EQ(Node::live_count(), nodes_before) << where << ": every enemy freed itself";
+            EXPECT_EQ(Node::live_count() - hud_nodes(), nodes_before) << where << ": every enemy freed itself";
         }
     }
 }

@@ -6,7 +6,9 @@
 
 #include "data/buff_cards.h"
 #include "data/game_modes.h"
+#include "engine/core/files.h"
 #include "engine/core/hash.h"
+#include "engine/core/log.h"
 #include "engine/core/rng.h"
 
 namespace {
@@ -229,6 +231,28 @@ TEST_F(GameStateTest, LosingTheLastHopeEndsTheRunWithoutIncomeOrSave) {
     EXPECT_EQ(history[0]["w"], false);
     EXPECT_EQ(history[0]["n"], 6) << "the night that was lost";
     EXPECT_TRUE(profile().notes()["ready"].get<bool>());
+}
+
+TEST_F(GameStateTest, ANightWhoseSaveFailsSaysSoInItsReport) {
+    // A plain file where the folder should be makes the run's save fail.
+    ASSERT_EQ(Files::write_user("blocked", "x"), "");
+    struct Case {
+        const char* save_path;
+        bool fails;
+    };
+    for (const Case c : {Case{"", false}, Case{"blocked/save.json", true}}) {
+        start_run("blood_moon");
+        gs().save_path = c.save_path;
+        gs().night = 2;
+        gs().on_night_won({{"stars", 3}}, Json::object());
+        EXPECT_EQ(json::get_bool(gs().pending_report, "save_failed"), c.fails) << c.save_path;
+        Rng rng(1);
+        const Json lost = gs().on_night_lost(Json::object(), rng);
+        EXPECT_EQ(json::get_bool(lost, "save_failed"), c.fails) << c.save_path;
+        EXPECT_EQ(json::get_bool(gs().pending_report, "save_failed"), c.fails) << c.save_path;
+        gs().save_path = "";
+        Log::take();
+    }
 }
 
 // ---- revive -----------------------------------------------------------------------------------------------------

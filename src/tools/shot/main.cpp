@@ -2,6 +2,8 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
+//   korvelin-shot --scene battle --campaign ID --night N --at SECONDS [--build SLOT:TOWER[:LEVEL],...] [--seed S]
+//                 [--menu build|tower|wall|pause|revive|result[:TYPE]] [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas) or any scene the game registers, by
 // its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "art/sprites.h"
 #include "engine/core/files.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_registry.h"
@@ -27,6 +30,7 @@
 #include "loc/loc.h"
 #include "services/services.h"
 #include "tools/shot/atlas_shot.h"
+#include "tools/shot/battle_shot.h"
 #include "tools/shot/canvas_gallery.h"
 #include "ui/ui_kit_gallery.h"
 
@@ -45,13 +49,19 @@ struct Options {
     bool size_given = false;
     bool frames_given = false;
     AtlasShotOptions atlas;
+    BattleShotOptions battle;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
-                         "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
-                         " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas");
+    std::fprintf(stderr,
+                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
+                 "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
+                 " [--backdrop RRGGBB] --out FILE.png\n"
+                 "       korvelin-shot --scene battle --campaign ID --night N --at SECONDS"
+                 " [--build SLOT:TOWER[:LEVEL],...] [--seed S]\n"
+                 "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
+                 " [--size WxH] [--lang vi|en] --out FILE.png\n"
+                 "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, battle");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -108,7 +118,25 @@ bool parse(int argc, char** argv, Options& o) {
             if (text.size() != 6 || *end != '\0' || rgb < 0)
                 return false;
             o.atlas.backdrop = static_cast<int>(rgb);
-        } else
+        } else if (arg == "--night" || arg == "--at" || arg == "--seed") {
+            // The battle scene's moment: a night, a time into it and the seed of its chances.
+            std::string text = value();
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(v >= 0 && v <= 1e9))
+                return false;
+            if (arg == "--night")
+                o.battle.night = static_cast<int>(v);
+            else if (arg == "--at")
+                o.battle.at = v;
+            else
+                o.battle.seed = static_cast<uint64_t>(v);
+        } else if (arg == "--build") {
+            if (!BattleShotOptions::parse_build(value(), o.battle.build))
+                return false;
+        } else if (arg == "--menu")
+            o.battle.menu = value();
+        else
             return false;
     }
     return !o.scene.empty() && !o.out.empty();
@@ -146,12 +174,23 @@ int main(int argc, char** argv) {
     }
     ServicesOptions services_options;
     services_options.user_dir = save_dir.path();
+    // The battle bakes its sprite atlas as on screen.
+    if (options.scene == "battle")
+        services_options.atlas_baker = AtlasBaker::display();
     Services services(services_options);
     Loc::set_lang(options.lang);
     if (options.scene == "atlas") {
         options.atlas.lang = options.lang;
         options.atlas.out = options.out;
         return AtlasShot::run(options.atlas);
+    }
+    if (options.scene == "battle") {
+        options.battle.campaign = options.atlas.campaign;
+        options.battle.lang = options.lang;
+        options.battle.out = options.out;
+        options.battle.width = options.width;
+        options.battle.height = options.height;
+        return BattleShot::run(options.battle);
     }
 
     Tree tree;
