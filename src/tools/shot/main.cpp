@@ -2,6 +2,8 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
+//   korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME] [--lang vi|en] [--scale S] [--direct]
+//                 --out sheet.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
@@ -26,6 +28,7 @@
 #include "loc/loc.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/tower_shot.h"
 
 namespace {
 
@@ -39,13 +42,17 @@ struct Options {
     int height = 1280;
     int frames = 2;
     AtlasShotOptions atlas;
+    // The towers, debuffs and shots sheets.
+    bool direct = false;
 };
 
 void usage() {
     std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
                          "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                          " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, atlas");
+                         "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
+                         " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
+                         "scenes: canvas-gallery, ui-gallery, atlas, towers, debuffs, shots");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -100,7 +107,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (text.size() != 6 || *end != '\0' || rgb < 0)
                 return false;
             o.atlas.backdrop = static_cast<int>(rgb);
-        } else
+        } else if (arg == "--direct")
+            o.direct = true;
+        else
             return false;
     }
     return !o.scene.empty() && !o.out.empty();
@@ -126,6 +135,18 @@ int main(int argc, char** argv) {
     if (options.scene == "atlas") {
         options.atlas.out = options.out;
         return AtlasShot::run(options.atlas);
+    }
+    if (TowerShot::handles(options.scene)) {
+        TowerShotOptions sheet;
+        sheet.scene = options.scene;
+        sheet.campaign = options.atlas.campaign;
+        sheet.theme = options.atlas.theme;
+        sheet.lang = options.atlas.lang;
+        if (options.atlas.scale > 0)
+            sheet.scale = options.atlas.scale;
+        sheet.direct = options.direct;
+        sheet.out = options.out;
+        return TowerShot::run(sheet);
     }
     // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
     double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
