@@ -5,6 +5,7 @@
 // atlas mode a tower is a handful of quads of the one atlas texture.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -125,6 +126,8 @@ void Tower::set_pose(double anim, double aim, double spin, double recoil, double
     _recoil = recoil;
     _upgrade_t = upgrade;
     _glow_alpha = 0.35 + 0.12 * std::sin(2.0 * anim) + 0.4 * recoil + 0.6 * upgrade;
+    // A pose draws the same sparks every time.
+    _sparks.seed(std::bit_cast<uint64_t>(anim));
     redraw();
 }
 

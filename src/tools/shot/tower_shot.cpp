@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr double HEADER = 56;
-constexpr double LABEL_W = 96;
+constexpr double HEADER = 66;
+constexpr double LABEL_W = 118;
 // Tower cells, and the tower's slot in them.
 constexpr double TOWER_CELL_W = 124;
 constexpr double TOWER_CELL_H = 128;
@@ -108,7 +108,7 @@ Built build_towers(const std::string& theme) {
     sheet.size = {LABEL_W + 5 * TOWER_CELL_W + 8, HEADER + kinds.size() * TOWER_CELL_H + 8};
     auto root = std::make_unique<Node>("towers");
     auto* towers = root->add<Node>("Towers");
-    sheet.labels.push_back({{12, 34}, Loc::tf("Tháp — giao diện %s", theme), 22});
+    sheet.labels.push_back({{12, 30}, Loc::tf("Tháp — giao diện %s", theme), 22});
     const char* heads[] = {"Cấp 1", "Cấp 2", "Cấp 3", "Tiến hoá", "Vừa bắn"};
     for (int col = 0; col < 5; ++col)
         sheet.labels.push_back(
@@ -118,7 +118,7 @@ Built build_towers(const std::string& theme) {
         if (!data)
             continue;
         const double y = HEADER + row * TOWER_CELL_H;
-        sheet.labels.push_back({{10, y + TOWER_CELL_H / 2 + 6}, data->display_name, 15, INK, 0});
+        sheet.labels.push_back({{8, y + TOWER_CELL_H / 2 + 6}, data->display_name, 14, INK, 0});
         for (int col = 0; col < 5; ++col) {
             const Rect2 cell(LABEL_W + col * TOWER_CELL_W + 3, y + 3, TOWER_CELL_W - 6, TOWER_CELL_H - 6);
             sheet.panels.push_back(cell);
@@ -163,7 +163,7 @@ Built build_debuffs(const std::string& theme) {
     sheet.size = {cols * cw + 16, HEADER + rows * ch + 8};
     auto root = std::make_unique<Node>("debuffs");
     auto* towers = root->add<Node>("Towers");
-    sheet.labels.push_back({{12, 34}, Loc::tf("Bùa trên tháp — giao diện %s", theme), 22});
+    sheet.labels.push_back({{12, 30}, Loc::tf("Bùa trên tháp — giao diện %s", theme), 22});
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const Rect2 cell(8 + (i % cols) * cw + 3, HEADER + (i / cols) * ch + 3, cw - 6, ch - 6);
@@ -203,7 +203,7 @@ Built build_shots() {
     sheet.size = {LABEL_W + 5 * SHOT_CELL_W + 8, HEADER + looks.size() * SHOT_CELL_H + 8};
     auto root = std::make_unique<Node>("shots");
     auto* shots = root->add<Node>("Shots");
-    sheet.labels.push_back({{12, 34}, Loc::t("Đạn bay và vệt theo giao diện"), 22});
+    sheet.labels.push_back({{12, 30}, Loc::t("Đạn bay và vệt theo giao diện"), 22});
     for (int col = 0; col < 5; ++col)
         sheet.labels.push_back(
             {{LABEL_W + col * SHOT_CELL_W, HEADER - 6}, Loc::t(styles[col].title), 15, FAINT_INK, SHOT_CELL_W});
