@@ -3,7 +3,12 @@
 
 #include "battle_fixture.h"
 
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/files.h"
 #include "engine/render/canvas.h"
+#include "engine/render/image.h"
 
 namespace {
 
@@ -119,3 +124,92 @@ TEST_F(TowerDrawTest, ProceduralTowersTakeTheirColourAndKeepTheKindsPivot) {
 }
 
 } // namespace
+
+// ---- art mode, on a content folder of small painted pictures ----------------------------------------------------
+
+namespace {
+
+class PaintedTowerTest : public ::testing::Test {
+protected:
+    TempDir dir{"painted_tower"};
+    std::string previous;
+    TowerData cannon;
+
+    void SetUp() override {
+        previous = Files::content_dir();
+        Files::set_content_dir(dir.path());
+        cannon.id = "tower_cannon";
+        cannon.placeholder_color = {0.46, 0.43, 0.4, 1};
+        cannon.attack_rate = 1.0;
+    }
+    void TearDown() override { Files::set_content_dir(previous); }
+
+    void picture(const std::string& rel, int w, int h) {
+        std::filesystem::path p = std::filesystem::path(dir.path()) / rel;
+        std::filesystem::create_directories(p.parent_path());
+        Image image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.set_pixel(x, y, {0.5, 0.5, 0.6, 1});
+        ASSERT_EQ(image.save_png(p.string()), "");
+    }
+    size_t ellipses(const Canvas& c, double rx) {
+        size_t n = 0;
+        for (const CanvasCommand& cmd : c.commands())
+            n += cmd.op == DrawOp::Arc && std::fabs(cmd.radius - rx) < 1e-9;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(PaintedTowerTest, ALooksImagesPutTheTowerInArtModeWithItsColourPivotAndExtras) {
+    picture("assets/battle/skins/void/tower_cannon_base.png", 66, 66);
+    picture("assets/battle/skins/void/tower_cannon_turret.png", 30, 60);
+    Tower t;
+    t.setup(&cannon, 0, 2);
+    t.art_skin = "void";
+    t.set_pose(0.4, -PI / 2);
+    ASSERT_TRUE(t.art_mode());
+    EXPECT_EQ(t.fx_color(), (Color{0.7, 0.4, 1.0, 1}));
+    TowerLook::Layout lay = TowerLook::layout(t.art_parts(), 1.07);
+    EXPECT_EQ(t.turret_pivot(), lay.base_top);
+
+    // Level 2: the ground rings; no motes before level 3; the charge glow once the cooldown is two-thirds through.
+    t.cooldown = 0.1;
+    Canvas c;
+    c.keep_commands = true;
+    t.draw(c);
+    EXPECT_EQ(ellipses(c, 38), 1u);
+    EXPECT_EQ(ellipses(c, 42), 0u);
+    // The base and its sheen, and the turret.
+    size_t base = 0, turret = 0;
+    for (const CanvasCommand& cmd : c.commands()) {
+        base += cmd.op == DrawOp::TextureRect && cmd.texture == t.art_parts().base.get();
+        turret += cmd.op == DrawOp::TextureRect && cmd.texture == t.art_parts().turret.get();
+    }
+    EXPECT_EQ(base, 2u);
+    EXPECT_EQ(turret, 1u);
+
+    // A preview shows the painted parts alone.
+    t.preview = true;
+    Canvas p;
+    p.keep_commands = true;
+    t.draw(p);
+    EXPECT_EQ(ellipses(p, 38), 0u);
+}
+
+TEST_F(PaintedTowerTest, AnEvolvedPaintedTowerShowsTheVioletRingsAndTheClassicArtItsOwnColour) {
+    picture("assets/battle/tower_cannon_base.png", 66, 66);
+    Tower t;
+    t.setup(&cannon, 0, 3);
+    t.evolved = true;
+    t.set_pose(0.4, -PI / 2);
+    ASSERT_TRUE(t.art_mode());
+    EXPECT_EQ(t.fx_color(), (Color{0.3, 0.95, 0.95, 1}));
+    Canvas c;
+    c.keep_commands = true;
+    t.draw(c);
+    EXPECT_EQ(ellipses(c, 48), 1u);
+    EXPECT_EQ(ellipses(c, 42), 1u);
+}
