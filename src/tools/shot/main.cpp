@@ -2,8 +2,11 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas) or any scene the game registers, by
-// its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
+//   korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME] [--lang vi|en] [--scale S] [--direct]
+//                 --out sheet.png
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots) or any scene
+// the game registers, by its key. The game's services run on a temporary save folder, so a picture never touches
+// the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -29,6 +32,7 @@
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
 #include "ui/ui_kit_gallery.h"
+#include "tools/shot/tower_shot.h"
 
 namespace {
 
@@ -45,13 +49,17 @@ struct Options {
     bool size_given = false;
     bool frames_given = false;
     AtlasShotOptions atlas;
+    // The towers, debuffs and shots sheets.
+    bool direct = false;
 };
 
 void usage() {
     std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
                          "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                          " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas");
+                         "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
+                         " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
+                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -108,7 +116,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (text.size() != 6 || *end != '\0' || rgb < 0)
                 return false;
             o.atlas.backdrop = static_cast<int>(rgb);
-        } else
+        } else if (arg == "--direct")
+            o.direct = true;
+        else
             return false;
     }
     return !o.scene.empty() && !o.out.empty();
@@ -152,6 +162,18 @@ int main(int argc, char** argv) {
         options.atlas.lang = options.lang;
         options.atlas.out = options.out;
         return AtlasShot::run(options.atlas);
+    }
+    if (TowerShot::handles(options.scene)) {
+        TowerShotOptions sheet;
+        sheet.scene = options.scene;
+        sheet.campaign = options.atlas.campaign;
+        sheet.theme = options.atlas.theme;
+        sheet.lang = options.lang;
+        if (options.atlas.scale > 0)
+            sheet.scale = options.atlas.scale;
+        sheet.direct = options.direct;
+        sheet.out = options.out;
+        return TowerShot::run(sheet);
     }
 
     Tree tree;
