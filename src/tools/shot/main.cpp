@@ -4,9 +4,10 @@
 //                 --out atlas.png
 //   korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME] [--lang vi|en] [--scale S] [--direct]
 //                 --out sheet.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots) or any scene
-// the game registers, by its key. The game's services run on a temporary save folder, so a picture never touches
-// the player's profile.
+//   korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID] [--no-atlas] --out FILE.png
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
+// core) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a picture
+// never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "tools/shot/canvas_gallery.h"
 #include "ui/ui_kit_gallery.h"
 #include "tools/shot/tower_shot.h"
+#include "tools/shot/fx_shot.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ struct Options {
     std::string lang = "vi";
     bool size_given = false;
     bool frames_given = false;
+    bool no_atlas = false;
     AtlasShotOptions atlas;
     // The towers, debuffs and shots sheets.
     bool direct = false;
@@ -59,7 +62,9 @@ void usage() {
                          " [--backdrop RRGGBB] --out FILE.png\n"
                          "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
                          " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots");
+                         "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
+                         " [--no-atlas] --out FILE.png\n"
+                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -92,6 +97,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!parse_size(value(), o.width, o.height))
                 return false;
             o.size_given = true;
+        } else if (arg == "--no-atlas") {
+            o.no_atlas = true;
         } else if (arg == "--frames") {
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
             o.frames_given = true;
@@ -174,6 +181,18 @@ int main(int argc, char** argv) {
         sheet.direct = options.direct;
         sheet.out = options.out;
         return TowerShot::run(sheet);
+    }
+    // ---- the battlefield-effect scenes bake their own atlas ----
+    if (FxShot::handles(options.scene)) {
+        FxShotOptions fx;
+        fx.scene = options.scene;
+        fx.out = options.out;
+        fx.width = options.size_given ? options.width : 0;
+        fx.height = options.size_given ? options.height : 0;
+        fx.lang = options.lang;
+        fx.campaign = options.atlas.campaign;
+        fx.atlas = !options.no_atlas;
+        return FxShot::run(fx);
     }
 
     Tree tree;
