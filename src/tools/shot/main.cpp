@@ -2,6 +2,8 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
+//   korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
@@ -26,6 +28,7 @@
 #include "loc/loc.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/ui_art_shot.h"
 
 namespace {
 
@@ -38,14 +41,20 @@ struct Options {
     int width = 720;
     int height = 1280;
     int frames = 2;
+    bool frames_given = false;
     AtlasShotOptions atlas;
+    UiArtShotOptions ui;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
-                         "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
-                         " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, atlas");
+    std::fprintf(stderr,
+                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
+                 "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
+                 " [--backdrop RRGGBB] --out FILE.png\n"
+                 "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
+                 " [--lang vi|en] --out FILE.png\n"
+                 "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
+                 "scenes: canvas-gallery, ui-gallery, atlas, backdrop, citadel, map-preview");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -66,6 +75,25 @@ bool parse_size(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "0,2": whole numbers from 0, comma-separated.
+bool parse_routes(const std::string& text, std::vector<int>& routes) {
+    routes.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        char* stop = nullptr;
+        long n = std::strtol(part.c_str(), &stop, 10);
+        if (part.empty() || *stop != '\0' || n < 0 || n > 1000)
+            return false;
+        routes.push_back(static_cast<int>(n));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return !routes.empty();
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -77,15 +105,21 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--size") {
             if (!parse_size(value(), o.width, o.height))
                 return false;
-        } else if (arg == "--frames")
+        } else if (arg == "--frames") {
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
-        else if (arg == "--campaign")
+            o.frames_given = true;
+        } else if (arg == "--campaign")
             o.atlas.campaign = value();
         else if (arg == "--theme")
-            o.atlas.theme = value();
+            o.ui.theme = o.atlas.theme = value();
         else if (arg == "--lang") {
-            o.atlas.lang = value();
+            o.ui.lang = o.atlas.lang = value();
             if (o.atlas.lang != "vi" && o.atlas.lang != "en")
+                return false;
+        } else if (arg == "--map")
+            o.ui.map = value();
+        else if (arg == "--routes") {
+            if (!parse_routes(value(), o.ui.routes))
                 return false;
         } else if (arg == "--scale") {
             char* end = nullptr;
@@ -138,7 +172,18 @@ int main(int argc, char** argv) {
     gui.view_rect = Rect2(0, 0, options.width / scale, options.height / scale);
     gui.attach(tree);
     std::unique_ptr<Node> root;
-    if (options.scene == "canvas-gallery")
+    UiArtScene art;
+    if (UiArtShot::has(options.scene)) {
+        std::string error =
+            UiArtShot::build(options.scene, options.ui, gui.view_rect.size.x, gui.view_rect.size.y, scale, art);
+        if (!error.empty()) {
+            std::fprintf(stderr, "korvelin-shot: %s\n", error.c_str());
+            return 2;
+        }
+        root = std::move(art.root);
+        if (!options.frames_given)
+            options.frames = art.frames;
+    } else if (options.scene == "canvas-gallery")
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
