@@ -11,6 +11,7 @@
 #include "engine/render/gradient.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "ui/fantasy_button.h"
 
 namespace {
 
@@ -591,7 +592,7 @@ void CitadelScenery::_draw_crest(Canvas& c, Vec2 view, const Rect2& title) const
         const Vec2 d = Vec2::from_angle(-PI / 2 + 0.75 * side), n{-d.y, d.x};
         const Vec2 hilt = ctr - d * 170, tip = ctr + d * 190;
         c.draw_polygon({hilt + n * 7, tip, hilt - n * 7}, BLADE, true);
-        c.draw_line(hilt - n * 20, hilt + n * 20, BRONZE.with_alpha(0.4), 6, true);
+        c.draw_line(hilt - n * 20, hilt + n * 20, FantasyButton::BRONZE.with_alpha(0.4), 6, true);
     }
     std::vector<Vec2> shield;
     for (Vec2 p : {Vec2(-110, -130), Vec2(110, -130), Vec2(110, 10), Vec2(0, 140), Vec2(-110, 10)})
@@ -599,7 +600,7 @@ void CitadelScenery::_draw_crest(Canvas& c, Vec2 view, const Rect2& title) const
     c.draw_polygon(shield, SHIELD, true);
     LineStyle closed(LineJoint::Round);
     closed.closed = true;
-    c.draw_polyline(shield, BRONZE.with_alpha(0.35), 3, true, closed);
+    c.draw_polyline(shield, FantasyButton::BRONZE.with_alpha(0.35), 3, true, closed);
 
     _draw_torch(c, torch_position(title, view.x, -1), -1);
     _draw_torch(c, torch_position(title, view.x, 1), 1);
@@ -608,7 +609,8 @@ void CitadelScenery::_draw_crest(Canvas& c, Vec2 view, const Rect2& title) const
 void CitadelScenery::_draw_torch(Canvas& c, Vec2 p, double side) const {
     c.draw_line(p + Vec2(0, 40), p, POLE, 7, true);
     c.draw_line(p + Vec2(-14 * side, 46), p + Vec2(0, 30), BRACKET, 4, true);
-    c.draw_polygon({p + Vec2(-10, -6), p + Vec2(10, -6), p + Vec2(6, 6), p + Vec2(-6, 6)}, BRONZE_DARK, true);
+    c.draw_polygon({p + Vec2(-10, -6), p + Vec2(10, -6), p + Vec2(6, 6), p + Vec2(-6, 6)}, FantasyButton::BRONZE_DARK,
+                   true);
 
     const double u = 9 * _clock + 3 * side;
     const double height = 34 + 6 * std::sin(u) + 4 * std::sin(1.7 * u);
@@ -636,7 +638,7 @@ void CitadelScenery::_draw_divider(Canvas& c, Vec2 view) const {
     const double y = std::max(to_local(g.position).y, to_local(g.end()).y) + 14;
     const Vec2 ctr{view.x / 2, y};
     const double L = DIVIDER_HALF;
-    const Color bronze = BRONZE.with_alpha(0.85);
+    const Color bronze = FantasyButton::BRONZE.with_alpha(0.85);
     for (double side : {-1.0, 1.0}) {
         const Vec2 e = ctr + Vec2(side * L, 0);
         c.draw_line(ctr + Vec2(side * 14, 0), e, bronze, 1.5, true);

@@ -47,9 +47,6 @@ public:
     static constexpr Color STONE{0.028, 0.017, 0.032};
     static constexpr Color STONE_MID{0.045, 0.027, 0.05};
     static constexpr Color RIM{0.75, 0.18, 0.16, 0.4};
-    // The drawn buttons' bronze, which the crest shares.
-    static constexpr Color BRONZE{0.78, 0.58, 0.3};
-    static constexpr Color BRONZE_DARK{0.32, 0.2, 0.08};
 
     struct Ember {
         Vec2 at;

@@ -5,10 +5,8 @@
 
 #include "art/art.h"
 #include "engine/core/hash.h"
-#include "engine/core/tree.h"
-#include "engine/platform/display.h"
 #include "engine/render/canvas.h"
-#include "engine/ui/gui.h"
+#include "ui/ui_theme.h"
 
 namespace {
 
@@ -69,18 +67,9 @@ Vec2 MapPreview::point_along(const std::vector<Vec2>& points, double distance) {
 
 void MapPreview::update(double dt) {
     _clock += dt;
-    if (map && _due())
+    // Every second frame, and only while it is on screen.
+    if (map && UITheme::anim_due(*this))
         redraw();
-}
-
-bool MapPreview::_due() const {
-    // Every second frame, staggered by the preview's id, and only while any of it is on the screen.
-    const Tree* t = tree();
-    if (!t || (t->frame_count() + id()) % 2 != 0 || !is_visible_in_tree())
-        return false;
-    const Gui* g = gui();
-    const Rect2 view = g ? g->view_rect : Display::visible_rect();
-    return global_rect().intersects(view.grow(60));
 }
 
 void MapPreview::draw(Canvas& c) {
@@ -115,7 +104,7 @@ void MapPreview::draw(Canvas& c) {
     const Vec2 slot = Vec2(SLOT_SIDE, SLOT_SIDE) * f.scale;
     for (Vec2 s : m.slots)
         c.draw_rect(Rect2(f.to_preview(s) - slot / 2, slot), SLOT);
-    c.draw_circle(f.to_preview(m.core_pos), CORE_RADIUS, CORE_COLOR, true, 1, true);
+    c.draw_circle(f.to_preview(m.core_pos), CORE_RADIUS, UITheme::TECH, true, 1, true);
     // Inside the box, which clips: a border on the edge would lose its outer half.
     c.draw_rect(Rect2(Vec2(1, 1), box - Vec2(2, 2)), m.accent.darkened(0.2), false, 2);
 }

@@ -28,7 +28,6 @@ public:
     static constexpr double CORE_RADIUS = 7;
     // Stage units.
     static constexpr double SLOT_SIDE = 60;
-    static constexpr Color CORE_COLOR{0.25, 0.72, 0.79};
 
     // Where the stage goes in a preview: a stage point p is drawn at offset + p × scale.
     struct Fit {
@@ -66,7 +65,5 @@ public:
     void draw(Canvas& canvas) override;
 
 private:
-    bool _due() const;
-
     double _clock = 0;
 };

@@ -16,14 +16,14 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
-#include "services/credential_store.h"
+#include "engine/core/temp_dir.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/live_ops.h"
 #include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
-#include "engine/core/temp_dir.h"
+#include "support/quiet_services.h"
 
 class GameStateTest : public ::testing::Test {
 protected:
@@ -47,18 +47,9 @@ protected:
     // (Re)starts the services, which runs the run state's start-up steps on the user folder as it is.
     void start(int64_t unix_time = NOON, GameStateOptions run = {}) {
         _services.reset();
-        ServicesOptions o;
+        ServicesOptions o =
+            quiet_services(_user.path(), std::string(KV_FIXTURES_DIR) + "/run_state/content", unix_time);
         o.run = run;
-        o.user_dir = _user.path();
-        o.content_dir = std::string(KV_FIXTURES_DIR) + "/run_state/content";
-        o.fake_clock = true;
-        o.fake_unix = unix_time;
-        // The online client takes calls but sends nothing: it never starts (no frame runs), so it never goes
-        // online.
-        o.network = true;
-        o.net.base_url = "https://127.0.0.1";
-        o.net.credentials = std::make_shared<MemoryCredentials>();
-        o.net.auto_start = false;
         _services = std::make_unique<Services>(o);
         _announced = 0;
         EventBus::get()->resources_changed.connect([this] { ++_announced; });

@@ -20,6 +20,7 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "services/credential_store.h"
 #include "services/game_state.h"
@@ -27,7 +28,6 @@
 #include "services/profile.h"
 #include "services/services.h"
 #include "support/net_server/test_server.h"
-#include "engine/core/temp_dir.h"
 
 class NetTest : public ::testing::Test {
 protected:

@@ -11,12 +11,12 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
-#include "services/credential_store.h"
+#include "engine/core/temp_dir.h"
 #include "services/game_state.h"
 #include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
-#include "engine/core/temp_dir.h"
+#include "support/quiet_services.h"
 
 // The same record with its keys in no particular order, for comparing records whose key order may differ.
 inline nlohmann::json unordered(const Json& v) {
@@ -43,17 +43,7 @@ protected:
     // (Re)starts the services, which loads profile.json from the user folder.
     void start(int64_t unix_time = NOON) {
         _services.reset();
-        ServicesOptions o;
-        o.user_dir = _user.path();
-        o.content_dir = std::string(KV_FIXTURES_DIR) + "/profile/content";
-        o.fake_clock = true;
-        o.fake_unix = unix_time;
-        // The online client takes calls but sends nothing: it never starts (no frame runs), so it never goes
-        // online.
-        o.network = true;
-        o.net.base_url = "https://127.0.0.1";
-        o.net.credentials = std::make_shared<MemoryCredentials>();
-        o.net.auto_start = false;
+        ServicesOptions o = quiet_services(_user.path(), std::string(KV_FIXTURES_DIR) + "/profile/content", unix_time);
         _services = std::make_unique<Services>(o);
     }
     // Writes profile.json as given and starts over.

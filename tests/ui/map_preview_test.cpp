@@ -13,6 +13,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"
 #include "ui/map_preview.h"
+#include "ui/ui_theme.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(MapPreview, AnEmptyRouteListDrawsEveryRoadOpenWithDots) {
     for (const CanvasCommand& dot : d.dots)
         EXPECT_EQ(dot.color, map.accent);
     ASSERT_EQ(d.cores.size(), 1u);
-    EXPECT_EQ(d.cores[0].color, MapPreview::CORE_COLOR);
+    EXPECT_EQ(d.cores[0].color, UITheme::TECH);
     // The core at (360, 1100) of the stage: the fitted rectangle starts 60 units down, so 520 units into it.
     EXPECT_EQ(d.cores[0].points[0], Vec2(180, 520));
     // Slots are 60-unit squares in faint white; the border in the accent darkened by 0.2.

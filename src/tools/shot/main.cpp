@@ -1,10 +1,12 @@
 // korvelin-shot: renders a named scene offscreen into a PNG, for golden images and review.
-//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
+//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
 //   korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH] [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] [--lang vi|en] --out FILE.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, backdrop, citadel, map-preview) or
+// any scene the game registers, by its key. The game's services run on a temporary save folder, so a picture never
+// touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -14,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "data/item_db.h"
 #include "engine/core/files.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_registry.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
@@ -26,9 +28,11 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
+#include "services/services.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
 #include "tools/shot/ui_art_shot.h"
+#include "ui/ui_kit_gallery.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ struct Options {
     int width = 720;
     int height = 1280;
     int frames = 2;
+    std::string lang = "vi";
+    bool size_given = false;
     bool frames_given = false;
     AtlasShotOptions atlas;
     UiArtShotOptions ui;
@@ -48,13 +54,13 @@ struct Options {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
+                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
                  "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                  " [--backdrop RRGGBB] --out FILE.png\n"
                  "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
                  " [--lang vi|en] --out FILE.png\n"
                  "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
-                 "scenes: canvas-gallery, ui-gallery, atlas, backdrop, citadel, map-preview");
+                 "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, backdrop, citadel, map-preview");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -105,18 +111,19 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--size") {
             if (!parse_size(value(), o.width, o.height))
                 return false;
+            o.size_given = true;
         } else if (arg == "--frames") {
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
             o.frames_given = true;
+        } else if (arg == "--lang") {
+            o.lang = value();
+            if (o.lang != "vi" && o.lang != "en")
+                return false;
         } else if (arg == "--campaign")
             o.atlas.campaign = value();
         else if (arg == "--theme")
             o.ui.theme = o.atlas.theme = value();
-        else if (arg == "--lang") {
-            o.ui.lang = o.atlas.lang = value();
-            if (o.atlas.lang != "vi" && o.atlas.lang != "en")
-                return false;
-        } else if (arg == "--map")
+        else if (arg == "--map")
             o.ui.map = value();
         else if (arg == "--routes") {
             if (!parse_routes(value(), o.ui.routes))
@@ -148,22 +155,37 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // The kit's sheet is two portrait screens tall, and its animations settle within a second.
+    if (options.scene == "ui-kit") {
+        if (!options.size_given)
+            options.height = static_cast<int>(UiKitGallery::HEIGHT * options.width / UiKitGallery::WIDTH);
+        if (!options.frames_given)
+            options.frames = UiKitGallery::FRAMES;
+    }
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
         return 1;
     }
     Font::use_content_fallbacks();
-    // The scenes' texts are looked up in the language each scene asks for.
-    Loc loc;
-    Loc::set_relocalize_hook(&ItemDB::relocalize);
-    if (options.scene == "atlas") {
-        options.atlas.out = options.out;
-        return AtlasShot::run(options.atlas);
-    }
     // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
     double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
     Font::set_oversampling(scale);
+
+    TempDir save_dir("korvelin-shot");
+    if (save_dir.path().empty()) {
+        std::fprintf(stderr, "korvelin-shot: no temporary folder for the save files\n");
+        return 1;
+    }
+    ServicesOptions services_options;
+    services_options.user_dir = save_dir.path();
+    Services services(services_options);
+    Loc::set_lang(options.lang);
+    if (options.scene == "atlas") {
+        options.atlas.lang = options.lang;
+        options.atlas.out = options.out;
+        return AtlasShot::run(options.atlas);
+    }
 
     Tree tree;
     CanvasRenderer renderer;
@@ -174,6 +196,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Node> root;
     UiArtScene art;
     if (UiArtShot::has(options.scene)) {
+        options.ui.lang = options.lang;
         std::string error =
             UiArtShot::build(options.scene, options.ui, gui.view_rect.size.x, gui.view_rect.size.y, scale, art);
         if (!error.empty()) {
@@ -187,6 +210,8 @@ int main(int argc, char** argv) {
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
+    else if (options.scene == "ui-kit")
+        root = UiKitGallery::build();
     else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
