@@ -20,7 +20,7 @@
 #include "engine/render/gl_context.h"
 #include "tools/content/content_check.h"
 #include "tools/content/content_stats.h"
-#include "tools/content/map_preview.h"
+#include "tools/content/map_sheet.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ int map(const Options& o) {
         return EXIT_FAULT;
     }
     Font::use_content_fallbacks();
-    Image image = MapPreview::render(*map);
+    Image image = MapSheet::render(*map);
     if (image.empty()) {
         std::fprintf(stderr, "korvelin-content: rendering the preview failed\n");
         return EXIT_FAULT;

@@ -5,9 +5,11 @@
 //   korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME] [--lang vi|en] [--scale S] [--direct]
 //                 --out sheet.png
 //   korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID] [--no-atlas] --out FILE.png
+//   korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
-// core) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a picture
-// never touches the player's profile.
+// core, backdrop, citadel, map-preview) or any scene the game registers, by its key. The game's services run on a
+// temporary save folder, so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -32,6 +34,7 @@
 #include "services/services.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/ui_art_shot.h"
 #include "ui/ui_kit_gallery.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/fx_shot.h"
@@ -54,6 +57,7 @@ struct Options {
     AtlasShotOptions atlas;
     // The towers, debuffs and shots sheets.
     bool direct = false;
+    UiArtShotOptions ui;
 };
 
 void usage() {
@@ -64,7 +68,11 @@ void usage() {
                          " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
                          "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
                          " [--no-atlas] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core");
+                         "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
+                         " [--lang vi|en] --out FILE.png\n"
+                         "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
+                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core,"
+                         " backdrop, citadel, map-preview");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -83,6 +91,25 @@ bool parse_size(const std::string& text, int& w, int& h) {
     w = a;
     h = b;
     return true;
+}
+
+// "0,2": whole numbers from 0, comma-separated.
+bool parse_routes(const std::string& text, std::vector<int>& routes) {
+    routes.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        char* stop = nullptr;
+        long n = std::strtol(part.c_str(), &stop, 10);
+        if (part.empty() || *stop != '\0' || n < 0 || n > 1000)
+            return false;
+        routes.push_back(static_cast<int>(n));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return !routes.empty();
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -109,8 +136,13 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (arg == "--campaign")
             o.atlas.campaign = value();
         else if (arg == "--theme")
-            o.atlas.theme = value();
-        else if (arg == "--scale") {
+            o.ui.theme = o.atlas.theme = value();
+        else if (arg == "--map")
+            o.ui.map = value();
+        else if (arg == "--routes") {
+            if (!parse_routes(value(), o.ui.routes))
+                return false;
+        } else if (arg == "--scale") {
             char* end = nullptr;
             std::string text = value();
             o.atlas.scale = std::strtod(text.c_str(), &end);
@@ -202,7 +234,19 @@ int main(int argc, char** argv) {
     gui.view_rect = Rect2(0, 0, options.width / scale, options.height / scale);
     gui.attach(tree);
     std::unique_ptr<Node> root;
-    if (options.scene == "canvas-gallery")
+    UiArtScene art;
+    if (UiArtShot::has(options.scene)) {
+        options.ui.lang = options.lang;
+        std::string error =
+            UiArtShot::build(options.scene, options.ui, gui.view_rect.size.x, gui.view_rect.size.y, scale, art);
+        if (!error.empty()) {
+            std::fprintf(stderr, "korvelin-shot: %s\n", error.c_str());
+            return 2;
+        }
+        root = std::move(art.root);
+        if (!options.frames_given)
+            options.frames = art.frames;
+    } else if (options.scene == "canvas-gallery")
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
