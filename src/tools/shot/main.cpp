@@ -2,6 +2,10 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
+//   korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out enemies.png
+//   korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out anims.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
@@ -26,6 +30,7 @@
 #include "loc/loc.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/enemy_shot.h"
 
 namespace {
 
@@ -39,13 +44,18 @@ struct Options {
     int height = 1280;
     int frames = 2;
     AtlasShotOptions atlas;
+    EnemyShotOptions enemies;
 };
 
 void usage() {
     std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
                          "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                          " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, atlas");
+                         "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
+                         " [--parts mannequin] [--scale S] --out FILE.png\n"
+                         "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
+                         " [--parts mannequin] [--scale S] --out FILE.png\n"
+                         "scenes: canvas-gallery, ui-gallery, atlas, enemies, enemy-anims");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -83,7 +93,17 @@ bool parse(int argc, char** argv, Options& o) {
             o.atlas.campaign = value();
         else if (arg == "--theme")
             o.atlas.theme = value();
-        else if (arg == "--lang") {
+        else if (arg == "--family")
+            o.enemies.family = value();
+        else if (arg == "--enemy")
+            o.enemies.enemy = value();
+        else if (arg == "--preview")
+            o.enemies.preview = true;
+        else if (arg == "--parts") {
+            if (value() != "mannequin")
+                return false;
+            o.enemies.mannequin = true;
+        } else if (arg == "--lang") {
             o.atlas.lang = value();
             if (o.atlas.lang != "vi" && o.atlas.lang != "en")
                 return false;
@@ -126,6 +146,14 @@ int main(int argc, char** argv) {
     if (options.scene == "atlas") {
         options.atlas.out = options.out;
         return AtlasShot::run(options.atlas);
+    }
+    if (EnemyShot::is_scene(options.scene)) {
+        EnemyShotOptions& e = options.enemies;
+        e.scene = options.scene;
+        e.lang = options.atlas.lang;
+        e.scale = options.atlas.scale > 0 ? options.atlas.scale : 1;
+        e.out = options.out;
+        return EnemyShot::run(e);
     }
     // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
     double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
