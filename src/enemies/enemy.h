@@ -257,6 +257,14 @@ public:
     void set_parts(std::shared_ptr<const EnemyParts> parts) { _parts = std::move(parts); }
     // Which drawer the body takes from the part images its kind has (None: its atlas frame or procedural body).
     FigureDrawer figure_drawer() { return EnemyFigure::choose(kind_id(), parts()); }
+    // How a menu's icon of side `box` shows this enemy: the scale that fits its figure (0.86 of the box for a
+    // hand-tuned one, 0.84 for a generic or articulated one) or a box of 4.4 r around its procedural body, and the
+    // point of the icon its path point goes to (half the width; half the height for flyers, 0.56 for others).
+    struct IconPlacement {
+        double scale = 1;
+        Vec2 at;
+    };
+    IconPlacement icon_placement(double box);
     // The factor of the hit flash on the body's colours: 3 right after a hit, back to 1 within 0.08 s.
     double flash_factor() const { return 1.0 + 2.5 * std::clamp(10.0 * _flash, 0.0, 0.85); }
 

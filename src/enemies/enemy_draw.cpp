@@ -37,6 +37,14 @@ double cycle_of(double t, double period) {
 
 } // namespace
 
+Enemy::IconPlacement Enemy::icon_placement(double box) {
+    const EnemyFigure::Fit fit = EnemyFigure::icon_fit(kind_id(), _radius, figure_drawer());
+    IconPlacement p;
+    p.scale = fit.size > 0 ? box * fit.fraction / fit.size : 1.0;
+    p.at = Vec2(0.5 * box, (_flying ? 0.5 : 0.56) * box);
+    return p;
+}
+
 Color Enemy::_image_color(const Color& c) const {
     return blend == BlendMode::Premultiplied ? Sprites::pm(c) : c;
 }

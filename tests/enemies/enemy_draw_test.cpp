@@ -284,3 +284,33 @@ TEST_F(EnemyDrawTest, DrawingDrawsNoRandomNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnemyDrawTest, AMenuIconFitsTheFigureItShows) {
+    struct Case {
+        const char* id;
+        std::shared_ptr<EnemyParts> images;
+        double size;
+        double fraction;
+        double y;
+    };
+    const double r_ghoul = ItemDB::enemy("enemy_ghoul")->body_radius;
+    const double r_crow = ItemDB::enemy("enemy_zombie_crow")->body_radius;
+    const double r_runner = ItemDB::enemy("enemy_neon_runner")->body_radius;
+    const Case cases[] = {
+        {"enemy_ghoul", nullptr, 4.4 * r_ghoul, 1.0, 0.56},
+        {"enemy_ghoul", parts({{EnemyPart::Torso, {40, 60}}}), 4.4 * r_ghoul, 0.86, 0.56},
+        {"enemy_zombie_crow", parts({{EnemyPart::Body, {40, 30}}}), 4.6 * r_crow, 0.86, 0.5},
+        {"enemy_neon_runner", parts({{EnemyPart::Torso, {40, 60}}}), 4.4 * r_runner, 0.84, 0.56},
+    };
+    for (const Case& c : cases) {
+        Enemy* e = make(c.id, true);
+        e->set_parts(c.images ? c.images : std::make_shared<EnemyParts>());
+        Enemy::IconPlacement p = e->icon_placement(120);
+        EXPECT_NEAR(p.scale, 120 * c.fraction / c.size, 1e-12) << c.id;
+        EXPECT_EQ(p.at, Vec2(60, c.y * 120)) << c.id;
+    }
+}
+
+} // namespace

@@ -581,6 +581,72 @@ EnemyPart EnemyFigure::articulated_main(std::string_view id) {
     return P::Count;
 }
 
+std::vector<EnemyPart> EnemyFigure::main_parts(std::string_view id) {
+    std::vector<EnemyPart> out;
+    if (const HandRig* row = EnemyRigs::rig(id))
+        out.push_back(row->form == HandRig::Form::Walk ? P::Torso : P::Body);
+    const EnemyPart articulated = articulated_main(id);
+    if (articulated != P::Count && std::find(out.begin(), out.end(), articulated) == out.end())
+        out.push_back(articulated);
+    const RigKind kind = EnemyRigs::kind_of(id);
+    if (kind != RigKind::None) {
+        const EnemyPart main = kind == RigKind::Walker || kind == RigKind::Legged ? P::Torso : P::Body;
+        if (std::find(out.begin(), out.end(), main) == out.end())
+            out.push_back(main);
+    }
+    return out;
+}
+
+std::vector<EnemyPart> EnemyFigure::parts_used(std::string_view id, FigureDrawer drawer) {
+    std::vector<EnemyPart> out;
+    switch (drawer) {
+    case FigureDrawer::Rig:
+        if (const HandRig* row = EnemyRigs::rig(id)) {
+            if (row->form == HandRig::Form::Fly)
+                out = {P::Body, P::Wing};
+            else if (row->form == HandRig::Form::Crawl)
+                out = {P::Body, P::Tail};
+            else {
+                out = {P::Torso, P::Arm};
+                if (!row->ghost)
+                    out.push_back(P::Leg);
+                if (row->has_back)
+                    out.push_back(P::Cloth);
+                if (row->has_neck)
+                    out.push_back(P::Head);
+            }
+        }
+        break;
+    case FigureDrawer::Articulated:
+        if (id == "enemy_abyss_boss")
+            out = {P::Core, P::TentacleA, P::TentacleB, P::TentacleC};
+        else if (id == "enemy_abyss_jelly")
+            out = {P::Bell, P::StrandA, P::StrandB, P::StrandC};
+        else if (id == "enemy_sk_kitsune")
+            out = {P::Torso, P::Leg, P::Leg2, P::Foxtail};
+        else if (id == "enemy_sk_orochi")
+            out = {P::Coil, P::Neck, P::NeckClosed};
+        break;
+    case FigureDrawer::Gen:
+        if (const RigRecord* rec = EnemyRigs::record(id)) {
+            out.push_back(rec->kind == RigKind::Walker || rec->kind == RigKind::Legged ? P::Torso : P::Body);
+            const std::pair<const RigEntry*, P> entries[] = {{&rec->arm, P::Arm},     {&rec->leg, P::Leg},
+                                                             {&rec->leg2, P::Leg2},   {&rec->cloth, P::Cloth},
+                                                             {&rec->wing, P::Wing},   {&rec->tail, P::Tail},
+                                                             {&rec->tentacle, P::Tentacle}};
+            for (const auto& [entry, part] : entries)
+                if (entry->listed)
+                    out.push_back(part);
+            if (rec->weapon.listed)
+                out.push_back(P::Weapon);
+        }
+        break;
+    case FigureDrawer::None:
+        break;
+    }
+    return out;
+}
+
 FigureDrawer EnemyFigure::choose(std::string_view id, const EnemyParts& parts) {
     if (const HandRig* row = EnemyRigs::rig(id))
         if (parts.has(row->form == HandRig::Form::Walk ? P::Torso : P::Body))

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "art/enemies/enemy_rigs.h"
 #include "engine/core/color.h"
@@ -73,6 +74,11 @@ public:
     static FigureDrawer choose(std::string_view id, const EnemyParts& parts);
     // The main part image of an articulated body, or Count for an id that has none.
     static EnemyPart articulated_main(std::string_view id);
+    // The main images a kind's figures stand on, in the order the drawers are tried.
+    static std::vector<EnemyPart> main_parts(std::string_view id);
+    // Every part image a drawer draws for a kind (its main image first; optional pictures such as a weapon or a cap
+    // of a hand-tuned figure are left out).
+    static std::vector<EnemyPart> parts_used(std::string_view id, FigureDrawer drawer);
 
     // The rate of the walk phase: stage units per second of speed quicken the stride; bosses stride at 3/4.
     static double stride_rate(double speed, bool boss) { return (2.4 + 0.055 * speed) * (boss ? 0.75 : 1.0); }

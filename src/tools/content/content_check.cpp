@@ -46,6 +46,7 @@ std::vector<std::string> ContentCheck::run() {
     check._campaigns();
     check._pools();
     check._texts();
+    check._enemy_art();
     Log::capture(false);
     return std::move(check._problems);
 }
