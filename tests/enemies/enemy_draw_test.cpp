@@ -314,3 +314,15 @@ TEST_F(EnemyDrawTest, AMenuIconFitsTheFigureItShows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnemyDrawTest, StatusAndAuraImageNamesNeverBecomePathsUnlessPlain) {
+    for (std::string_view bad : {"../secret", "status_burn/..", "Status", "", "a.b"})
+        EXPECT_EQ(Enemy::pm_tex(bad), nullptr) << bad;
+    EXPECT_EQ(Enemy::status_tex("../burn"), nullptr);
+    // The packed content has none of these pictures: every mark takes its drawn form.
+    EXPECT_EQ(Enemy::status_tex("burn"), nullptr);
+}
+
+} // namespace

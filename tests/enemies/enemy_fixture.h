@@ -37,8 +37,8 @@ protected:
         Enemy* e = made.get();
         _tree.root()->add_child(std::move(made));
         e->set_spawn_progress(1.0);
-        e->tick_status(0.0);
         e->set_anim(anim);
+        e->tick_status(0.0);
         return e;
     }
 

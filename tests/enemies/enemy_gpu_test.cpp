@@ -36,9 +36,9 @@ TEST_F(EnemyGpuTest, TheHitFlashAndTheBossRimSurviveToTheFramebuffer) {
     Enemy* boss = make("enemy_boss", false, 0.0);
     ASSERT_TRUE(_sprites->uses_atlas(*boss));
     const double r = boss->body_radius();
-    // The boss scale with a breath of idle motion.
+    // At clock 0 the boss's idle breath is level: it stands at the boss scale.
     const double sx = boss->scale.x, sy = boss->scale.y;
-    ASSERT_NEAR(sy, Enemy::BOSS_SCALE, 0.05);
+    ASSERT_NEAR(sy, Enemy::BOSS_SCALE, 1e-9);
 
     Image calm = render(*boss);
     ASSERT_FALSE(calm.empty());

@@ -630,10 +630,9 @@ std::vector<EnemyPart> EnemyFigure::parts_used(std::string_view id, FigureDrawer
     case FigureDrawer::Gen:
         if (const RigRecord* rec = EnemyRigs::record(id)) {
             out.push_back(rec->kind == RigKind::Walker || rec->kind == RigKind::Legged ? P::Torso : P::Body);
-            const std::pair<const RigEntry*, P> entries[] = {{&rec->arm, P::Arm},     {&rec->leg, P::Leg},
-                                                             {&rec->leg2, P::Leg2},   {&rec->cloth, P::Cloth},
-                                                             {&rec->wing, P::Wing},   {&rec->tail, P::Tail},
-                                                             {&rec->tentacle, P::Tentacle}};
+            const std::pair<const RigEntry*, P> entries[] = {
+                {&rec->arm, P::Arm},   {&rec->leg, P::Leg},   {&rec->leg2, P::Leg2},        {&rec->cloth, P::Cloth},
+                {&rec->wing, P::Wing}, {&rec->tail, P::Tail}, {&rec->tentacle, P::Tentacle}};
             for (const auto& [entry, part] : entries)
                 if (entry->listed)
                     out.push_back(part);

@@ -107,8 +107,8 @@ struct Scene {
         Enemy* e = made.get();
         holder->add_child(std::move(made));
         e->set_spawn_progress(1.0);
-        e->tick_status(0.0);
         e->set_anim(anim);
+        e->tick_status(0.0);
         e->hp = 0.65 * e->max_hp;
         e->redraw();
         return e;
