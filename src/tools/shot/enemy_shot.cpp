@@ -56,9 +56,13 @@ struct Scene {
     Node* root = nullptr;
     std::shared_ptr<Font> font = Art::body_font();
 
-    bool bake() {
+    void start() {
         tree.set_root(std::make_unique<Node>("enemies"));
         root = tree.root();
+    }
+
+    bool bake() {
+        start();
         sprites = std::make_unique<Sprites>(AtlasBaker::display());
         Log::capture(true);
         sprites->ensure_fresh(EVERY_KIND, "classic");
@@ -150,7 +154,7 @@ int run_grid(const EnemyShotOptions& o) {
         return 1;
     }
     if (o.preview)
-        scene.tree.set_root(std::make_unique<Node>("enemies")), scene.root = scene.tree.root();
+        scene.start();
     const int cols = std::min<int>(COLUMNS, static_cast<int>(ids.size()));
     const int rows = (static_cast<int>(ids.size()) + cols - 1) / cols;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -212,7 +216,7 @@ int run_anims(const EnemyShotOptions& o) {
         return 1;
     }
     if (o.preview)
-        scene.tree.set_root(std::make_unique<Node>("anims")), scene.root = scene.tree.root();
+        scene.start();
     const bool boss = data->is_boss;
     const int moments = 6;
     int row = 0;
