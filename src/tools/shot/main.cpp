@@ -7,8 +7,12 @@
 //   korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID] [--no-atlas] --out FILE.png
 //   korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH] [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out enemies.png
+//   korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out anims.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
-// core, backdrop, citadel, map-preview) or any scene the game registers, by its key. The game's services run on a
+// core, backdrop, citadel, map-preview, enemies, enemy-anims) or any scene the game registers, by its key. The game's services run on a
 // temporary save folder, so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
@@ -38,6 +42,7 @@
 #include "ui/ui_kit_gallery.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/fx_shot.h"
+#include "tools/shot/enemy_shot.h"
 
 namespace {
 
@@ -58,6 +63,7 @@ struct Options {
     // The towers, debuffs and shots sheets.
     bool direct = false;
     UiArtShotOptions ui;
+    EnemyShotOptions enemies;
 };
 
 void usage() {
@@ -71,8 +77,12 @@ void usage() {
                          "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
                          " [--lang vi|en] --out FILE.png\n"
                          "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
+                         "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
+                         " [--parts mannequin] [--scale S] --out FILE.png\n"
+                         "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
+                         " [--parts mannequin] [--scale S] --out FILE.png\n"
                          "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core,"
-                         " backdrop, citadel, map-preview");
+                         " backdrop, citadel, map-preview, enemies, enemy-anims");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -137,7 +147,17 @@ bool parse(int argc, char** argv, Options& o) {
             o.atlas.campaign = value();
         else if (arg == "--theme")
             o.ui.theme = o.atlas.theme = value();
-        else if (arg == "--map")
+        else if (arg == "--family")
+            o.enemies.family = value();
+        else if (arg == "--enemy")
+            o.enemies.enemy = value();
+        else if (arg == "--preview")
+            o.enemies.preview = true;
+        else if (arg == "--parts") {
+            if (value() != "mannequin")
+                return false;
+            o.enemies.mannequin = true;
+        } else if (arg == "--map")
             o.ui.map = value();
         else if (arg == "--routes") {
             if (!parse_routes(value(), o.ui.routes))
@@ -225,6 +245,14 @@ int main(int argc, char** argv) {
         fx.campaign = options.atlas.campaign;
         fx.atlas = !options.no_atlas;
         return FxShot::run(fx);
+    }
+    if (EnemyShot::is_scene(options.scene)) {
+        EnemyShotOptions& e = options.enemies;
+        e.scene = options.scene;
+        e.lang = options.lang;
+        e.scale = options.atlas.scale > 0 ? options.atlas.scale : 1;
+        e.out = options.out;
+        return EnemyShot::run(e);
     }
 
     Tree tree;
