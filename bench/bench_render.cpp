@@ -2,6 +2,14 @@
 //   BM_StressFrame: 400 atlas-textured tinted quads, 160 projectiles with additive glows, 300 anti-aliased
 //   polygons and arcs, and 60 text strings, every one re-recorded each frame; counter draw_calls.
 //   BM_StressFrameRetained: the same frame when nothing asked for a redraw (movement and tints only).
+//   BM_BattleFrame: the game's own stress night drawn with its HUD: 300 enemies alive on three routes, 30 towers
+//   of every kind at every level with their shots, the effects layer topped up to its caps every frame, on a rainy
+//   map with its fog (drawn once the map view draws them). Its
+//   step_us is the frame's simulation, HUD and layout; cpu_us adds recording, batching and submission; cpu_ms is
+//   the same in milliseconds (goal: 2 or less, with at most 24 draw calls). In the same run the frame's recorded
+//   triangles are also handed to SDL's own geometry renderer (SDL_RenderGeometry per item and segment, as a user
+//   of the library would draw them): sdl_submit_us is its cost from the recorded canvases to the driver, and
+//   submit_ratio our batching and submission as a share of it (below 1: ours is cheaper).
 //   BM_BackdropBake/<w>x<h>: the menu backdrop's static layer (40 sky bands, the moon, the skyline) baked once as a
 //   screen with new settings or a new size bakes it: drawn, rendered into its target and read back, GPU finished
 //   (counter bake_ms); the phone view of 720 × 1280 at 1 and at 2 pixels per unit.
@@ -16,15 +24,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "art/baker.h"
+#include "art/sprites.h"
+#include "battle/battle.h"
+#include "battle/battle_hud.h"
+#include "battle/fx_layer.h"
+#include "data/item_db.h"
 #include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/rng.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
@@ -35,6 +57,11 @@
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
+#include "engine/ui/gui.h"
+#include "projectiles/projectile.h"
+#include "services/game_state.h"
+#include "services/services.h"
+#include "services/sfx.h"
 #include "ui/backdrop.h"
 
 namespace {
@@ -272,10 +299,428 @@ void BM_BackdropBake(benchmark::State& state, double scale) {
     state.counters["height_px"] = height;
 }
 
+// ---- the stress night drawn with its HUD ------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+constexpr size_t STRESS_ALIVE = 300;
+constexpr int STRESS_TOWERS = 30;
+// Noon UTC of a Wednesday: no weekend rule changes the enemies.
+constexpr int64_t STRESS_DAY = 1773230400;
+const char* const STRESS_KINDS[] = {"enemy_wraith", "enemy_ghoul", "enemy_drone"};
+
+// Three roads from the top edge to the core and two columns of slots between them.
+Json stress_map() {
+    Json slots = Json::array();
+    for (int i = 0; i < STRESS_TOWERS; ++i)
+        slots.push_back({i % 2 == 0 ? 240.0 : 480.0, 150.0 + 32.0 * (i / 2)});
+    return Json{
+        {"id", "map_gate"},
+        {"display_name", "Bãi Thử"},
+        {"paths", Json::array({Json::array({{120, 0}, {120, 1000}, {360, 1100}}), Json::array({{360, 0}, {360, 1100}}),
+                               Json::array({{600, 0}, {600, 1000}, {360, 1100}})})},
+        {"slots", slots},
+        {"wall_points", Json::array()},
+        {"core_pos", {360, 1100}},
+        // Weather of the drawn map: rain and its fog sheets.
+        {"ambient", "rain"},
+        {"fog_color", {0.5, 0.55, 0.65, 0.1}}};
+}
+
+// One night whose single wave keeps a spawn waiting far ahead, so it never clears.
+Json stress_campaign() {
+    Json wave = Json::array({Json{{"enemy", "enemy_wraith"}, {"count", 1}, {"interval", 1.0}, {"delay", 1.0e9}}});
+    Json night = Json{{"night", 1}, {"map", "map_gate"}, {"routes", {0, 1, 2}}, {"waves", Json::array({wave})}};
+    return Json{{"id", "blood_moon"}, {"difficulty", 1}, {"nights", Json::array({night})}};
+}
+
+// The build's packed content, which lies next to the program, as found before any run pointed the content folder
+// at its own copy.
+const fs::path& build_content() {
+    static const fs::path source = fs::absolute(Files::content_dir());
+    return source;
+}
+
+// A battle of the stress night on screen: the game's services over a copy of the packed content, the display's
+// atlas baker, a UI system for the HUD. Every frame tops the field up to 300 enemies and the effects layer to its
+// caps, as the busiest night does.
+class DrawnStressNight {
+public:
+    bool build() {
+        const fs::path source = build_content();
+        std::error_code ec;
+        if (!fs::is_directory(source / "data", ec))
+            return false;
+        _root = _dir.path();
+        fs::create_directories(_root / "user");
+        fs::create_directories(_root / "content");
+        fs::copy(source / "data", _root / "content" / "data", fs::copy_options::recursive);
+        for (const char* shared : {"assets", "i18n"})
+            fs::create_directory_symlink(source / shared, _root / "content" / shared, ec);
+        Files::write_atomic((_root / "content" / "data" / "maps" / "map_gate.json").string(), json::dump(stress_map()));
+        Files::write_atomic((_root / "content" / "data" / "campaigns" / "blood_moon.json").string(),
+                            json::dump(stress_campaign()));
+
+        Log::capture(true);
+        ServicesOptions o;
+        o.user_dir = (_root / "user").string();
+        o.content_dir = (_root / "content").string();
+        o.fake_clock = true;
+        o.fake_unix = STRESS_DAY;
+        o.atlas_baker = AtlasBaker::display();
+        _services = std::make_unique<Services>(o);
+        Rng::global().seed(7);
+        if (Sfx* sfx = Sfx::get()) {
+            sfx->set_sfx_on(false);
+            sfx->set_music_on(false);
+        }
+        GameState& gs = *GameState::get();
+        gs.set_campaign("blood_moon");
+        gs.new_game();
+        gs.researched.assign(ItemDB::TECH_IDS.begin(), ItemDB::TECH_IDS.end());
+        gs.resources["gold"] = 100000000;
+
+        _gui.attach(_tree);
+        auto made = std::make_unique<Battle>();
+        made->set_viewport(Rect2(0, 0, SCREEN_W, SCREEN_H), Rect2(0, 0, SCREEN_W, SCREEN_H));
+        battle = made.get();
+        _tree.set_root(std::move(made));
+        for (int i = 0; i < 8 && Sprites::get() && Sprites::get()->is_baking(); ++i)
+            _tree.frame(1.0 / 60.0);
+        for (int s = 0; s < STRESS_TOWERS; ++s) {
+            const std::string& kind = ItemDB::TOWER_IDS[static_cast<size_t>(s) % ItemDB::TOWER_IDS.size()];
+            battle->try_build_tower(s, kind);
+            for (int l = 1; l < 1 + s % 3; ++l)
+                battle->try_upgrade_tower(s);
+        }
+        // The core never falls: leaks only make room for fresh enemies.
+        battle->core_max_hp = 1000000000;
+        battle->core_hp = battle->core_max_hp;
+        battle->start_next_wave();
+        for (int i = 0; i < 600; ++i)
+            frame(1.0 / 60.0);
+        return battle->hud && battle->fx;
+    }
+
+    ~DrawnStressNight() {
+        _gui.detach();
+        _tree.set_root(nullptr);
+        _services.reset();
+        Log::capture(false);
+        // The copy goes with this night: later runs read the build's content again.
+        Files::set_content_dir(build_content().string());
+    }
+
+    void frame(double delta) {
+        while (battle->enemies.size() < STRESS_ALIVE)
+            battle->spawn_enemy(STRESS_KINDS[_spawned++ % 3]);
+        feed(*battle->fx);
+        _tree.frame(delta);
+    }
+
+    // A busy night's share of new effects, so that every list of the layer stays at its cap.
+    void feed(FxLayer& fx) {
+        Rng& g = Rng::global();
+        auto at = [&] { return Vec2(g.randf_range(40, 680), g.randf_range(120, 1160)); };
+        for (int i = 0; i < 8; ++i) {
+            Vec2 p = at();
+            switch ((_fed++) % 8) {
+            case 0:
+                fx.burst(p, {1, 0.6, 0.2, 1}, 34);
+                break;
+            case 1:
+                fx.sparks(p, {1, 0.9, 0.5, 1}, 4, 200);
+                break;
+            case 2:
+                fx.shockwave(p, {0.5, 0.9, 1, 1}, 90, 0.6, 0.55);
+                break;
+            case 3:
+                fx.lightning(p, p + Vec2(140, -60), {0.6, 0.85, 1, 1}, "fork");
+                break;
+            case 4:
+                fx.soul(p, {0.7, 0.9, 1, 1});
+                break;
+            case 5:
+                fx.radial(_fed % 2 ? FxType::Shards : FxType::Pixels, p, {0.4, 1, 1, 1}, 60, 0.45, 12);
+                break;
+            case 6:
+                fx.kill_style(p, "ash");
+                break;
+            default:
+                fx.pillar(p, {1, 0.85, 0.4, 1});
+                break;
+            }
+        }
+        fx.damage_number(at(), g.randf_range(5, 400), {1, 0.95, 0.8, 1}, _fed % 7 == 0);
+        fx.text(at(), "+12", {1, 0.85, 0.3, 1});
+        fx.chunks(at(), {0.6, 0.5, 0.4, 1}, 2, 200);
+        fx.smoke(at(), {0.5, 0.5, 0.5, 1}, 2, 22);
+    }
+
+    size_t shots_in_flight() const {
+        size_t n = 0;
+        for (Projectile* p : battle->pool())
+            n += p->active ? 1 : 0;
+        return n;
+    }
+
+    Tree& tree() { return _tree; }
+    Battle* battle = nullptr;
+
+private:
+    TempDir _dir{"korvelin_bench_render"};
+    fs::path _root;
+    Tree _tree;
+    Gui _gui;
+    std::unique_ptr<Services> _services;
+    size_t _spawned = 0;
+    size_t _fed = 0;
+};
+
+// The frame's recorded triangles handed to SDL's geometry renderer: the scene walked in drawing order (layer,
+// depth, tree order), each canvas placed and tinted on the CPU into SDL vertices, one SDL_RenderGeometry per canvas
+// segment with its texture and blend, then SDL_RenderFlush. SDL batches consecutive calls of the same state itself.
+class SdlPath {
+public:
+    bool open() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        _window = SDL_CreateWindow("sdl path", 0, 0, SCREEN_W, SCREEN_H, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!_window)
+            return false;
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!_renderer)
+            return false;
+        _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, SCREEN_W, SCREEN_H);
+        _premul = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        _add = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        return _target != nullptr;
+    }
+    ~SdlPath() {
+        for (auto& [serial, t] : _textures)
+            SDL_DestroyTexture(t);
+        if (_target)
+            SDL_DestroyTexture(_target);
+        if (_renderer)
+            SDL_DestroyRenderer(_renderer);
+        if (_window)
+            SDL_DestroyWindow(_window);
+    }
+
+    // Submits the tree as it was last recorded; returns the number of SDL_RenderGeometry calls.
+    int submit(Node* root) {
+        _items.clear();
+        _order = 0;
+        _collect(root, Transform2D(), {1, 1, 1, 1}, 0, 0, 0);
+        std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+            if (a.layer != b.layer)
+                return a.layer < b.layer;
+            if (a.serial != b.serial)
+                return a.serial < b.serial;
+            if (a.z != b.z)
+                return a.z < b.z;
+            return a.order < b.order;
+        });
+        SDL_SetRenderTarget(_renderer, _target);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        int calls = 0;
+        for (const Item& item : _items) {
+            const Canvas& c = item.visual->canvas();
+            std::span<const Vertex> vs = c.vertices();
+            _verts.resize(vs.size());
+            for (size_t i = 0; i < vs.size(); ++i) {
+                const Vertex& v = vs[i];
+                const Vec2 p = item.xf.xform({v.x, v.y});
+                const double a = std::clamp(v.a * item.tint.a, 0.0, 1.0);
+                auto channel = [&](double x) { return static_cast<Uint8>(std::clamp(x * a, 0.0, 1.0) * 255 + 0.5); };
+                SDL_Vertex& out = _verts[i];
+                out.position = {static_cast<float>(p.x), static_cast<float>(p.y)};
+                out.color = {channel(v.r * item.tint.r), channel(v.g * item.tint.g), channel(v.b * item.tint.b),
+                             static_cast<Uint8>(a * 255 + 0.5)};
+                out.tex_coord = {v.u, v.v};
+            }
+            std::span<const uint32_t> idx = c.indices();
+            for (const CanvasSegment& seg : c.segments()) {
+                SDL_Texture* t = seg.texture ? _texture(*seg.texture) : nullptr;
+                const SDL_BlendMode blend = item.blend == BlendMode::Add ? _add : _premul;
+                if (t)
+                    SDL_SetTextureBlendMode(t, blend);
+                else
+                    SDL_SetRenderDrawBlendMode(_renderer, blend);
+                SDL_RenderGeometry(_renderer, t, _verts.data(), static_cast<int>(_verts.size()),
+                                   reinterpret_cast<const int*>(idx.data() + seg.first_index),
+                                   static_cast<int>(seg.index_count));
+                calls++;
+            }
+        }
+        SDL_RenderFlush(_renderer);
+        return calls;
+    }
+    // Waits for SDL's drawing to finish (the driver's time, kept out of the figure).
+    void finish() {
+        Uint32 pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(_renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
+
+private:
+    struct Item {
+        const Visual* visual;
+        Transform2D xf;
+        Color tint;
+        BlendMode blend;
+        int layer, serial, z;
+        uint32_t order;
+    };
+    void _collect(Node* node, const Transform2D& xf, const Color& tint, int layer, int serial, int z) {
+        Transform2D x = xf;
+        Color t = tint;
+        int zz = z;
+        if (auto* l = dynamic_cast<Layer*>(node)) {
+            if (!l->visible)
+                return;
+            x = l->transform;
+            t = {1, 1, 1, 1};
+            layer = l->order;
+            serial = ++_serial;
+            zz = 0;
+        } else if (auto* v = dynamic_cast<Visual*>(node)) {
+            if (!v->visible)
+                return;
+            x = xf * v->transform();
+            t = tint * v->tint;
+            zz = v->z_relative ? z + v->z_index : v->z_index;
+            if (!v->canvas().empty())
+                _items.push_back({v, x, t * v->own_tint, v->blend, layer, serial, zz, _order++});
+        }
+        for (size_t i = 0; i < node->child_count(); ++i)
+            _collect(node->child(i), x, t, layer, serial, zz);
+    }
+    SDL_Texture* _texture(const Texture& tex) {
+        auto it = _textures.find(tex.serial());
+        if (it != _textures.end())
+            return it->second;
+        const Image& img = tex.image();
+        SDL_Texture* t = nullptr;
+        if (!img.empty()) {
+            t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width(),
+                                  img.height());
+            if (t)
+                SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
+        }
+        _textures[tex.serial()] = t;
+        return t;
+    }
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _target = nullptr;
+    SDL_BlendMode _premul{};
+    SDL_BlendMode _add{};
+    std::map<uint64_t, SDL_Texture*> _textures;
+    std::vector<Item> _items;
+    std::vector<SDL_Vertex> _verts;
+    uint32_t _order = 0;
+    int _serial = 0;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    std::unique_ptr<GlContext> gl = GlContext::create_hidden();
+    if (!gl) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    Font::use_content_fallbacks();
+    DrawnStressNight night;
+    if (!night.build()) {
+        state.SkipWithError("no packed content, or the battle could not be set up");
+        return;
+    }
+    SdlPath sdl;
+    if (!sdl.open()) {
+        state.SkipWithError("SDL's geometry renderer could not be opened");
+        return;
+    }
+    gl->make_current();
+    auto screen = RenderTarget::create(SCREEN_W, SCREEN_H);
+    CanvasRenderer renderer;
+    Node* root = night.tree().root();
+    std::vector<Node*> roots{root};
+    using Clock = std::chrono::steady_clock;
+    auto us_since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+    };
+    double step_us = 0, record_us = 0, batch_us = 0, upload_us = 0, issue_us = 0, finish_us = 0;
+    double sdl_us = 0, sdl_finish_us = 0;
+    int sdl_calls = 0;
+    auto draw_frame = [&] {
+        auto t0 = Clock::now();
+        night.frame(1.0 / 60.0);
+        step_us += us_since(t0);
+        t0 = Clock::now();
+        renderer.redraw(root, Transform2D());
+        record_us += us_since(t0);
+        renderer.render(roots, screen.get(), SCREEN_W, SCREEN_H, Transform2D(), Color{0, 0, 0, 1});
+        batch_us += renderer.stats().batch_us;
+        upload_us += renderer.stats().upload_us;
+        issue_us += renderer.stats().issue_us;
+    };
+    // Waiting for the driver, and the same frame through SDL, happen outside the timed part.
+    auto finish_frame = [&] {
+        auto t0 = Clock::now();
+        gl->device().finish();
+        finish_us += us_since(t0);
+        t0 = Clock::now();
+        sdl_calls = sdl.submit(root);
+        sdl_us += us_since(t0);
+        t0 = Clock::now();
+        sdl.finish();
+        sdl_finish_us += us_since(t0);
+        gl->make_current();
+    };
+    for (int i = 0; i < 3; ++i) {
+        draw_frame();
+        finish_frame();
+    }
+    step_us = record_us = batch_us = upload_us = issue_us = finish_us = sdl_us = sdl_finish_us = 0;
+    for (auto _ : state) {
+        draw_frame();
+        state.PauseTiming();
+        finish_frame();
+        state.ResumeTiming();
+    }
+    using benchmark::Counter;
+    const double submit_us = batch_us + upload_us + issue_us;
+    const double cpu_us = step_us + record_us + submit_us;
+    state.counters["step_us"] = Counter(step_us, Counter::kAvgIterations);
+    state.counters["record_us"] = Counter(record_us, Counter::kAvgIterations);
+    state.counters["batch_us"] = Counter(batch_us, Counter::kAvgIterations);
+    state.counters["upload_us"] = Counter(upload_us, Counter::kAvgIterations);
+    state.counters["issue_us"] = Counter(issue_us, Counter::kAvgIterations);
+    state.counters["cpu_us"] = Counter(cpu_us, Counter::kAvgIterations);
+    state.counters["cpu_ms"] = Counter(cpu_us / 1000, Counter::kAvgIterations);
+    state.counters["finish_us"] = Counter(finish_us, Counter::kAvgIterations);
+    state.counters["draw_calls"] = renderer.stats().draw_calls;
+    state.counters["vertices"] = static_cast<double>(renderer.stats().vertices);
+    state.counters["sdl_submit_us"] = Counter(sdl_us, Counter::kAvgIterations);
+    state.counters["sdl_finish_us"] = Counter(sdl_finish_us, Counter::kAvgIterations);
+    state.counters["sdl_geometry_calls"] = sdl_calls;
+    state.counters["submit_ratio"] = sdl_us > 0 ? submit_us / sdl_us : 0;
+    state.counters["enemies"] = static_cast<double>(night.battle->enemies.size());
+    state.counters["towers"] = static_cast<double>(night.battle->towers.size());
+    state.counters["shots"] = static_cast<double>(night.shots_in_flight());
+    state.counters["effects"] = static_cast<double>(night.battle->fx->effects().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StressFrameRetained)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BackdropBake, 720x1280, 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BackdropBake, 1440x2560, 2.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 

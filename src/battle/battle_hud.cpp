@@ -20,11 +20,13 @@
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
 #include "engine/core/tween.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/panel_container.h"
 #include "engine/ui/texture_rect.h"
 #include "loc/loc.h"
 #include "services/event_bus.h"
@@ -51,6 +53,8 @@ constexpr double PORTRAIT = 108;
 constexpr double BAR_MARGIN = 12;
 // An overlay whose alpha is below this is hidden, so that it costs nothing to draw.
 constexpr double SHOWN_ALPHA = 0.002;
+// Toasts longer than this many characters read smaller, on a backing.
+constexpr size_t LONG_TOAST = 70;
 
 // The panel of a bar: the HUD's dark fill with a line of the map's accent along the edge that meets the field.
 StyleBox bar_box(const Color& accent, bool line_at_bottom) {
@@ -116,6 +120,9 @@ Control* BattleHud::bottom_bar() const {
 }
 Label* BattleHud::toast_label() const {
     return _toast.get();
+}
+Control* BattleHud::toast_box() const {
+    return _toast_box.get();
 }
 Label* BattleHud::res_label(std::string_view key) const {
     for (const ResLabel& r : _res)
@@ -302,7 +309,7 @@ void BattleHud::_build_top_bar() {
     _lbl_enemies = enemies;
 
     // The second row: the run's resources, then hope.
-    const double row_y = 68, step = 128;
+    const double row_y = 68, step = (MapLayout::VIEW_SIZE.x - 36) / 4;
     for (size_t i = 0; i <= GameState::RESOURCE_KEYS.size(); i++) {
         const bool hope = i == GameState::RESOURCE_KEYS.size();
         const std::string key = hope ? "hope" : std::string(GameState::RESOURCE_KEYS[i]);
@@ -392,13 +399,19 @@ void BattleHud::_build_bottom_bar() {
 }
 
 void BattleHud::_build_toast() {
+    auto box = std::make_unique<PanelContainer>();
+    box->name = "ToastBox";
+    box->mouse_filter = MouseFilter::Ignore;
+    box->set_style_override("panel", StyleBox::empty());
+    box->visible = false;
+    _toast_box =
+        _place<Control>(_root.get(), std::move(box), {20, MapLayout::HUD_HEIGHT + 14, MapLayout::VIEW_SIZE.x - 40, 0});
     auto l = UITheme::make_label("", UITheme::FONT_NORMAL, UITheme::WARN, HAlign::Center);
     l->name = "Toast";
     l->set_outline(8, {0, 0, 0, 1});
     // Long texts (a boss's kit) wrap inside the screen.
     l->autowrap = AutowrapMode::WordSmart;
-    l->visible = false;
-    _toast = _place(_root.get(), std::move(l), {20, MapLayout::HUD_HEIGHT + 14, MapLayout::VIEW_SIZE.x - 40, 0});
+    _toast = UITheme::add_to(*_toast_box.get(), std::move(l));
 }
 
 void BattleHud::_build_popup_layer() {
@@ -583,20 +596,28 @@ void BattleHud::_update_danger() {
 
 void BattleHud::show_toast(const std::string& text, double seconds) {
     Label* l = _toast.get();
-    if (!l)
+    Control* box = _toast_box.get();
+    if (!l || !box)
         return;
     l->text = text;
+    // A long text (a boss's kit) reads smaller, on a dark backing, rather than as a wall of outlined letters.
+    const bool long_text = utf8::length(text) > LONG_TOAST || text.find('\n') != std::string::npos;
+    l->set_font_size(long_text ? 20 : UITheme::FONT_NORMAL);
+    l->set_outline(long_text ? 4 : 8, {0, 0, 0, 1});
+    box->set_style_override(
+        "panel", long_text ? UITheme::box({0.02, 0.015, 0.03, 0.78}, UITheme::BORDER.darkened(0.3), 1, 12, 12)
+                           : StyleBox::empty());
     _toast_time = seconds;
-    set_alpha(l, std::clamp(seconds, 0.0, 1.0));
+    set_alpha(box, std::clamp(seconds, 0.0, 1.0));
 }
 
 void BattleHud::_update_toast(double dt) {
-    Label* l = _toast.get();
-    if (!l)
+    Control* box = _toast_box.get();
+    if (!box)
         return;
     if (_toast_time > 0) {
         _toast_time -= dt;
-        set_alpha(l, std::clamp(_toast_time, 0.0, 1.0));
+        set_alpha(box, std::clamp(_toast_time, 0.0, 1.0));
         return;
     }
     // A long text held back for a shorter one takes the line once it is free.

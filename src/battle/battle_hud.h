@@ -101,6 +101,8 @@ public:
     Control* top_bar() const;
     Control* bottom_bar() const;
     Label* toast_label() const;
+    // The toast line's box: its tint carries the toast's fade, and long texts get a dark backing.
+    Control* toast_box() const;
     double toast_time() const { return _toast_time; }
     Label* res_label(std::string_view key) const;
     double res_shown(std::string_view key) const;
@@ -245,6 +247,7 @@ private:
 
     // Toast line: the text showing and its seconds left, and a long text waiting for the line to be free.
     Handle<Label> _toast;
+    Handle<Control> _toast_box;
     double _toast_time = 0;
     std::optional<std::pair<std::string, double>> _toast_after;
 

@@ -220,6 +220,26 @@ TEST_F(HudTest, TheTowerMenuUpgradesEvolvesRetargetsAndSellsAtItsPrices) {
     EXPECT_EQ(value, (100 + 230 + 200) * 6 / 10);
 }
 
+TEST_F(HudTest, ATowerLevelOutOfRangeIsHeldToTheStarsThereAre) {
+    start();
+    ASSERT_TRUE(b().try_build_tower(0, "tower_archer"));
+    frame();
+    struct Case {
+        int level;
+        const char* stars;
+        bool upgrades;
+    };
+    for (const Case c : {Case{7, "★★★", false}, Case{-2, "★☆☆", true}, Case{0, "★☆☆", true}}) {
+        b().tower_at(0)->level = c.level;
+        tap_slot(0);
+        ASSERT_TRUE(popup()) << c.level;
+        EXPECT_TRUE(has_text(popup(), c.stars)) << c.level;
+        EXPECT_EQ(named(popup(), "Upgrade2") != nullptr, c.upgrades) << c.level;
+        tap({360, 20});
+        frame();
+    }
+}
+
 TEST_F(HudTest, ASupportTowerShowsItsAuraAndNoTargetModes) {
     gs().researched.push_back("tech_curse");
     start();
@@ -325,6 +345,17 @@ TEST_F(HudTest, PauseStopsTheNightAndItsSwitchesRelabelInEveryLanguage) {
         tap_control(sound);
         frame();
         EXPECT_EQ(sfx->sfx_on(), !was_on);
+        // While the sound is off nothing sounds, the switch's own click included.
+        ASSERT_TRUE(was_on);
+        {
+            sfx->update(30);
+            sfx->play("click");
+            int playing = 0;
+            for (int i = 0; i < Sfx::VOICES; i++)
+                playing += sfx->mixer().is_playing(sfx->voice(i)) ? 1 : 0;
+            EXPECT_EQ(playing, 0) << lang;
+        }
+
         EXPECT_EQ(sound->text, BattleHud::_sound_label("Âm thanh", !was_on));
         tap_control(sound);
         frame();

@@ -193,7 +193,7 @@ TEST_F(HudTest, ANightWhoseSaveFailedSaysSo) {
     hud().show_result(true, {{"type", "won"}, {"save_failed", true}});
     frame();
     EXPECT_EQ(hud().toast_label()->text.rfind("Không lưu được", 0), 0u);
-    EXPECT_TRUE(hud().toast_label()->visible);
+    EXPECT_TRUE(hud().toast_box()->visible);
 }
 
 } // namespace

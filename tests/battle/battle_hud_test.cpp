@@ -143,11 +143,11 @@ TEST_F(HudTest, ToastsReplaceEachOtherAndFadeInTheirLastSecond) {
     EXPECT_EQ(hud().toast_label()->text, "hai");
     EXPECT_DOUBLE_EQ(hud().toast_time(), 3);
     run(1.5);
-    EXPECT_DOUBLE_EQ(hud().toast_label()->tint.a, 1);
+    EXPECT_DOUBLE_EQ(hud().toast_box()->tint.a, 1);
     run(1.0);
-    EXPECT_NEAR(hud().toast_label()->tint.a, 0.5, 0.03);
+    EXPECT_NEAR(hud().toast_box()->tint.a, 0.5, 0.03);
     run(0.6);
-    EXPECT_FALSE(hud().toast_label()->visible);
+    EXPECT_FALSE(hud().toast_box()->visible);
     // The hub's toasts reach the line for two seconds.
     EventBus::get()->toast.emit("Đợt 1 đã bị đẩy lùi!");
     EXPECT_EQ(hud().toast_label()->text, "Đợt 1 đã bị đẩy lùi!");

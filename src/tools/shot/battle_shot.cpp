@@ -218,6 +218,10 @@ int BattleShot::run(const BattleShotOptions& o) {
         tree.frame(FRAME);
         t += FRAME;
     }
+    // A night that ended before the moment shows its revive offer or result as it has grown in.
+    if (b->state == Battle::State::ENDED && o.menu.empty())
+        for (int i = 0; i < MENU_FRAMES; ++i)
+            tree.frame(FRAME);
     if (!o.menu.empty()) {
         if (!open_menu(o.menu, *b, *gs)) {
             std::fprintf(stderr, "korvelin-shot: no %s menu can open on this night\n", o.menu.c_str());
