@@ -2,7 +2,9 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
+//   korvelin-shot --scene art-icons|art-items [--lang vi|en] --out sheet.png [--size WxH] [--frames N]
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas, art-icons, art-items) or any scene the game
+// registers, by its key.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
+#include "tools/shot/art_icons_shot.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
 
@@ -45,7 +48,7 @@ void usage() {
     std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
                          "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                          " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, atlas");
+                         "scenes: canvas-gallery, ui-gallery, atlas, art-icons, art-items");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -142,7 +145,11 @@ int main(int argc, char** argv) {
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
-    else if (SceneRegistry::has(options.scene))
+    else if (options.scene == "art-icons" || options.scene == "art-items") {
+        if (!options.atlas.lang.empty())
+            Loc::set_lang(options.atlas.lang);
+        root = options.scene == "art-icons" ? ArtIconsShot::build_icons() : ArtIconsShot::build_items();
+    } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
         std::fprintf(stderr, "korvelin-shot: unknown scene \"%s\"\n", options.scene.c_str());
