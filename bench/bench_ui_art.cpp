@@ -3,8 +3,8 @@
 // and moving tower previews every frame, so a page of them stays within a frame's budget only while each redraw is
 // a few tens of microseconds. The catalogue is read from the packed content beside the program.
 //   BM_PortraitRedraw/<k>: a 120-px portrait in the k-th frame style (0 the bronze default).
-//   BM_IconRedraw: every drawn icon kind once, at 28 px.
-//   BM_ItemPreviewRedraw: every drawn item preview once, at 220 × 120.
+//   BM_IconRedraw: every drawn icon kind once, at 28 px (items_per_second: icon redraws).
+//   BM_ItemPreviewRedraw: a dozen drawn item previews once each, at 220 × 120.
 //   BM_TowerPreviewRedraw: every tower kind once, moving, at 84 px.
 
 #include <benchmark/benchmark.h>
@@ -53,9 +53,7 @@ void BM_IconRedraw(benchmark::State& state) {
     for (auto _ : state)
         for (auto& icon : icons)
             benchmark::DoNotOptimize(redraw(*icon));
-    state.counters["per_icon_us"] =
-        benchmark::Counter(static_cast<double>(icons.size()) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(icons.size()));
 }
 BENCHMARK(BM_IconRedraw);
 
@@ -69,9 +67,7 @@ void BM_ItemPreviewRedraw(benchmark::State& state) {
     for (auto _ : state)
         for (auto& p : previews)
             benchmark::DoNotOptimize(redraw(*p));
-    state.counters["per_preview_us"] =
-        benchmark::Counter(static_cast<double>(previews.size()) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(previews.size()));
 }
 BENCHMARK(BM_ItemPreviewRedraw);
 
@@ -88,9 +84,7 @@ void BM_TowerPreviewRedraw(benchmark::State& state) {
             auto* body = const_cast<Visual*>(t->body());
             benchmark::DoNotOptimize(body->update_canvas(1).vertices().size());
         }
-    state.counters["per_tower_us"] =
-        benchmark::Counter(static_cast<double>(towers.size()) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(towers.size()));
 }
 BENCHMARK(BM_TowerPreviewRedraw);
 

@@ -452,8 +452,18 @@ void HeroPortrait::_glint(const UnitPen& pen, Vec2 p, double s, double alpha) {
 
 void HeroPortrait::_leaf(const UnitPen& pen, Vec2 p, double a, double s, const Color& color, const Color& vein) {
     const Vec2 d = Vec2::from_angle(a), n = perp(d);
-    const Vec2 mid = p + d * (0.05 * s);
-    pen.poly({p - d * (0.5 * s), mid + n * (0.32 * s), p + d * (0.6 * s), mid - n * (0.32 * s)}, color);
+    // The rhombus's corners with its sides bowed out, so that it reads as a leaf and not as a thorn.
+    std::vector<Vec2> outline;
+    constexpr int STEPS = 6;
+    for (int side : {1, -1})
+        for (int i = 0; i <= STEPS; ++i) {
+            const double q = side > 0 ? static_cast<double>(i) / STEPS : 1 - static_cast<double>(i) / STEPS;
+            if (side < 0 && (i == 0 || i == STEPS))
+                continue;
+            const double along = -0.5 * s + 1.1 * s * q;
+            outline.push_back(p + d * along + n * (side * 0.32 * s * std::sin(PI * q)));
+        }
+    pen.poly(outline, color);
     pen.line(p - d * (0.45 * s), p + d * (0.5 * s), vein, std::max(pen.pixel(), 0.08 * s));
 }
 
