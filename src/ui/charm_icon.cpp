@@ -5,8 +5,8 @@
 
 #include "engine/render/canvas.h"
 #include "ui/item_preview.h"
+#include "ui/ui_theme.h"
 #include "ui/unit_pen.h"
-#include "ui/widget_art.h"
 
 std::unique_ptr<CharmIcon> CharmIcon::make(double size) {
     auto icon = std::make_unique<CharmIcon>();
@@ -30,7 +30,7 @@ std::vector<Vec2> CharmIcon::_drop(Vec2 c, double r) {
 
 void CharmIcon::update(double dt) {
     _time += dt;
-    if (WidgetArt::anim_due(*this, 3))
+    if (UITheme::anim_due(*this, 3))
         redraw();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/hash.h"
 #include "engine/render/visual.h"
 #include "ui/item_preview.h"
+#include "ui/ui_theme.h"
 #include "ui/widget_art.h"
 
 namespace {
@@ -136,7 +137,7 @@ void EnemyIcon::update(double dt) {
     if (!_moving || !animate || !_body || !data)
         return;
     _anim += dt;
-    if (WidgetArt::anim_due(*this))
+    if (UITheme::anim_due(*this))
         _body->redraw();
 }
 

@@ -9,8 +9,8 @@
 #include "engine/render/texture_cache.h"
 #include "services/live_ops.h"
 #include "services/profile.h"
+#include "ui/ui_theme.h"
 #include "ui/unit_pen.h"
-#include "ui/widget_art.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ double HeroPortrait::picture_radius(double radius, std::string_view frame, bool 
 
 void HeroPortrait::update(double dt) {
     _time += dt;
-    if (WidgetArt::anim_due(*this, std::max(anim_every, 1)))
+    if (UITheme::anim_due(*this, std::max(anim_every, 1)))
         redraw();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/art.h"
+#include "art/towers/tower_art.h"
 #include "ui/hero_portrait.h"
 #include "ui/unit_pen.h"
 #include "ui/widget_art.h"
@@ -72,13 +73,6 @@ std::vector<Vec2> wavy_ring(double rr, double amp, double waves) {
 void spike(const UnitPen& pen, Vec2 base, Vec2 d, double hb, double len, const Color& color) {
     const Vec2 n = perp(d);
     pen.poly({base + n * hb, base + d * len, base - n * hb}, color);
-}
-
-// A five-petal blossom: petals of radius r/2 at 0.55 r from p, and a golden heart.
-void blossom(const UnitPen& pen, Vec2 p, double r, const Color& col, double rot) {
-    for (int k = 0; k < 5; ++k)
-        pen.disc(p + dir(rot + TAU * k / 5) * (0.55 * r), r / 2, col);
-    pen.disc(p, 0.28 * r, {1.0, 0.88, 0.45});
 }
 
 // A jack-o'-lantern of radius rad at c, its candle at flame 0 to 1.
@@ -244,8 +238,9 @@ void sakura_frame(const UnitPen& pen, double rr, double t) {
             branch.push_back(dir(a0 + (a1 - a0) * k / 8) * (rr + 2 + 2 * std::sin(1.3 * k)));
         pen.polyline(branch, {0.24, 0.12, 0.1}, 2.6);
         for (int k : {1, 3, 4, 6, 8})
-            blossom(pen, branch[static_cast<size_t>(k)], k == 3 || k == 6 ? 6.5 : 5,
-                    k % 2 == 0 ? Color{1, 0.78, 0.88} : Color{1, 0.62, 0.78}, 1.1 * k + 0.1 * std::sin(t + k));
+            TowerArt::blossom(
+                pen.canvas(), pen.p(branch[static_cast<size_t>(k)]), (k == 3 || k == 6 ? 6.5 : 5) * pen.unit(),
+                k % 2 == 0 ? Color{1, 0.78, 0.88} : Color{1, 0.62, 0.78}, 1.1 * k + 0.1 * std::sin(t + k));
     }
     HeroPortrait::_gem(pen, {0, rr + 1}, 4, {1, 0.82, 0.4});
     for (int k = 0; k < 4; ++k) {

@@ -10,14 +10,14 @@
 #include "engine/render/canvas.h"
 #include "ui/item_preview.h"
 #include "ui/tower_icon.h"
+#include "ui/ui_theme.h"
 #include "ui/unit_pen.h"
-#include "ui/widget_art.h"
 
 namespace {
 
 using Draw = void (*)(const UnitPen&, double);
 
-const Color TECH = WidgetArt::TECH;
+const Color TECH = UITheme::TECH;
 
 // A coin: edge, face, inner disc, the mark and a highlight.
 void gold(const UnitPen& p, double) {
@@ -77,7 +77,7 @@ void skull(const UnitPen& p, double) {
 
 void breach(const UnitPen& p, double) {
     p.poly({{0, 2}, {7, 9}, {0, 13}, {-7, 9}}, TECH.darkened(0.2));
-    const Color arrow = WidgetArt::ACCENT.lightened(0.2);
+    const Color arrow = UITheme::ACCENT.lightened(0.2);
     p.line({0, -13}, {0, -1}, arrow, 3.5);
     p.poly({{-6, -4}, {6, -4}, {0, 3}}, arrow);
 }
@@ -86,7 +86,7 @@ void clock(const UnitPen& p, double) {
     p.disc({0, 0}, 12, {0.75, 0.72, 0.85});
     p.disc({0, 0}, 9.5, {0.16, 0.13, 0.22});
     p.line({0, 0}, {0, -7}, {0.95, 0.9, 1.0}, 2.2);
-    p.line({0, 0}, {5, 2}, WidgetArt::WARN, 2.2);
+    p.line({0, 0}, {5, 2}, UITheme::WARN, 2.2);
     p.disc({0, 0}, 1.6, {1, 1, 1});
 }
 
@@ -213,7 +213,7 @@ void tech_core_hp(const UnitPen& p, double) {
     p.canvas().draw_arc(p.p(0, 0), 13 * p.unit(), 0.65 * PI, 2.35 * PI, 25, {0.45, 0.85, 1.0, 0.8}, 2 * p.unit(), true);
     p.poly({{0, -10}, {6, 0}, {0, 10}, {-6, 0}}, TECH);
     p.poly({{0, -10}, {6, 0}, {0, 0}}, TECH.lightened(0.45));
-    plus_badge(p, {9, 9}, WidgetArt::GOOD.darkened(0.2), 1.5);
+    plus_badge(p, {9, 9}, UITheme::GOOD.darkened(0.2), 1.5);
 }
 
 // The brick block of the wall research: two rows of three bricks clipped to the block.
@@ -251,8 +251,8 @@ void tech_gold_bonus(const UnitPen& p, double) {
         p.poly(Art::polygon({-3, y + 1.5}, 8, 16, 0, 0.45), {0.55, 0.38, 0.1});
         p.poly(Art::polygon({-3, y}, 8, 16, 0, 0.45), {0.95, 0.75, 0.3});
     }
-    p.line({9, 9}, {9, -9}, WidgetArt::GOOD, 3);
-    p.poly({{4, -6}, {9, -13}, {14, -6}}, WidgetArt::GOOD);
+    p.line({9, 9}, {9, -9}, UITheme::GOOD, 3);
+    p.poly({{4, -6}, {9, -13}, {14, -6}}, UITheme::GOOD);
 }
 
 struct Pictogram {
@@ -337,7 +337,7 @@ bool Icon::has_pictogram(std::string_view kind) {
 
 void Icon::update(double dt) {
     _time += dt;
-    if (is_animated(kind) && !ItemPreview::art(kind) && WidgetArt::anim_due(*this))
+    if (is_animated(kind) && !ItemPreview::art(kind) && UITheme::anim_due(*this))
         redraw();
 }
 

@@ -6,8 +6,8 @@
 #include "art/painted_art.h"
 #include "engine/render/canvas.h"
 #include "services/live_ops.h"
+#include "ui/ui_theme.h"
 #include "ui/unit_pen.h"
-#include "ui/widget_art.h"
 
 std::unique_ptr<ItemPreview> ItemPreview::make(std::string item, Vec2 size) {
     auto p = std::make_unique<ItemPreview>();
@@ -55,7 +55,7 @@ void ItemPreview::update(double dt) {
     _acc += dt;
     if (_acc >= REDRAW_EVERY) {
         _acc = 0;
-        if (WidgetArt::on_screen(*this))
+        if (UITheme::on_screen(*this))
             redraw();
     }
 }

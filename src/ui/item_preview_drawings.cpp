@@ -10,6 +10,7 @@
 #include "engine/render/font.h"
 #include "ui/charm_icon.h"
 #include "ui/item_preview.h"
+#include "ui/ui_theme.h"
 #include "ui/unit_pen.h"
 #include "ui/widget_art.h"
 
@@ -29,7 +30,7 @@ Color core_color(std::string_view value) {
         return {0.3, 0.92, 0.6};
     if (value == "obsidian")
         return {0.34, 0.26, 0.42};
-    return WidgetArt::TECH;
+    return UITheme::TECH;
 }
 
 Color bundle_color(std::string_view id) {
@@ -230,7 +231,7 @@ void ItemPreview::_theme(const UnitPen& pen, std::string_view value, double t, V
         else
             pen.disc({x, bottom - (y - top)}, 1.5, moon.with_alpha(0.7));
     }
-    pen.polyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, WidgetArt::BRONZE.with_alpha(0.8), 2,
+    pen.polyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, FantasyButton::BRONZE.with_alpha(0.8), 2,
                  true);
 }
 

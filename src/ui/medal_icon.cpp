@@ -5,8 +5,8 @@
 
 #include "engine/render/canvas.h"
 #include "ui/item_preview.h"
+#include "ui/ui_theme.h"
 #include "ui/unit_pen.h"
-#include "ui/widget_art.h"
 
 std::unique_ptr<MedalIcon> MedalIcon::make(double size) {
     auto icon = std::make_unique<MedalIcon>();
@@ -18,7 +18,7 @@ std::unique_ptr<MedalIcon> MedalIcon::make(double size) {
 
 void MedalIcon::update(double dt) {
     _time += dt;
-    if (WidgetArt::anim_due(*this, 3))
+    if (UITheme::anim_due(*this, 3))
         redraw();
 }
 

@@ -6,13 +6,14 @@
 
 #include "art/sprites.h"
 #include "art/towers/tower_art.h"
+#include "art/towers/tower_look.h"
 #include "data/item_db.h"
 #include "engine/render/visual.h"
-#include "engine/ui/texture_rect.h"
 #include "services/profile.h"
 #include "services/services.h"
 #include "ui/hero_portrait.h"
 #include "ui/icon.h"
+#include "ui/skin_preview.h"
 #include "ui/widget_art.h"
 
 namespace {
@@ -62,15 +63,15 @@ std::unique_ptr<TowerIcon> TowerIcon::make(const TowerData* tower_data, double i
 std::unique_ptr<Control> TowerIcon::tskin_visual(std::string_view sk, std::string_view tid, double s) {
     std::string key = "tskin_";
     key.append(sk).append("_").append(bare_tower(tid));
-    if (std::shared_ptr<Texture> card = HeroPortrait::_ui_tex(key)) {
-        auto art = std::make_unique<TextureRect>();
-        art->texture = card;
-        art->stretch_mode = StretchMode::KeepAspectCovered;
-        art->ignore_texture_size = true;
-        art->clip_contents = true;
-        art->custom_minimum_size = {s, s};
-        art->mouse_filter = MouseFilter::Ignore;
-        return art;
+    if (HeroPortrait::_ui_tex(key)) {
+        auto card = std::make_unique<SkinPreview>();
+        card->skin = std::string(sk);
+        card->art_key = key;
+        card->corner = 8;
+        card->lift = 0.06;
+        card->custom_minimum_size = {s, s};
+        card->mouse_filter = MouseFilter::Ignore;
+        return card;
     }
     const TowerData* tower = ItemDB::tower(tid);
     if (!tower)
@@ -146,6 +147,10 @@ void TowerIcon::_draw_tower(Canvas& canvas) const {
     const Color col = data->placeholder_color;
     const int lv = std::clamp(level, 1, 3);
     const double t = _anim;
+    // A look with painted images of this kind shows them, as its battle towers do.
+    if (TowerLook::draw_skin_preview(canvas, _look, id, {0, TowerLook::BASE_FOOT}, TowerLook::level_scale(lv, false),
+                                     _aim))
+        return;
     SpritePen pen(canvas);
 
     pen.part("body", [&](Canvas& c) { TowerArt::draw_body(c, theme, id, col, lv); }, {0, 0});

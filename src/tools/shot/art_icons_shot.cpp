@@ -24,7 +24,7 @@
 #include "ui/item_preview.h"
 #include "ui/medal_icon.h"
 #include "ui/tower_icon.h"
-#include "ui/widget_art.h"
+#include "ui/ui_theme.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::unique_ptr<Control> page(VBoxContainer*& column) {
     auto theme = std::make_shared<Theme>();
     theme->default_font = Art::body_font();
     theme->default_font_size = 15;
-    theme->set_color("Label", "font_color", WidgetArt::TEXT_DIM);
+    theme->set_color("Label", "font_color", UITheme::TEXT_DIM);
     theme->set_constant("BoxContainer", "separation", 6);
     root->set_theme(theme);
     auto* bg = root->add<ColorRect>(BACKGROUND);
