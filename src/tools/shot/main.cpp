@@ -11,9 +11,10 @@
 //                 --out enemies.png
 //   korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
 //                 --out anims.png
+//   korvelin-shot --scene art-icons|art-items [--lang vi|en] [--size WxH] [--frames N] --out sheet.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
-// core, backdrop, citadel, map-preview, enemies, enemy-anims) or any scene the game registers, by its key. The game's services run on a
-// temporary save folder, so a picture never touches the player's profile.
+// core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items) or any scene the game registers,
+// by its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
 #include "services/services.h"
+#include "tools/shot/art_icons_shot.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
 #include "tools/shot/ui_art_shot.h"
@@ -82,7 +84,7 @@ void usage() {
                          "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
                          " [--parts mannequin] [--scale S] --out FILE.png\n"
                          "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core,"
-                         " backdrop, citadel, map-preview, enemies, enemy-anims");
+                         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -280,6 +282,10 @@ int main(int argc, char** argv) {
         root = UiGallery::build();
     else if (options.scene == "ui-kit")
         root = UiKitGallery::build();
+    else if (options.scene == "art-icons")
+        root = ArtIconsShot::build_icons();
+    else if (options.scene == "art-items")
+        root = ArtIconsShot::build_items();
     else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
