@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art/enemies/enemy_art_modern.h"
+#include "art/enemies/enemy_art_sakura.h"
 #include "engine/core/format.h"
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
@@ -90,11 +91,11 @@ const std::array<EnemyArt::Kind, 82> EnemyArt::KINDS = {{
     {"enemy_hw_broom", 8, 4.0, "_halloween"},
     {"enemy_hw_hexwitch", 8, 3.0, "_halloween"},
     {"enemy_hw_grand_witch", 8, 2.0, "_halloween"},
-    {"enemy_sk_kitsune", 8, 12.0, "_sk_kitsune"},
-    {"enemy_sk_oni", 8, 5.0, "_sk_oni"},
-    {"enemy_sk_tengu", 8, 9.0, "_sk_tengu"},
-    {"enemy_sk_kappa", 8, 3.0, "_sk_kappa"},
-    {"enemy_sk_orochi", 8, 2.0, "_sk_orochi"},
+    {"enemy_sk_kitsune", 8, 12.0, "_sk_kitsune", sakura_art::kitsune},
+    {"enemy_sk_oni", 8, 5.0, "_sk_oni", sakura_art::oni},
+    {"enemy_sk_tengu", 8, 9.0, "_sk_tengu", sakura_art::tengu},
+    {"enemy_sk_kappa", 8, 3.0, "_sk_kappa", sakura_art::kappa},
+    {"enemy_sk_orochi", 8, 2.0, "_sk_orochi", sakura_art::orochi},
 }};
 
 // Variants by family: neon 0, swarm 1, nano 2, mech 3, ai 4, orb 5.
