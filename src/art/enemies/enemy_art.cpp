@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/enemies/enemy_art_halloween.h"
 #include "art/enemies/enemy_art_modern.h"
 #include "art/enemies/enemy_art_sakura.h"
 #include "engine/core/format.h"
@@ -76,21 +77,21 @@ const std::array<EnemyArt::Kind, 82> EnemyArt::KINDS = {{
     {"enemy_orb_fighter", 6, 6.0, "_modern", modern_art::body<modern_art::Role::Flyer, 5>},
     {"enemy_orb_repair", 6, 30.0, "_modern", modern_art::body<modern_art::Role::Support, 5>},
     {"enemy_orb_boss", 8, 1.5, "_modern", modern_art::body<modern_art::Role::Boss, 5>},
-    {"enemy_hw_pumpkin", 8, 10.0, "_halloween"},
-    {"enemy_hw_scarecrow", 8, 5.0, "_halloween"},
-    {"enemy_hw_lantern", 8, 10.0, "_halloween"},
-    {"enemy_hw_mother", 8, 3.0, "_halloween"},
-    {"enemy_hw_pumpkin_king", 8, 2.0, "_halloween"},
-    {"enemy_hw_fledgling", 8, 11.0, "_halloween"},
-    {"enemy_hw_werewolf", 8, 6.0, "_halloween"},
-    {"enemy_hw_bat", 6, 14.0, "_halloween"},
-    {"enemy_hw_countess", 8, 3.0, "_halloween"},
-    {"enemy_hw_count", 8, 2.0, "_halloween"},
-    {"enemy_hw_cat", 8, 12.0, "_halloween"},
-    {"enemy_hw_cauldron", 8, 4.0, "_halloween"},
-    {"enemy_hw_broom", 8, 4.0, "_halloween"},
-    {"enemy_hw_hexwitch", 8, 3.0, "_halloween"},
-    {"enemy_hw_grand_witch", 8, 2.0, "_halloween"},
+    {"enemy_hw_pumpkin", 8, 10.0, "_halloween", halloween_art::body<halloween_art::Role::Fast, 0>},
+    {"enemy_hw_scarecrow", 8, 5.0, "_halloween", halloween_art::body<halloween_art::Role::Heavy, 0>},
+    {"enemy_hw_lantern", 8, 10.0, "_halloween", halloween_art::body<halloween_art::Role::Flyer, 0>},
+    {"enemy_hw_mother", 8, 3.0, "_halloween", halloween_art::body<halloween_art::Role::Support, 0>},
+    {"enemy_hw_pumpkin_king", 8, 2.0, "_halloween", halloween_art::body<halloween_art::Role::Boss, 0>},
+    {"enemy_hw_fledgling", 8, 11.0, "_halloween", halloween_art::body<halloween_art::Role::Fast, 1>},
+    {"enemy_hw_werewolf", 8, 6.0, "_halloween", halloween_art::body<halloween_art::Role::Heavy, 1>},
+    {"enemy_hw_bat", 6, 14.0, "_halloween", halloween_art::body<halloween_art::Role::Flyer, 1>},
+    {"enemy_hw_countess", 8, 3.0, "_halloween", halloween_art::body<halloween_art::Role::Support, 1>},
+    {"enemy_hw_count", 8, 2.0, "_halloween", halloween_art::body<halloween_art::Role::Boss, 1>},
+    {"enemy_hw_cat", 8, 12.0, "_halloween", halloween_art::body<halloween_art::Role::Fast, 2>},
+    {"enemy_hw_cauldron", 8, 4.0, "_halloween", halloween_art::body<halloween_art::Role::Heavy, 2>},
+    {"enemy_hw_broom", 8, 4.0, "_halloween", halloween_art::body<halloween_art::Role::Flyer, 2>},
+    {"enemy_hw_hexwitch", 8, 3.0, "_halloween", halloween_art::body<halloween_art::Role::Support, 2>},
+    {"enemy_hw_grand_witch", 8, 2.0, "_halloween", halloween_art::body<halloween_art::Role::Boss, 2>},
     {"enemy_sk_kitsune", 8, 12.0, "_sk_kitsune", sakura_art::kitsune},
     {"enemy_sk_oni", 8, 5.0, "_sk_oni", sakura_art::oni},
     {"enemy_sk_tengu", 8, 9.0, "_sk_tengu", sakura_art::tengu},
