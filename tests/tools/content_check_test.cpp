@@ -185,5 +185,5 @@ TEST(ContentCheck, PartImageSetsThatAreOnlyPartlyThereAreNamed) {
     EXPECT_EQ(drawers.lines[0], "enemy_wraith: procedural disc (_wraith not drawn yet)");
     EXPECT_EQ(drawers.lines[1], "enemy_ghoul: rig figure");
     EXPECT_EQ(drawers.lines[7], "enemy_zombie_crow: rig figure");
-    EXPECT_EQ(drawers.lines[32], "enemy_neon_runner: procedural disc (_modern not drawn yet)");
+    EXPECT_EQ(drawers.lines[32], "enemy_neon_runner: procedural _modern");
 }
