@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/enemies/enemy_art_first.h"
 #include "engine/core/format.h"
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
@@ -12,17 +13,17 @@
 // Frames, cycle speed and drawer of every kind. Bosses cycle slowly (1.5 to 3 rad/s); rotors and wings fast (the
 // drone's 80 rad/s is a cycle of 0.079 s). The first boss and the caster are still pictures.
 const std::array<EnemyArt::Kind, 82> EnemyArt::KINDS = {{
-    {"enemy_wraith", 8, 9.0, "_wraith"},
-    {"enemy_ghoul", 8, 7.0, "_ghoul"},
-    {"enemy_drone", 4, 80.0, "_drone"},
-    {"enemy_caster", 1, 1.0, "_caster"},
-    {"enemy_boss", 1, 1.0, "_boss_core"},
-    {"enemy_zombie_runner", 8, 11.0, "_zombie"},
-    {"enemy_zombie_walker", 8, 5.0, "_zombie"},
-    {"enemy_zombie_crow", 8, 12.0, "_crow"},
-    {"enemy_zombie_bloater", 8, 4.0, "_bloater"},
-    {"enemy_zombie_maggot", 6, 9.0, "_maggot"},
-    {"enemy_zombie_boss", 8, 3.0, "_zombie_boss"},
+    {"enemy_wraith", 8, 9.0, "_wraith", enemy_bodies::_wraith},
+    {"enemy_ghoul", 8, 7.0, "_ghoul", enemy_bodies::_ghoul},
+    {"enemy_drone", 4, 80.0, "_drone", enemy_bodies::_drone},
+    {"enemy_caster", 1, 1.0, "_caster", enemy_bodies::_caster},
+    {"enemy_boss", 1, 1.0, "_boss_core", enemy_bodies::_boss_core},
+    {"enemy_zombie_runner", 8, 11.0, "_zombie", enemy_bodies::_zombie_runner},
+    {"enemy_zombie_walker", 8, 5.0, "_zombie", enemy_bodies::_zombie_walker},
+    {"enemy_zombie_crow", 8, 12.0, "_crow", enemy_bodies::_crow},
+    {"enemy_zombie_bloater", 8, 4.0, "_bloater", enemy_bodies::_bloater},
+    {"enemy_zombie_maggot", 6, 9.0, "_maggot", enemy_bodies::_maggot},
+    {"enemy_zombie_boss", 8, 3.0, "_zombie_boss", enemy_bodies::_zombie_boss},
     {"enemy_bio_hound", 8, 12.0, "_hound"},
     {"enemy_bio_flesh", 8, 4.0, "_flesh"},
     {"enemy_bio_spore", 8, 3.0, "_spore"},
