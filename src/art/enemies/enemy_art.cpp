@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/enemies/enemy_art_bio.h"
 #include "art/enemies/enemy_art_first.h"
 #include "engine/core/format.h"
 #include "engine/core/math.h"
@@ -24,22 +25,22 @@ const std::array<EnemyArt::Kind, 82> EnemyArt::KINDS = {{
     {"enemy_zombie_bloater", 8, 4.0, "_bloater", enemy_bodies::_bloater},
     {"enemy_zombie_maggot", 6, 9.0, "_maggot", enemy_bodies::_maggot},
     {"enemy_zombie_boss", 8, 3.0, "_zombie_boss", enemy_bodies::_zombie_boss},
-    {"enemy_bio_hound", 8, 12.0, "_hound"},
-    {"enemy_bio_flesh", 8, 4.0, "_flesh"},
-    {"enemy_bio_spore", 8, 3.0, "_spore"},
-    {"enemy_bio_slime", 8, 6.0, "_slime"},
-    {"enemy_bio_slimelet", 6, 8.0, "_slime"},
-    {"enemy_bio_boss", 8, 2.5, "_abomination"},
-    {"enemy_cosmic_skitter", 6, 16.0, "_skitter"},
-    {"enemy_cosmic_grunt", 8, 6.0, "_grunt"},
-    {"enemy_cosmic_saucer", 6, 5.0, "_saucer"},
-    {"enemy_cosmic_weaver", 8, 3.0, "_weaver"},
-    {"enemy_cosmic_boss", 8, 2.0, "_brain"},
-    {"enemy_abyss_eel", 8, 8.0, "_eel"},
-    {"enemy_abyss_crab", 8, 6.0, "_crab"},
-    {"enemy_abyss_jelly", 8, 4.0, "_jelly"},
-    {"enemy_abyss_squid", 8, 4.0, "_squid"},
-    {"enemy_abyss_boss", 8, 2.0, "_kraken"},
+    {"enemy_bio_hound", 8, 12.0, "_hound", enemy_bodies::_hound},
+    {"enemy_bio_flesh", 8, 4.0, "_flesh", enemy_bodies::_flesh},
+    {"enemy_bio_spore", 8, 3.0, "_spore", enemy_bodies::_spore},
+    {"enemy_bio_slime", 8, 6.0, "_slime", enemy_bodies::_slime},
+    {"enemy_bio_slimelet", 6, 8.0, "_slime", enemy_bodies::_slime},
+    {"enemy_bio_boss", 8, 2.5, "_abomination", enemy_bodies::_abomination},
+    {"enemy_cosmic_skitter", 6, 16.0, "_skitter", enemy_bodies::_skitter},
+    {"enemy_cosmic_grunt", 8, 6.0, "_grunt", enemy_bodies::_grunt},
+    {"enemy_cosmic_saucer", 6, 5.0, "_saucer", enemy_bodies::_saucer},
+    {"enemy_cosmic_weaver", 8, 3.0, "_weaver", enemy_bodies::_weaver},
+    {"enemy_cosmic_boss", 8, 2.0, "_brain", enemy_bodies::_brain},
+    {"enemy_abyss_eel", 8, 8.0, "_eel", enemy_bodies::_eel},
+    {"enemy_abyss_crab", 8, 6.0, "_crab", enemy_bodies::_crab},
+    {"enemy_abyss_jelly", 8, 4.0, "_jelly", enemy_bodies::_jelly},
+    {"enemy_abyss_squid", 8, 4.0, "_squid", enemy_bodies::_squid},
+    {"enemy_abyss_boss", 8, 2.0, "_kraken", enemy_bodies::_kraken},
     {"enemy_hell_imp", 8, 13.0, "_imp"},
     {"enemy_hell_golem", 8, 4.5, "_golem"},
     {"enemy_hell_bat", 8, 13.0, "_hellbat"},
