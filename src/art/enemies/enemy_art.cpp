@@ -7,6 +7,7 @@
 
 #include "art/enemies/enemy_art_bio.h"
 #include "art/enemies/enemy_art_first.h"
+#include "art/enemies/enemy_art_hell.h"
 #include "engine/core/format.h"
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
@@ -41,11 +42,11 @@ const std::array<EnemyArt::Kind, 82> EnemyArt::KINDS = {{
     {"enemy_abyss_jelly", 8, 4.0, "_jelly", enemy_bodies::_jelly},
     {"enemy_abyss_squid", 8, 4.0, "_squid", enemy_bodies::_squid},
     {"enemy_abyss_boss", 8, 2.0, "_kraken", enemy_bodies::_kraken},
-    {"enemy_hell_imp", 8, 13.0, "_imp"},
-    {"enemy_hell_golem", 8, 4.5, "_golem"},
-    {"enemy_hell_bat", 8, 13.0, "_hellbat"},
-    {"enemy_hell_priest", 8, 3.0, "_priest"},
-    {"enemy_hell_boss", 8, 2.0, "_demon_lord"},
+    {"enemy_hell_imp", 8, 13.0, "_imp", enemy_bodies::_imp},
+    {"enemy_hell_golem", 8, 4.5, "_golem", enemy_bodies::_golem},
+    {"enemy_hell_bat", 8, 13.0, "_hellbat", enemy_bodies::_hellbat},
+    {"enemy_hell_priest", 8, 3.0, "_priest", enemy_bodies::_priest},
+    {"enemy_hell_boss", 8, 2.0, "_demon_lord", enemy_bodies::_demon_lord},
     {"enemy_neon_runner", 8, 12.0, "_modern"},
     {"enemy_neon_enforcer", 8, 5.0, "_modern"},
     {"enemy_neon_drone", 6, 40.0, "_modern"},
