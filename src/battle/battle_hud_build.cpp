@@ -7,7 +7,6 @@
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/map_view.h"
-#include "battle/tower_picture.h"
 #include "data/item_db.h"
 #include "data/map_data.h"
 #include "data/tech_data.h"
@@ -21,6 +20,7 @@
 #include "loc/loc.h"
 #include "services/game_state.h"
 #include "ui/icon.h"
+#include "ui/tower_icon.h"
 #include "ui/modal_popup.h"
 #include "ui/ui_theme.h"
 
@@ -129,7 +129,7 @@ std::unique_ptr<Button> BattleHud::_make_tower_card(ModalPopup& popup, const Tow
     row->offset[2] = -8;
     row->offset[3] = -6;
     row->set_separation(8);
-    TowerPicture* picture = UITheme::add_to(*row, TowerPicture::make(kind, PICTURE));
+    TowerIcon* picture = UITheme::add_to(*row, TowerIcon::make(&kind, PICTURE));
     picture->size_flags_v = SIZE_SHRINK_CENTER;
     picture->set_dimmed(!unlocked || !affordable);
 

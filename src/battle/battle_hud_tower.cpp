@@ -10,7 +10,6 @@
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/map_view.h"
-#include "battle/tower_picture.h"
 #include "data/tower_data.h"
 #include "engine/core/format.h"
 #include "engine/ui/button.h"
@@ -24,6 +23,7 @@
 #include "ui/bar.h"
 #include "ui/icon.h"
 #include "ui/modal_popup.h"
+#include "ui/tower_icon.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -132,7 +132,7 @@ void BattleHud::show_tower_menu(int slot) {
     const EvolveRow* evo = Tower::evolve_row(kind.id);
 
     auto popup = ModalPopup::create(kind.display_name, "");
-    popup->set_header_icon(TowerPicture::make(kind, 72, level));
+    popup->set_header_icon(TowerIcon::make(&kind, 72, level));
 
     std::string level_text = stars(level);
     for (int i = level; i < max_level; i++)

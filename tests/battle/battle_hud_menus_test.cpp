@@ -3,7 +3,6 @@
 // the night and its switches; the revive offer replays the night or goes on to the loss.
 
 #include "battle/map_view.h"
-#include "battle/tower_picture.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
 #include "engine/core/files.h"
@@ -12,6 +11,7 @@
 #include "services/live_ops.h"
 #include "services/sfx.h"
 #include "ui/fantasy_button.h"
+#include "ui/tower_icon.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ TEST_F(HudTest, ATapOnAnEmptySlotOpensTheBuildMenuAndACardBuildsAtItsPrice) {
     EXPECT_FALSE(archer_card->disabled);
     EXPECT_TRUE(cannon_card->disabled);
     EXPECT_TRUE(cannon_card->has_style_override("disabled"));
-    std::vector<TowerPicture*> pictures;
+    std::vector<TowerIcon*> pictures;
     collect(cannon_card, pictures);
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_TRUE(pictures[0]->dimmed());
+    EXPECT_EQ(pictures[0]->tint, TowerIcon::DIM_TINT);
     EXPECT_TRUE(frost_card->disabled);
     EXPECT_TRUE(has_text_containing(frost_card, "Khoá. Cần nghiên cứu:"));
     EXPECT_FALSE(has_text(frost_card, "90")) << "no price on a locked card";

@@ -11,11 +11,12 @@
 //                 --out enemies.png
 //   korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
 //                 --out anims.png
+//   korvelin-shot --scene art-icons|art-items [--lang vi|en] [--size WxH] [--frames N] --out sheet.png
 //   korvelin-shot --scene battle --campaign ID --night N --at SECONDS [--build SLOT:TOWER[:LEVEL],...] [--seed S]
 //                 [--menu build|tower|wall|pause|revive|result[:TYPE]] [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
-// core, backdrop, citadel, map-preview, enemies, enemy-anims) or any scene the game registers, by its key. The game's services run on a
-// temporary save folder, so a picture never touches the player's profile.
+// core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, battle) or any scene the game registers,
+// by its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -39,6 +40,7 @@
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
 #include "services/services.h"
+#include "tools/shot/art_icons_shot.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/battle_shot.h"
 #include "tools/shot/canvas_gallery.h"
@@ -91,7 +93,7 @@ void usage() {
                          "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
                          " [--size WxH] [--lang vi|en] --out FILE.png\n"
                          "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core,"
-                         " backdrop, citadel, map-preview, enemies, enemy-anims, battle");
+                         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, battle");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -318,6 +320,10 @@ int main(int argc, char** argv) {
         root = UiGallery::build();
     else if (options.scene == "ui-kit")
         root = UiKitGallery::build();
+    else if (options.scene == "art-icons")
+        root = ArtIconsShot::build_icons();
+    else if (options.scene == "art-items")
+        root = ArtIconsShot::build_items();
     else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
