@@ -9,7 +9,8 @@
 //   the same in milliseconds (goal: 2 or less, with at most 24 draw calls). In the same run the frame's recorded
 //   triangles are also handed to SDL's own geometry renderer (SDL_RenderGeometry per item and segment, as a user
 //   of the library would draw them): sdl_submit_us is its cost from the recorded canvases to the driver, and
-//   submit_ratio our batching and submission as a share of it (below 1: ours is cheaper).
+//   submit_ratio our batching and submission as a share of it (below 1: ours is cheaper). BM_BattleFrame/hud:0 is
+//   the same night with the HUD hidden, to tell the HUD's share.
 //   BM_BackdropBake/<w>x<h>: the menu backdrop's static layer (40 sky bands, the moon, the skyline) baked once as a
 //   screen with new settings or a new size bakes it: drawn, rendered into its target and read back, GPU finished
 //   (counter bake_ms); the phone view of 720 × 1280 at 1 and at 2 pixels per unit.
@@ -640,6 +641,8 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SkipWithError("no packed content, or the battle could not be set up");
         return;
     }
+    // Argument 0 hides the HUD, to tell its share of the frame.
+    night.battle->hud->visible = state.range(0) != 0;
     SdlPath sdl;
     if (!sdl.open()) {
         state.SkipWithError("SDL's geometry renderer could not be opened");
@@ -720,7 +723,7 @@ void BM_BattleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StressFrameRetained)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->ArgName("hud")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BackdropBake, 720x1280, 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BackdropBake, 1440x2560, 2.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -75,6 +75,16 @@ void set_alpha(Control* c, double a) {
     c->visible = a > SHOWN_ALPHA;
 }
 
+} // namespace
+
+// A label's colour, changed only when it differs: a new colour makes the label draw again.
+void BattleHud::_set_colour(Label& label, const Color& colour) {
+    if (!label.has_color_override("font_color") || !(label.get_color("font_color") == colour))
+        label.set_font_color(colour);
+}
+
+namespace {
+
 const HeroRow& hero_row(std::string_view id) {
     const HeroRow* row = Heroes::find(id);
     return row ? *row : Heroes::LIST[0];
@@ -368,6 +378,8 @@ void BattleHud::_build_bottom_bar() {
     if (with_hero) {
         auto portrait = HeroPortrait::make(b->hero_id, PORTRAIT);
         portrait->name = "HeroButton";
+        // Its ring grows by a few thousandths a frame: a redraw every fourth frame shows it as smoothly.
+        portrait->anim_every = 4;
         // The portrait itself ignores the pointer; here it is the hero's button.
         portrait->mouse_filter = MouseFilter::Stop;
         HeroPortrait* raw = portrait.get();
@@ -445,7 +457,7 @@ void BattleHud::_refresh() {
         const std::string n = gs ? gs->night_text(b->night_number) : std::to_string(b->night_number);
         const bool tower = gs && gs->campaign == GameModes::TOWER;
         night->text = Loc::tf(tower ? "Tầng %s" : "Đêm %s", n);
-        night->set_font_color(gs && gs->tier > 0 ? Tiers::color(gs->tier) : UITheme::ACCENT);
+        _set_colour(*night, gs && gs->tier > 0 ? Tiers::color(gs->tier) : UITheme::ACCENT);
     }
 
     const double ratio = static_cast<double>(b->core_hp) / std::max(1, b->core_max_hp);
@@ -558,10 +570,8 @@ void BattleHud::update(double dt) {
         const double charge = b->hero_charge / std::max(0.01, b->hero_cd);
         // Greyed out between waves, when the skill cannot be cast.
         const Color colour = b->state == Battle::State::WAVE ? Color{1, 1, 1, 1} : PORTRAIT_IDLE;
-        if (std::abs(portrait->charge - charge) > 0.004 || (portrait->charge < 1) != (charge < 1)) {
-            portrait->charge = charge;
-            portrait->redraw();
-        }
+        // The portrait draws its ring and ready glow from the charge on its own throttle.
+        portrait->charge = charge;
         portrait->tint.r = colour.r;
         portrait->tint.g = colour.g;
         portrait->tint.b = colour.b;

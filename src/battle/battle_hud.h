@@ -185,6 +185,7 @@ private:
     template <class T> T* _place(Control* parent, std::unique_ptr<T> widget, const Rect2& rect);
     // Moves a control placed by its offsets, keeping its size.
     static void _move(Control* control, Vec2 to);
+    static void _set_colour(Label& label, const Color& colour);
 
     // ---- cues (battle_hud_cues.cpp) ----
     void _build_banner();

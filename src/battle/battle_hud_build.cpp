@@ -20,8 +20,8 @@
 #include "loc/loc.h"
 #include "services/game_state.h"
 #include "ui/icon.h"
-#include "ui/tower_icon.h"
 #include "ui/modal_popup.h"
+#include "ui/tower_icon.h"
 #include "ui/ui_theme.h"
 
 namespace {

@@ -329,7 +329,7 @@ void BattleHud::_update_boss_bar(double dt) {
         state = Loc::tf("%ds", static_cast<int64_t>(std::ceil(std::max(0.0, st->cd))));
     const std::string rage = boss->enraged ? "   " + Loc::t("NỔI GIẬN") : std::string();
     kit_line->text = fmt("◆ %s   ✦ %s (%s)%s", Loc::t(kit.passive_name), Loc::t(kit.skill_name), state, rage);
-    kit_line->set_font_color(boss->enraged ? KIT_ENRAGED : KIT_CALM);
+    _set_colour(*kit_line, boss->enraged ? KIT_ENRAGED : KIT_CALM);
 }
 
 Control* BattleHud::boss_panel() const {
