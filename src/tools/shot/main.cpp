@@ -2,6 +2,9 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
+//   korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]
+//                 [--wall-style spike|ice] [--preview-slot N] --out map.png
+//   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
@@ -26,6 +29,7 @@
 #include "loc/loc.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/map_shot.h"
 
 namespace {
 
@@ -39,13 +43,18 @@ struct Options {
     int height = 1280;
     int frames = 2;
     AtlasShotOptions atlas;
+    MapShotOptions map;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
-                         "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
-                         " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, atlas");
+    std::fprintf(stderr,
+                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
+                 "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
+                 " [--backdrop RRGGBB] --out FILE.png\n"
+                 "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
+                 " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
+                 "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
+                 "scenes: canvas-gallery, ui-gallery, atlas, map, decor");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -83,7 +92,35 @@ bool parse(int argc, char** argv, Options& o) {
             o.atlas.campaign = value();
         else if (arg == "--theme")
             o.atlas.theme = value();
-        else if (arg == "--lang") {
+        else if (arg == "--map")
+            o.map.map = value();
+        else if (arg == "--walls")
+            o.map.walls = true;
+        else if (arg == "--routes") {
+            std::string text = value();
+            size_t start = 0;
+            while (start <= text.size()) {
+                size_t comma = std::min(text.find(',', start), text.size());
+                std::string part = text.substr(start, comma - start);
+                char* end = nullptr;
+                long r = std::strtol(part.c_str(), &end, 10);
+                if (part.empty() || *end != '\0' || r < 0 || r > 99)
+                    return false;
+                o.map.routes.push_back(static_cast<int>(r));
+                start = comma + 1;
+            }
+        } else if (arg == "--wall-style") {
+            o.map.wall_style = value();
+            if (o.map.wall_style != "spike" && o.map.wall_style != "ice")
+                return false;
+        } else if (arg == "--preview-slot") {
+            char* end = nullptr;
+            std::string text = value();
+            long slot = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || slot < 0 || slot > 999)
+                return false;
+            o.map.preview_slot = static_cast<int>(slot);
+        } else if (arg == "--lang") {
             o.atlas.lang = value();
             if (o.atlas.lang != "vi" && o.atlas.lang != "en")
                 return false;
@@ -142,7 +179,16 @@ int main(int argc, char** argv) {
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
-    else if (SceneRegistry::has(options.scene))
+    else if (options.scene == "map" || options.scene == "decor") {
+        Loc::set_lang(options.atlas.lang);
+        options.map.pixel_scale = scale;
+        root = options.scene == "map" ? MapShot::build_map(options.map, gui.view_rect)
+                                      : MapShot::build_decor(options.atlas.theme, gui.view_rect);
+        if (!root) {
+            std::fprintf(stderr, "korvelin-shot: unknown map \"%s\"\n", options.map.map.c_str());
+            return 2;
+        }
+    } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
         std::fprintf(stderr, "korvelin-shot: unknown scene \"%s\"\n", options.scene.c_str());
