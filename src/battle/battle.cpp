@@ -185,11 +185,11 @@ void Battle::_setup() {
     // The map view builds itself, and the core view it carries, as it enters the tree.
     auto view = std::make_unique<MapView>();
     view->wall_style = LiveOps::equipped_value("wall");
+    view->core_style = LiveOps::equipped_value("core");
     view->set_viewport(visible, safe);
     view->setup(this, *map);
     map_view = static_cast<MapView*>(add_child(std::move(view)));
     core_view = map_view->core_view();
-    core_view->style = LiveOps::equipped_value("core");
     _tower_layer = add<Visual>("TowerLayer");
     _enemy_layer = add<EnemyLayer>();
     _projectile_layer = add<Visual>("ProjectileLayer");

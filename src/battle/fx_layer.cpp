@@ -74,6 +74,11 @@ void FxLayer::on_enter() {
     _ground_layer = add<Visual>("FxGround");
     _ground_layer->z_index = 5;
     _ground_layer->z_relative = false;
+    // The sublayers are this layer's children and go with it.
+    _text_layer->on_draw = [this](Canvas& c) { _draw_texts(c); };
+    _smoke_layer->on_draw = [this](Canvas& c) { _draw_smoke(c); };
+    _debris_layer->on_draw = [this](Canvas& c) { _draw_debris(c); };
+    _ground_layer->on_draw = [this](Canvas& c) { _draw_ground(c); };
 }
 
 bool FxLayer::_anything_held() const {

@@ -35,6 +35,8 @@ constexpr double SLOT_FACE_DEFAULT = 0.43;
 } // namespace
 
 MapView::MapView() : Visual("MapView") {
+    // Animates on real time, also while the tree is paused.
+    pause_mode = PauseMode::Always;
     // Cosmetic only: a seed taken from the process-wide generator's state without drawing from it, mixed with this
     // view's id, so a seeded simulation's draws stay exactly as they were.
     _sky.seed(Rng::global().state() ^ (id() * 0x9E3779B97F4A7C15ull));
@@ -205,9 +207,13 @@ void MapView::_build() {
     _dynamic = add<Visual>("Overlay");
     _dynamic->on_draw = [this](Canvas& c) { _draw_dynamic(c); };
 
-    _core_view = add<CoreView>();
-    _core_view->z_index = CORE_Z;
-    _core_view->position = _map.core_pos;
+    // The core view takes its resting place as it enters the tree, so it is placed before it is added.
+    auto core = std::make_unique<CoreView>();
+    core->z_index = CORE_Z;
+    core->style = core_style;
+    core->battle = _battle;
+    core->position = _map.core_pos;
+    _core_view = static_cast<CoreView*>(add_child(std::move(core)));
 
     _add_weather();
     // Rune lines start at their strength of the first frame rather than fully lit.

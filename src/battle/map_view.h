@@ -79,6 +79,8 @@ public:
 
     // The equipped wall look ("spike", "ice" or ""), set by the battle before set-up.
     std::string wall_style;
+    // The equipped core look, handed to the core view the view makes.
+    std::string core_style;
     // Pixels per stage unit of the static layer's bake; 0 takes the display's render scale (tools that render at
     // another size than the window set it).
     double bake_scale = 0;

@@ -2,6 +2,7 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
+//   korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID] [--no-atlas] --out FILE.png
 //   korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]
 //                 [--wall-style spike|ice] [--preview-slot N] --out map.png
 //   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
@@ -29,6 +30,7 @@
 #include "loc/loc.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
 
 namespace {
@@ -42,6 +44,8 @@ struct Options {
     int width = 720;
     int height = 1280;
     int frames = 2;
+    bool size_given = false;
+    bool no_atlas = false;
     AtlasShotOptions atlas;
     MapShotOptions map;
 };
@@ -51,10 +55,12 @@ void usage() {
                  "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
                  "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                  " [--backdrop RRGGBB] --out FILE.png\n"
+                 "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
+                 " [--no-atlas] --out FILE.png\n"
                  "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
                  " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
                  "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
-                 "scenes: canvas-gallery, ui-gallery, atlas, map, decor");
+                 "scenes: canvas-gallery, ui-gallery, atlas, effects, core, map, decor");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -86,6 +92,9 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--size") {
             if (!parse_size(value(), o.width, o.height))
                 return false;
+            o.size_given = true;
+        } else if (arg == "--no-atlas") {
+            o.no_atlas = true;
         } else if (arg == "--frames")
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
         else if (arg == "--campaign")
@@ -163,6 +172,18 @@ int main(int argc, char** argv) {
     if (options.scene == "atlas") {
         options.atlas.out = options.out;
         return AtlasShot::run(options.atlas);
+    }
+    // ---- the battlefield-effect scenes bake their own atlas ----
+    if (FxShot::handles(options.scene)) {
+        FxShotOptions fx;
+        fx.scene = options.scene;
+        fx.out = options.out;
+        fx.width = options.size_given ? options.width : 0;
+        fx.height = options.size_given ? options.height : 0;
+        fx.lang = options.atlas.lang;
+        fx.campaign = options.atlas.campaign;
+        fx.atlas = !options.no_atlas;
+        return FxShot::run(fx);
     }
     // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
     double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
