@@ -235,6 +235,7 @@ void MapView::_fit() {
     _build_decor();
     _replace_static_layer(make_static_layer());
     _fit_weather();
+    _refit_ambient();
     if (Baker::can_bake())
         _bake_static_layer();
 }

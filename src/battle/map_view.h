@@ -24,6 +24,7 @@
 #include "data/map_data.h"
 #include "engine/core/handle.h"
 #include "engine/core/rng.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/visual.h"
 
 class Battle;
@@ -53,6 +54,12 @@ struct WallPalette {
     double spike_length = 12;
     int spikes = 3;
     bool ice = false;
+};
+
+// The ambient particles of a map's kind: the emitter's settings and whether they add light.
+struct AmbientLook {
+    ParticleSettings settings;
+    bool additive = false;
 };
 
 class MapView : public Visual {
@@ -140,6 +147,7 @@ public:
     Visual* glow_decor() const { return _glow_decor; }
     const std::vector<Visual*>& rune_lines() const { return _rune_lines; }
     const std::vector<Visual*>& fog() const { return _fog; }
+    ParticleEmitter* ambient() const { return _ambient; }
     Visual* vignette() const { return _vignette; }
     // Builds a static layer like the one the view shows (the bake renders such a copy).
     std::unique_ptr<Visual> make_static_layer() const;
@@ -163,6 +171,11 @@ public:
     // The wall's length factor at build progress p: a back ease-out, 0 at 0, about 1.10 near 0.58, 1 at 1.
     static double wall_grow(double progress);
     static WallPalette wall_palette(std::string_view style);
+    // The particles of an ambient kind ("ash", "rain", "spores", "embers", "stars", "bubbles", "data", "leaves",
+    // "petals"; any other is "ash") over a screen rectangle in stage units, tinted by the map's accent where the kind
+    // says so. Wider screens get more data bits, leaves and petals, taller ones longer lives, so that particles still
+    // cross the whole screen.
+    static AmbientLook ambient_look(std::string_view ambient, const Rect2& screen, const Color& accent);
     // The rubble piles of a closed path and its barricade (none when no sample is far enough below y 144).
     static void collect_rubble(const MapData& map, int path, const std::vector<int>& routes,
                                std::vector<RubblePile>& rubble, std::vector<Vec2>& sealed);
@@ -192,6 +205,7 @@ private:
     // Ambient particles, fog and vignette.
     void _add_weather();
     void _fit_weather();
+    void _refit_ambient();
     void _move_fog(double dt);
 
     Handle<Battle> _battle;
@@ -216,7 +230,7 @@ private:
     std::vector<Visual*> _rune_lines;
     double _rune_strength = 1;
     CoreView* _core_view = nullptr;
-    Node* _ambient = nullptr;
+    ParticleEmitter* _ambient = nullptr;
     std::vector<Visual*> _fog;
     Visual* _vignette = nullptr;
 

@@ -24,6 +24,7 @@
 #include "engine/core/tree.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 
 namespace {
@@ -468,6 +469,76 @@ TEST_F(MapViewTest, TheWeatherFollowsTheMapsKindAndDecor) {
             EXPECT_EQ(f->blend, c.fog) << c.ambient;
         EXPECT_EQ(rig.view->vignette()->tint.a, c.vignette) << c.decor;
     }
+}
+
+TEST_F(MapViewTest, AmbientParticlesOnAPortraitScreen) {
+    const Color accent{0.2, 0.8, 0.4, 1};
+    struct Case {
+        const char* kind;
+        int amount;
+        double lifetime;
+        bool additive;
+        double origin_y;
+    } cases[] = {
+        {"rain", 259, 1.6, false, -20},
+        {"data", 90, 1360.0 / 300, true, -20},
+        {"leaves", 45, 1360.0 / 110, false, -20},
+        {"petals", 70, 1360.0 / 95, false, -20},
+        {"spores", 60, 9, true, 1300},
+        {"stars", 70, 10, true, 640},
+        {"bubbles", 55, 8, true, 1300},
+        {"embers", 80, 7, true, 1300},
+        {"ash", 70, 12, false, -20},
+        {"drizzle", 70, 12, false, -20},
+    };
+    for (const Case& c : cases) {
+        AmbientLook look = MapView::ambient_look(c.kind, STAGE, accent);
+        EXPECT_EQ(look.settings.amount, c.amount) << c.kind;
+        EXPECT_NEAR(look.settings.lifetime, c.lifetime, 1e-9) << c.kind;
+        EXPECT_EQ(look.additive, c.additive) << c.kind;
+        EXPECT_EQ(look.settings.origin.y, c.origin_y) << c.kind;
+        EXPECT_EQ(look.settings.preprocess, 8) << c.kind;
+        EXPECT_TRUE(look.settings.texture) << c.kind;
+    }
+    AmbientLook rain = MapView::ambient_look("rain", STAGE, accent);
+    EXPECT_TRUE(rain.settings.align_to_velocity);
+    // Moved right by half of d = 335 and widened by as much.
+    EXPECT_DOUBLE_EQ(rain.settings.origin.x, 360 + 167.5);
+    EXPECT_DOUBLE_EQ(rain.settings.extents.x, 400 + 167.5);
+    EXPECT_EQ(rain.settings.texture->width(), 3);
+    EXPECT_EQ(rain.settings.texture->height(), 34);
+    AmbientLook stars = MapView::ambient_look("stars", STAGE, accent);
+    EXPECT_EQ(stars.settings.extents, Vec2(400, 640));
+    EXPECT_EQ(MapView::ambient_look("spores", STAGE, accent).settings.color, accent.with_alpha(0.7));
+}
+
+TEST_F(MapViewTest, WiderScreensGetMoreParticlesAndTallerOnesLongerLives) {
+    const Rect2 wide(-360, 0, 1440, 1280), tall(0, -70, 720, 1700);
+    const Color accent{1, 1, 1, 1};
+    EXPECT_EQ(MapView::ambient_look("data", wide, accent).settings.amount, 180);
+    EXPECT_EQ(MapView::ambient_look("leaves", wide, accent).settings.amount, 90);
+    EXPECT_EQ(MapView::ambient_look("petals", wide, accent).settings.amount, 140);
+    EXPECT_EQ(MapView::ambient_look("embers", wide, accent).settings.amount, 80);
+    for (const char* kind : {"rain", "data", "leaves", "petals"})
+        EXPECT_GT(MapView::ambient_look(kind, tall, accent).settings.lifetime,
+                  MapView::ambient_look(kind, STAGE, accent).settings.lifetime)
+            << kind;
+    EXPECT_DOUBLE_EQ(MapView::ambient_look("embers", tall, accent).settings.origin.y, -70 + 1700 + 20);
+}
+
+TEST_F(MapViewTest, TheAmbientEmitterLiesAboveTheFogAndBlendsByKind) {
+    MapData map = two_roads();
+    map.ambient = "embers";
+    ViewRig rig(map);
+    ParticleEmitter* e = rig.view->ambient();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->z_index, 46);
+    EXPECT_EQ(e->blend, BlendMode::Add);
+    // Pre-simulated: the screen is full from the first frame.
+    EXPECT_GE(e->particles().size(), 70u);
+    map.ambient = "leaves";
+    ViewRig leaves(map);
+    EXPECT_EQ(leaves.view->ambient()->blend, BlendMode::Mix);
 }
 
 TEST_F(MapViewTest, AResizedScreenFitsTheViewAnew) {
