@@ -84,6 +84,23 @@ function(kv_test_support)
         KV_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
 
+# The loopback stand-in of the online service (tests/support/net_server), linked by the tests of the HTTP client
+# and of the services, and the kill test's client program.
+function(kv_test_server)
+    kv_sources(srcs tests/support/net_server)
+    if(NOT srcs)
+        return()
+    endif()
+    add_library(kv_test_server STATIC ${srcs})
+    target_link_libraries(kv_test_server PUBLIC kv_test_support PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
+    kv_sources(child tests/support/net_child)
+    if(child)
+        add_executable(net_child ${child})
+        target_link_libraries(net_child PRIVATE kv_all kv_flags)
+        target_include_directories(net_child PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    endif()
+endfunction()
+
 # Each folder under tests/ that holds *_test.cpp files is one GoogleTest program. tests/engine/<x> links only the
 # engine library it tests; every other folder links the whole game.
 function(kv_all_tests)
@@ -107,6 +124,12 @@ function(kv_all_tests)
             target_link_libraries(${exe} PRIVATE kv_all)
         endif()
         target_link_libraries(${exe} PRIVATE kv_test_support GTest::gmock kv_flags)
+        if(TARGET kv_test_server AND (rel STREQUAL "engine/net" OR rel STREQUAL "services"))
+            target_link_libraries(${exe} PRIVATE kv_test_server)
+            if(TARGET net_child)
+                add_dependencies(${exe} net_child)
+            endif()
+        endif()
         add_dependencies(${exe} kv_content)
         gtest_discover_tests(${exe}
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

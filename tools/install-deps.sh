@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libepoxy-dev libsdl2-ttf-dev libsdl2-image-dev libvorbis-dev
-    nlohmann-json3-dev libcurl4-openssl-dev libicu-dev
+    nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libsecret-1-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcpp-httplib-dev libssl-dev openssl
     libgl1-mesa-dri libegl1 libgl1

@@ -290,8 +290,6 @@ private:
     std::vector<Color> _cols;
     // The records that draw a picture of their own, by picture.
     std::vector<size_t> _picture_order;
-    // A missing font is reported once; its texts draw nothing.
-    bool _font_missing_logged = false;
 
     Visual* _text_layer = nullptr;
     Visual* _smoke_layer = nullptr;

@@ -378,10 +378,8 @@ void FxLayer::_draw_texts(Canvas& canvas) {
     }
     std::shared_ptr<Font> font = Art::bold_font();
     if (!font) {
-        if (!_font_missing_logged) {
-            _font_missing_logged = true;
-            Log::error("FxLayer: thiếu phông chữ đậm, không vẽ được chữ");
-        }
+        // The texts draw nothing; the miss is told once.
+        Log::error_once("FxLayer: thiếu phông chữ đậm, không vẽ được chữ");
         return;
     }
     for (const FxText& x : _texts) {

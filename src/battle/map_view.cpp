@@ -123,7 +123,6 @@ std::vector<std::vector<Vec2>> MapView::sealed_bands() const {
 
 void MapView::setup(Battle* battle, const MapData& map) {
     _battle = Handle<Battle>(battle);
-    _has_battle = battle != nullptr;
     _map = map;
     _set_up = true;
     if (is_inside_tree() && !_built)

@@ -209,7 +209,6 @@ private:
     void _move_fog(double dt);
 
     Handle<Battle> _battle;
-    bool _has_battle = false;
     MapData _map;
     bool _set_up = false;
     bool _built = false;

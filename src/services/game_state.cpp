@@ -27,7 +27,7 @@
 #include "loc/loc.h"
 #include "services/event_bus.h"
 #include "services/live_ops.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 
 const Json GameState::START_RESOURCES = {{"gold", 240}, {"essence", 0}, {"scrap", 0}};
@@ -729,7 +729,9 @@ void GameState::pick_card(std::string_view id) {
     }
     buffs.emplace_back(id);
     _profile.usage_add("card", id);
-    net_seam::track("card", id);
+    if (Net* net = Net::get()) {
+        net->track("card", id);
+    }
     card_offer.clear();
     if (id == "cache") {
         add_resources({{"gold", CACHE_GOLD}, {"essence", 30}, {"scrap", 30}});

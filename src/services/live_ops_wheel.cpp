@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "services/live_ops.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 
 const std::array<WheelSegment, 8> LiveOps::WHEEL = {{
     {{0, 20, 0, ""}, 30},
@@ -184,11 +184,11 @@ bool LiveOps::buy_tickets(int64_t n) {
 // ---- boosts and night rewards -------------------------------------------------------------------------------------
 
 int64_t LiveOps::medal_boost() {
-    return (event_active("blood_week") ? 2 : 1) * net_seam::boost("medals");
+    return (event_active("blood_week") ? 2 : 1) * (Net::get() ? Net::get()->boost("medals") : 1);
 }
 
 int64_t LiveOps::charm_boost() {
-    return (event_active("charm_rain") ? 2 : 1) * net_seam::boost("charms");
+    return (event_active("charm_rain") ? 2 : 1) * (Net::get() ? Net::get()->boost("charms") : 1);
 }
 
 int64_t LiveOps::on_night_won(int stars) {

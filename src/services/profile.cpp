@@ -20,8 +20,9 @@
 #include "engine/core/utf8.h"
 #include "loc/loc.h"
 #include "services/game_state.h"
+#include "loc/loc.h"
 #include "services/live_ops.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 
 const std::array<UpgradeRow, 8> Profile::UPGRADES = {{
     {"start_gold", "Kho Báu Khởi Đầu", "+%d Vàng khởi đầu mỗi ván", 8, 10, 5, 3, "gold"},
@@ -172,7 +173,9 @@ void Profile::load_profile() {
         data = std::move(*parsed);
         return true;
     };
-    SavedFile::load(FILE_NAME, MAX_FILE_BYTES, "Profile", use);
+    SavedFile::Load loaded = SavedFile::load(FILE_NAME, MAX_FILE_BYTES, "Profile", use);
+    // A profile that was there but could not be used must never be uploaded over the cloud copy unasked.
+    _load_failed = loaded == SavedFile::Load::KeptAside || loaded == SavedFile::Load::NotKept;
     _apply_defaults();
 }
 
@@ -628,17 +631,21 @@ void Profile::record_run(std::string_view cid, int tier, bool won, int nights, i
         history.erase(history.size() - 1);
     }
 
-    net_seam::track("run_end", fmt("%s:%d:%s", cid, tier, won ? "win" : "lose"));
+    Net* net = Net::get();
+    if (!net) {
+        return;
+    }
+    net->track("run_end", fmt("%s:%d:%s", cid, tier, won ? "win" : "lose"));
     if (!won) {
-        net_seam::track("night_lost", fmt("%s:%d:%d", cid, tier, nights));
+        net->track("night_lost", fmt("%s:%d:%d", cid, tier, nights));
     }
     if (cid == GameModes::DAILY) {
-        net_seam::submit_score(net_seam::daily_board(), static_cast<int64_t>(nights) * 100 + stars,
-                               Loc::tf("%d đêm · %d★", nights, stars));
+        net->submit_score(Net::daily_board(), static_cast<int64_t>(nights) * 100 + stars,
+                          Loc::tf("%d đêm · %d★", nights, stars));
     } else if (cid == GameModes::ENDLESS) {
-        net_seam::submit_score("endless", std::max<int64_t>(nights, endless_best()));
+        net->submit_score("endless", std::max<int64_t>(nights, endless_best()));
     } else if (cid == GameModes::TOWER) {
-        net_seam::submit_score(fmt("tower:%d", LiveOps::week()), std::max<int64_t>(nights, tower_best()));
+        net->submit_score(fmt("tower:%d", LiveOps::week()), std::max<int64_t>(nights, tower_best()));
     }
 }
 

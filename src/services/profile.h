@@ -101,6 +101,8 @@ public:
     bool save();
     // Deletes the file and loads a fresh record.
     void reset();
+    // True when the last load found a profile file it could not use (and kept it aside).
+    bool load_failed() const { return _load_failed; }
 
     // ---- medals and stars ----
     int64_t medals() const;
@@ -211,6 +213,7 @@ public:
 
 private:
     Json _receipt = Json::object();
+    bool _load_failed = false;
 
     void _apply_defaults();
     void _queue_note(std::string_view kind, const Json& value);

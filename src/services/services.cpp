@@ -8,6 +8,7 @@
 #include "loc/loc.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 
@@ -50,6 +51,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     _atlas_follows_campaign = _event_bus->campaign_changed.connect(
         [this](const std::string& campaign) { _sprites->on_campaign_changed(campaign, tower_theme(campaign)); });
     _sprites->start(_game_state->campaign, tower_theme());
+    // Last: it listens to the profile and reads the run state.
+    _net = std::make_unique<Net>(*_profile, *_game_state, _options.network, _options.net);
 }
 
 std::string Services::tower_theme(std::string_view campaign) const {

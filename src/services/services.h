@@ -10,12 +10,14 @@
 #include "engine/core/clock.h"
 #include "engine/core/connection.h"
 #include "services/game_state.h"
+#include "services/net_options.h"
 
 class AtlasBaker;
 class EventBus;
 class Loc;
 class ServerClock;
 class GameState;
+class Net;
 class Profile;
 class Sfx;
 class Sprites;
@@ -37,6 +39,8 @@ struct ServicesOptions {
     GameStateOptions run;
     // The sprite atlas's offscreen baking; none: the display's, or never when headless.
     std::shared_ptr<AtlasBaker> atlas_baker;
+    // The online client's address, credential store and test switches.
+    NetOptions net;
 };
 
 class Services {
@@ -65,4 +69,5 @@ private:
     std::unique_ptr<Sfx> _sfx;
     std::unique_ptr<Sprites> _sprites;
     Connection _atlas_follows_campaign;
+    std::unique_ptr<Net> _net;
 };

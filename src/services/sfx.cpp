@@ -355,7 +355,9 @@ void Sfx::_apply() {
 }
 
 void Sfx::_save() {
+    // Other sections of the file (the online service's address) are kept.
     ConfigFile file;
+    file.load_user(SETTINGS_FILE);
     file.set_bool("audio", "sfx", _sfx_on);
     file.set_bool("audio", "music", _music_on);
     file.set_bool("display", "battery_saver", _battery_saver);

@@ -14,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "loc/loc.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 
 namespace {
@@ -199,8 +199,9 @@ Json& Shop::_state() {
 }
 
 Json Shop::remote_section() {
-    // Filled from the online service's remote configuration (its "shop" section) once the client holds one.
-    return Json::object();
+    // The online service's remote configuration: its "shop" section, or none offline.
+    const Net* net = Net::get();
+    return net ? net->cfg("shop") : Json::object();
 }
 
 // ---- catalogue ----------------------------------------------------------------------------------------------------
@@ -543,7 +544,9 @@ bool Shop::buy(const Json& e, int64_t confirmed_price, const Json& remote) {
         _record_purchase(k, limit);
     }
     LiveOps::_stat_add("shop_buys");
-    net_seam::track("shop_buy", without_shelf(k));
+    if (Net* net = Net::get()) {
+        net->track("shop_buy", without_shelf(k));
+    }
     LiveOps::_save();
     return true;
 }

@@ -9,6 +9,7 @@ class Texture;
 
 class ItemPreview {
 public:
-    // The painted image of a key (see PaintedArt), or null. Never fails.
+    // The painted image of a key (see PaintedArt), or null; a key that is not a plain [a-z0-9_] id has none.
+    // Never fails.
     static std::shared_ptr<Texture> art(std::string_view key);
 };

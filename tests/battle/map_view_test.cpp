@@ -301,7 +301,12 @@ TEST_F(MapViewTest, ChildrenComeInTheirOrderAndDepths) {
     for (Visual* f : v.fog())
         EXPECT_EQ(f->z_index, 45);
     EXPECT_EQ(v.vignette()->z_index, 50);
-    EXPECT_EQ(v.child(v.child_count() - 1), v.vignette());
+    // Then the particles, the fog sheets and the vignette (a bake, where there is a display, comes after them).
+    EXPECT_EQ(v.ambient()->index_in_parent(), 6u);
+    EXPECT_EQ(v.ambient()->z_index, 46);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(v.fog()[i]->index_in_parent(), 7 + i);
+    EXPECT_EQ(v.vignette()->index_in_parent(), 10u);
     EXPECT_EQ(v.rune_lines()[0]->blend, BlendMode::Add);
     EXPECT_EQ(v.glow_decor()->blend, BlendMode::Add);
     EXPECT_EQ(v.static_layer()->child(4)->name, "Lights");
@@ -443,6 +448,11 @@ TEST_F(MapViewTest, FogSheetsDriftAndJumpByExactlyFourteenHundred) {
     EXPECT_NEAR(fog[2]->position.x, 1059.0 + 4.25 - 1400, 1e-9);
     rig.run(1, 0.25);
     EXPECT_NEAR(fog[1]->position.x, -339.0 - 6 + 1400, 1e-9);
+    // The sheets' noise depends on fixed seeds only: made once for every view and battle.
+    ViewRig again(map);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(MapArt::fog_texture(static_cast<int>(i)), MapArt::fog_texture(static_cast<int>(i)));
+    EXPECT_NE(MapArt::fog_texture(0), MapArt::fog_texture(1));
     // The sheets cover a screen 1500 units wider than it.
     EXPECT_GE(fog[0]->scale.x * MapArt::FOG_SIZE, 720 + 1500 - 1e-9);
     double a = fog[0]->tint.a;
@@ -642,6 +652,47 @@ TEST_F(MapViewTest, APropsContentRectangleIsItsOpaquePixelsUnlessTooThin) {
     }
     EXPECT_FALSE(MapArt::image("../x", "prop_1"));
     EXPECT_FALSE(MapArt::image("rubble", "prop_9/../../x"));
+}
+
+TEST_F(MapViewTest, PaintedRoadAndGroundReplaceTheirDrawingsEachOnItsOwn) {
+    TempDir dir("kv-map-art");
+    std::string maps = dir.path() + "/assets/battle/maps";
+    std::filesystem::create_directories(maps);
+    Image tile(32, 32);
+    tile.fill({0.4, 0.5, 0.3, 1});
+    ASSERT_EQ(tile.save_png(maps + "/rubble_road.png"), "");
+    Files::set_content_dir(dir.path());
+    TextureCache::clear();
+    MapData map = two_roads("map_art");
+    ViewRig rig(map);
+    ASSERT_TRUE(rig.view->map_art("road"));
+    EXPECT_FALSE(rig.view->map_art("ground"));
+    std::vector<CanvasCommand> cmds;
+    collect(rig.view->static_layer(), cmds);
+    // The roads are drawn untinted over the painted texture; the ground keeps its noise pictures.
+    int roads = 0, grounds = 0;
+    for (const CanvasCommand& c : cmds) {
+        if (c.op == DrawOp::Polyline && c.width == MapData::PATH_WIDTH)
+            roads += c.color == Color{1, 1, 1, 1} ? 1 : 0;
+        if (c.op == DrawOp::TextureRect && c.rect == STAGE)
+            ++grounds;
+    }
+    EXPECT_EQ(roads, 2);
+    EXPECT_EQ(grounds, 2);
+    rig.run(1, 0.5);
+    EXPECT_NEAR(rig.view->rune_lines()[0]->tint.a, (0.22 + 0.15 * std::sin(1.6 * 0.5)) * 0.4, 1e-9);
+
+    ASSERT_EQ(tile.save_png(maps + "/rubble_ground.png"), "");
+    TextureCache::clear();
+    ViewRig painted(map);
+    cmds.clear();
+    collect(painted.view->static_layer(), cmds);
+    // One tiled picture from the hash-shifted origin to past the screen's corner instead of noise and grit.
+    grounds = 0;
+    for (const CanvasCommand& c : cmds)
+        if (c.op == DrawOp::TextureRect && c.texture == painted.view->map_art("ground").get())
+            ++grounds;
+    EXPECT_EQ(grounds, 1);
 }
 
 // ---- the battle's map view --------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include "content_fixture.h"
 #include "data/game_modes.h"
+#include "engine/core/calendar.h"
+#include "engine/core/format.h"
 
 namespace {
 
@@ -177,4 +179,53 @@ TEST_F(GameModesTest, ModeIds) {
     }
     EXPECT_FALSE(GameModes::is_mode("blood_moon"));
     EXPECT_FALSE(GameModes::is_mode(""));
+}
+
+namespace {
+
+// The shipped content instead of the fixture campaigns: the generated modes draw on every pool campaign.
+class ShippedModesTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        Files::set_content_dir(KV_CONTENT_DIR);
+    }
+
+    // Night numbers (1-based) of a record whose waves are missing or hold no spawn group.
+    static std::vector<int> nights_without_waves(const Json& record) {
+        std::vector<int> out;
+        const Json& nights = json::get_array(record, "nights");
+        for (size_t n = 0; n < nights.size(); ++n) {
+            const Json& waves = json::get_array(nights[n], "waves");
+            if (std::none_of(waves.begin(), waves.end(), [](const Json& w) { return w.is_array() && !w.empty(); })) {
+                out.push_back(static_cast<int>(n + 1));
+            }
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ShippedModesTest, EveryDailyOf2027AndEveryFloorOfItsFirstWeeksHaveWaves) {
+    std::set<std::string> sources;
+    for (int64_t day = cal::days_from_civil(2027, 1, 1); day < cal::days_from_civil(2028, 1, 1); ++day) {
+        std::string date = fmt("%08d", static_cast<int64_t>(cal::yyyymmdd(cal::civil_from_days(day))));
+        Json daily = GameModes::build_daily(date);
+        ASSERT_EQ(json::get_array(daily, "nights").size(), 5u) << date;
+        EXPECT_EQ(nights_without_waves(daily), std::vector<int>{}) << date << " from " << GameModes::daily_source(date);
+        sources.insert(GameModes::daily_source(date));
+    }
+    // A year of dailies draws on the whole pool.
+    EXPECT_EQ(sources.size(), GameModes::DAILY_POOL.size());
+
+    const int64_t first_week = cal::week_number(cal::days_from_civil(2027, 1, 1));
+    for (int64_t week = first_week; week < first_week + 6; ++week) {
+        Json tower = GameModes::build_tower(week);
+        ASSERT_EQ(json::get_array(tower, "nights").size(), 100u) << week;
+        EXPECT_EQ(nights_without_waves(tower), std::vector<int>{}) << "week " << week;
+    }
+    EXPECT_EQ(nights_without_waves(GameModes::build_endless()), std::vector<int>{});
+    // No source was short or missing.
+    EXPECT_EQ(logged("GameModes:"), 0);
 }

@@ -6,6 +6,7 @@
 #include "data/map_data.h"
 #include "data/tech_data.h"
 #include "data/tower_data.h"
+#include "engine/core/calendar.h"
 
 using ItemDBTest = ContentTest;
 
@@ -212,6 +213,27 @@ TEST_F(ItemDBTest, UnreadableEventEndClosesTheEventAndIsReportedOnce) {
     EXPECT_EQ(ItemDB::event_seconds_left("hw_pumpkin"), 0);
     EXPECT_FALSE(ItemDB::is_campaign_open("hw_pumpkin"));
     EXPECT_EQ(logged("nửa đêm"), 1);
+}
+
+TEST_F(ItemDBTest, ShippedLimitedCampaignsAreOpenIn2027AndClosedAfterIt) {
+    Files::set_content_dir(KV_CONTENT_DIR);
+    const int64_t new_year_2027 = cal::days_from_civil(2027, 1, 1) * 86400;
+    const int64_t new_year_2028 = cal::days_from_civil(2028, 1, 1) * 86400;
+    const auto& groups = ItemDB::CAMPAIGN_GROUPS;
+    auto limited = std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.first == "limited"; });
+    ASSERT_NE(limited, groups.end());
+    for (const std::string& id : limited->second) {
+        SCOPED_TRACE(id);
+        Clock::set_fake_unix(new_year_2027);
+        EXPECT_GT(ItemDB::event_seconds_left(id), 0);
+        EXPECT_TRUE(ItemDB::is_campaign_open(id));
+        Clock::set_fake_unix(new_year_2028);
+        EXPECT_EQ(ItemDB::event_seconds_left(id), 0);
+        EXPECT_FALSE(ItemDB::is_campaign_open(id));
+    }
+    // The other groups have no event and are always open.
+    EXPECT_EQ(ItemDB::event_seconds_left("orbital_siege"), -1);
+    EXPECT_EQ(Log::take(), std::vector<std::string>{});
 }
 
 TEST_F(ItemDBTest, CountdownForms) {

@@ -16,13 +16,14 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_dir.h"
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/live_ops.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
-#include "engine/core/temp_dir.h"
+#include "support/quiet_services.h"
 
 class GameStateTest : public ::testing::Test {
 protected:
@@ -32,9 +33,7 @@ protected:
     void SetUp() override {
         Log::capture(true);
         ItemDB::clear_cache();
-        net_seam::set_boost_section(Json::object());
         start();
-        net_seam::take_calls();
         // The chosen day runs no event that boosts medals or charms.
         ASSERT_EQ(LiveOps::medal_boost(), 1);
         ASSERT_EQ(LiveOps::charm_boost(), 1);
@@ -42,19 +41,15 @@ protected:
     void TearDown() override {
         _services.reset();
         ItemDB::clear_cache();
-        net_seam::set_boost_section(Json::object());
         Log::capture(false);
     }
 
     // (Re)starts the services, which runs the run state's start-up steps on the user folder as it is.
     void start(int64_t unix_time = NOON, GameStateOptions run = {}) {
         _services.reset();
-        ServicesOptions o;
+        ServicesOptions o =
+            quiet_services(_user.path(), std::string(KV_FIXTURES_DIR) + "/run_state/content", unix_time);
         o.run = run;
-        o.user_dir = _user.path();
-        o.content_dir = std::string(KV_FIXTURES_DIR) + "/run_state/content";
-        o.fake_clock = true;
-        o.fake_unix = unix_time;
         _services = std::make_unique<Services>(o);
         _announced = 0;
         EventBus::get()->resources_changed.connect([this] { ++_announced; });

@@ -70,7 +70,7 @@ TEST_F(GameStateTest, TierMultipliesTheNightsMedalsAndExperience) {
 }
 
 TEST_F(GameStateTest, MedalBoostMultipliesOnlyMedalsEarned) {
-    net_seam::set_boost_section({{"until", NOON + 86400}, {"medals", 2}});
+    Net::get()->use_config({{"boost", {{"until", NOON + 86400}, {"medals", 2}}}});
     ASSERT_EQ(LiveOps::medal_boost(), 2);
     struct Case {
         int stars;
@@ -359,11 +359,11 @@ TEST_F(GameStateTest, PickingACardNotOnOfferDoesNothing) {
     gs().card_offer = {"sharp", "rapid", "eagle"};
     gs().save_game();
     auto on_disk = Files::read_user("save_blood_moon.json");
-    net_seam::take_calls();
+    size_t events = Net::get()->event_queue().size();
     gs().pick_card("cache");
     EXPECT_TRUE(gs().buffs.empty());
     EXPECT_EQ(gs().card_offer.size(), 3u);
-    EXPECT_TRUE(net_seam::take_calls().empty());
+    EXPECT_EQ(Net::get()->event_queue().size(), events);
     EXPECT_EQ(Files::read_user("save_blood_moon.json"), on_disk);
     EXPECT_EQ(profile().stat("cards_picked"), 0);
 }
@@ -372,7 +372,6 @@ TEST_F(GameStateTest, PickingCacheKeepsItsPaymentAndPickingSharpTwiceStacks) {
     start_run("blood_moon");
     double base = gs().tower_damage_mult("tower_archer");
     gs().card_offer = {"cache", "rapid", "eagle"};
-    net_seam::take_calls();
     gs().pick_card("cache");
     EXPECT_EQ(gs().resources, Json({{"gold", 340}, {"essence", 30}, {"scrap", 30}}));
     EXPECT_EQ(gs().buff_count("cache"), 1);
@@ -380,10 +379,9 @@ TEST_F(GameStateTest, PickingCacheKeepsItsPaymentAndPickingSharpTwiceStacks) {
     EXPECT_DOUBLE_EQ(gs().tower_damage_mult("tower_archer"), base);
     EXPECT_EQ(profile().stat("cards_picked"), 1);
     EXPECT_EQ(profile().usage_top("card"), "cache");
-    auto calls = net_seam::take_calls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls[0].name, "card");
-    EXPECT_EQ(calls[0].key, "cache");
+    const auto& events = Net::get()->event_queue();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), Json({{"kind", "card"}, {"key", "cache"}, {"n", 1}}));
     EXPECT_EQ((*read("save_blood_moon.json"))["buffs"], Json::array({"cache"}));
 
     for (int i = 0; i < 2; ++i) {

@@ -17,12 +17,13 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "engine/core/temp_dir.h"
 #include "services/game_state.h"
 #include "services/live_ops.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
-#include "engine/core/temp_dir.h"
+#include "support/quiet_services.h"
 
 class LiveOpsTest : public ::testing::Test {
 protected:
@@ -34,13 +35,10 @@ protected:
     void SetUp() override {
         Log::capture(true);
         ItemDB::clear_cache();
-        net_seam::set_boost_section(Json::object());
         start();
-        net_seam::take_calls();
     }
     void TearDown() override {
         _services.reset();
-        net_seam::set_boost_section(Json::object());
         ItemDB::clear_cache();
         Clock::reset();
         Log::capture(false);
@@ -55,12 +53,8 @@ protected:
     // (Re)starts the services on the user folder as it is.
     void start(int64_t unix_time = at(MONDAY, 12), GameStateOptions run = {}) {
         _services.reset();
-        ServicesOptions o;
+        ServicesOptions o = quiet_services(_user.path(), std::string(KV_FIXTURES_DIR) + "/live_ops/content", unix_time);
         o.run = run;
-        o.user_dir = _user.path();
-        o.content_dir = std::string(KV_FIXTURES_DIR) + "/live_ops/content";
-        o.fake_clock = true;
-        o.fake_unix = unix_time;
         _services = std::make_unique<Services>(o);
         // The fixture's campaigns are not in the game's list, so the run is pointed at one directly.
         GameState::get()->campaign = "plain";

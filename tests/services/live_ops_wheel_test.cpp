@@ -191,7 +191,7 @@ TEST_F(LiveOpsWheelTest, BoostsMultiplyEventsByTheRemoteConfiguration) {
         if (section.contains("until")) {
             section["until"] = json::get_int(section, "until") + (c.day - MONDAY) * DAY_SECONDS;
         }
-        net_seam::set_boost_section(section);
+        Net::get()->use_config({{"boost", section}});
         EXPECT_EQ(LiveOps::medal_boost(), c.medal_boost) << c.day << " " << c.section.dump();
         EXPECT_EQ(LiveOps::charm_boost(), c.charm_boost) << c.day << " " << c.section.dump();
     }
@@ -210,7 +210,7 @@ TEST_F(LiveOpsWheelTest, WonNightPaysCharmsByStarsBoostsAndDoubleNights) {
     EXPECT_EQ(LiveOps::take_receipt(), Json::object());
 
     set_day(MONDAY + 7); // charm_rain
-    net_seam::set_boost_section(Json{{"until", at(MONDAY + 7, 13)}, {"charms", 3}});
+    Net::get()->use_config({{"boost", {{"until", at(MONDAY + 7, 13)}, {"charms", 3}}}});
     EXPECT_EQ(LiveOps::on_night_won(3), 18);
     d()["double_left"] = 2;
     EXPECT_EQ(LiveOps::on_night_won(3), 36);

@@ -130,10 +130,13 @@ TEST_F(ProfileTest, DamagedNotesAreRebuilt) {
     }
 }
 
-std::vector<std::string> calls_text(const std::vector<net_seam::Call>& calls) {
+// The usage events queued from index `from` on, as "kind key n".
+std::vector<std::string> events_from(size_t from) {
     std::vector<std::string> out;
-    for (const auto& c : calls) {
-        out.push_back(c.kind + " " + c.name + " " + c.key + " " + std::to_string(c.n));
+    const auto& queue = Net::get()->event_queue();
+    for (size_t i = from; i < queue.size(); ++i) {
+        out.push_back(json::get_string(queue[i], "kind") + " " + json::get_string(queue[i], "key") + " " +
+                      std::to_string(json::get_int(queue[i], "n")));
     }
     return out;
 }
@@ -145,7 +148,10 @@ TEST_F(ProfileTest, FinishedRunsAreReportedByMode) {
         bool won;
         int nights;
         int stars;
-        std::vector<std::string> calls;
+        std::vector<std::string> events;
+        // The board the run's score is queued on, with [score, extra]; none for a campaign.
+        const char* board;
+        Json pending;
     };
     const Case cases[] = {
         {"daily",
@@ -153,27 +159,41 @@ TEST_F(ProfileTest, FinishedRunsAreReportedByMode) {
          false,
          4,
          9,
-         {"track run_end daily:0:lose 1", "track night_lost daily:0:4 1", "score daily:20261005 4 đêm · 9★ 409"}},
+         {"run_end daily:0:lose 1", "night_lost daily:0:4 1"},
+         "daily:20261005",
+         Json::array({409, "4 đêm · 9★"})},
         {"endless",
          0,
          false,
          12,
          0,
-         {"track run_end endless:0:lose 1", "track night_lost endless:0:12 1", "score endless  15"}},
+         {"run_end endless:0:lose 1", "night_lost endless:0:12 1"},
+         "endless",
+         Json::array({15, ""})},
         {"tower",
          0,
          false,
          8,
          0,
-         {"track run_end tower:0:lose 1", "track night_lost tower:0:8 1", "score tower:2962  11"}},
-        {"undead", 2, false, 6, 14, {"track run_end undead:2:lose 1", "track night_lost undead:2:6 1"}},
-        {"undead", 1, true, 10, 27, {"track run_end undead:1:win 1"}},
+         {"run_end tower:0:lose 1", "night_lost tower:0:8 1"},
+         "tower:2962",
+         Json::array({11, ""})},
+        {"undead", 2, false, 6, 14, {"run_end undead:2:lose 1", "night_lost undead:2:6 1"}, nullptr, Json()},
+        {"undead", 1, true, 10, 27, {"run_end undead:1:win 1"}, nullptr, Json()},
     };
     p().stat_max("endless_best", 15);
     p().data["tower"] = {{"week", WEEK}, {"best", 11}};
     for (const Case& c : cases) {
+        size_t before = Net::get()->event_queue().size();
+        size_t boards = json::get_object(Net::get()->account(), "pending").size();
         p().record_run(c.cid, c.tier, c.won, c.nights, c.stars);
-        EXPECT_EQ(calls_text(net_seam::take_calls()), c.calls) << c.cid;
+        EXPECT_EQ(events_from(before), c.events) << c.cid;
+        const Json& pending = json::get_object(Net::get()->account(), "pending");
+        if (c.board) {
+            EXPECT_EQ(pending.value(c.board, Json()), c.pending) << c.cid;
+        } else {
+            EXPECT_EQ(pending.size(), boards) << c.cid;
+        }
     }
 }
 

@@ -11,11 +11,12 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_dir.h"
 #include "services/game_state.h"
-#include "services/net_seam.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/services.h"
-#include "engine/core/temp_dir.h"
+#include "support/quiet_services.h"
 
 // The same record with its keys in no particular order, for comparing records whose key order may differ.
 inline nlohmann::json unordered(const Json& v) {
@@ -33,7 +34,6 @@ protected:
         // Campaign records are cached program-wide; each test reads this content afresh.
         ItemDB::clear_cache();
         start();
-        net_seam::take_calls();
     }
     void TearDown() override {
         _services.reset();
@@ -43,11 +43,7 @@ protected:
     // (Re)starts the services, which loads profile.json from the user folder.
     void start(int64_t unix_time = NOON) {
         _services.reset();
-        ServicesOptions o;
-        o.user_dir = _user.path();
-        o.content_dir = std::string(KV_FIXTURES_DIR) + "/profile/content";
-        o.fake_clock = true;
-        o.fake_unix = unix_time;
+        ServicesOptions o = quiet_services(_user.path(), std::string(KV_FIXTURES_DIR) + "/profile/content", unix_time);
         _services = std::make_unique<Services>(o);
     }
     // Writes profile.json as given and starts over.

@@ -15,6 +15,17 @@ namespace {
 class ShopTest : public LiveOpsTest {
 protected:
     Json& shop() { return d()["shop"]; }
+    // The usage events queued since the last call, each "kind key".
+    std::vector<std::string> take_events() {
+        std::vector<std::string> out;
+        const auto& queue = Net::get()->event_queue();
+        for (size_t i = _events_seen; i < queue.size(); ++i) {
+            out.push_back(json::get_string(queue[i], "kind") + " " + json::get_string(queue[i], "key"));
+        }
+        _events_seen = queue.size();
+        return out;
+    }
+    size_t _events_seen = 0;
     // Buys at the price the shop asks now.
     static bool buy(std::string_view key, const Json& remote = Shop::remote_section()) {
         Json e = Shop::find(key);
@@ -211,11 +222,7 @@ TEST_F(ShopTest, ShelfPickIsItsOwnOnceADayPurchase) {
     EXPECT_EQ(LiveOps::inv("con_revive"), 3);
     EXPECT_EQ(Shop::bought_count("shelf:con_revive", "daily"), 1);
     EXPECT_FALSE(shop()["bought"].contains("con_revive"));
-    std::vector<std::string> events;
-    for (const net_seam::Call& c : net_seam::take_calls()) {
-        events.push_back(c.name + " " + c.key);
-    }
-    EXPECT_EQ(events, (std::vector<std::string>(3, "shop_buy con_revive")));
+    EXPECT_EQ(take_events(), (std::vector<std::string>(3, "shop_buy con_revive")));
     EXPECT_EQ(p().stat("shop_buys"), 3);
 }
 
@@ -315,7 +322,7 @@ TEST_F(ShopTest, RefusedPurchaseChangesNothing) {
     LiveOps::add_charms(300);
     Shop::daily_shelf();
     p().save();
-    net_seam::take_calls();
+    take_events();
     const Json before = d();
     const auto on_disk = Files::read_user("profile.json");
     std::vector<Json> today = Shop::tskin_featured();
@@ -348,14 +355,12 @@ TEST_F(ShopTest, RefusedPurchaseChangesNothing) {
     }
     EXPECT_EQ(d(), before);
     EXPECT_EQ(Files::read_user("profile.json"), on_disk);
-    EXPECT_TRUE(net_seam::take_calls().empty());
+    EXPECT_TRUE(take_events().empty());
     EXPECT_EQ(p().stat("shop_buys"), 0);
     // The same look bought as today's featured one costs 180, under its featured key.
     EXPECT_TRUE(Shop::buy(featured, 180));
     EXPECT_EQ(LiveOps::charms(), 120);
-    auto calls = net_seam::take_calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].key, Shop::key(featured));
+    EXPECT_EQ(take_events(), (std::vector<std::string>{"shop_buy " + Shop::key(featured)}));
     EXPECT_TRUE(Shop::sold_out(Shop::find("tskin:" + json::get_string(featured, "id"))));
 }
 
@@ -399,7 +404,7 @@ TEST_F(ShopTest, PurchasesDeliverByKind) {
     EXPECT_TRUE(Shop::sold_out(Shop::find("bundle_heroes")));
     EXPECT_TRUE(buy("tskin:tskin_frost_curse"));
     EXPECT_TRUE(LiveOps::owns("tskin_frost_curse"));
-    EXPECT_EQ(net_seam::take_calls().back().key, "tskin:tskin_frost_curse");
+    EXPECT_EQ(take_events().back(), "shop_buy tskin:tskin_frost_curse");
     EXPECT_EQ(p().stat("shop_buys"), 7);
     EXPECT_EQ(json::get_int(*saved(), "charms"), LiveOps::charms());
 }

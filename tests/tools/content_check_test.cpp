@@ -17,19 +17,27 @@ namespace {
 
 constexpr const char* TOOL = "korvelin-content";
 
-// The shipped records and English table with the files of one broken fixture laid over them.
-void broken_copy(const std::string& fixture, const std::string& into) {
-    for (const char* part : {"data", "i18n"}) {
-        fs::copy(fs::path(KV_CONTENT_DIR) / part, fs::path(into) / part, fs::copy_options::recursive);
-    }
-    fs::copy(fs::path(KV_FIXTURES_DIR) / "content_broken" / fixture, into,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
-
 struct BrokenCase {
     const char* fixture;
     std::vector<std::string> problems;
+    // Shipped files taken out of the copy, for faults that are an absence.
+    std::vector<std::string> removed = {};
 };
+
+// The shipped records and English table with the files of one broken fixture laid over them (a case made only of
+// removed files has no fixture folder).
+void broken_copy(const BrokenCase& c, const std::string& into) {
+    for (const char* part : {"data", "i18n"}) {
+        fs::copy(fs::path(KV_CONTENT_DIR) / part, fs::path(into) / part, fs::copy_options::recursive);
+    }
+    fs::path fixture = fs::path(KV_FIXTURES_DIR) / "content_broken" / c.fixture;
+    if (fs::exists(fixture)) {
+        fs::copy(fixture, into, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    for (const std::string& file : c.removed) {
+        fs::remove(fs::path(into) / file);
+    }
+}
 
 // Test names and failure messages show the fixture, not the bytes of the case.
 void PrintTo(const BrokenCase& c, std::ostream* os) {
@@ -92,6 +100,19 @@ const BrokenCase BROKEN[] = {
     {"short_pool_campaign",
      {"data/campaigns/abyss.json: has 9 nights; the generated modes need at least 10 of a pool campaign",
       "data/campaigns/abyss.json: its last night has no boss; the generated modes use it as a boss floor"}},
+    // An event campaign fought on a map not dressed for its theme.
+    {"theme_map",
+     {"data/campaigns/sk_sakura.json: night 3: map 'map_sk_shrine' is dressed as 'rubble', not for the campaign's "
+      "theme 'sakura'",
+      "data/campaigns/sk_sakura.json: night 4: map 'map_sk_shrine' is dressed as 'rubble', not for the campaign's "
+      "theme 'sakura'"}},
+    // A pool campaign that is not shipped leaves the generated modes with nights of no waves, each won at once.
+    {"missing_pool_campaign",
+     {"data/campaigns/abyss.json: missing; the generated modes draw nights from every pool campaign",
+      "mode endless: 20 of 99 nights have no waves, the first night 31",
+      "mode daily: 33 of 365 days of 2027 have a night without waves, the first 20270103 (night 1, from 'abyss')",
+      "mode tower: 21 of 53 weeks of 2027 have a floor without waves, the first week 2975 (floor 1)"},
+     {"data/campaigns/abyss.json"}},
 };
 
 } // namespace
@@ -110,7 +131,7 @@ class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenContent, EachFaultIsNamedOnALineOfItsOwn) {
     const BrokenCase& c = GetParam();
     TempDir dir;
-    broken_copy(c.fixture, dir.path());
+    broken_copy(c, dir.path());
     ToolRun r = ToolRun::run(TOOL, {"check", "--content", dir.path()});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.lines, c.problems);

@@ -16,6 +16,6 @@ TEST(ContentStats, ShippedContentIsCountedPerKind) {
     EXPECT_EQ(json::get_int(*stats, "techs"), 14);
     EXPECT_EQ(json::get_int(*stats, "enemies"), 82);
     EXPECT_EQ(json::get_int(*stats, "bosses"), 16);
-    EXPECT_GE(json::get_int(*stats, "maps"), 16);
-    EXPECT_GE(json::get_int(*stats, "campaigns"), 4);
+    EXPECT_EQ(json::get_int(*stats, "maps"), 64);
+    EXPECT_EQ(json::get_int(*stats, "campaigns"), 16);
 }

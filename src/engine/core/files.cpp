@@ -249,7 +249,7 @@ Files::Read Files::read_file(const std::string& path, size_t max_bytes, std::str
     return result;
 }
 
-std::string Files::write_atomic(const std::string& path, std::string_view data) {
+std::string Files::write_atomic(const std::string& path, std::string_view data, bool owner_only) {
     if (path.empty())
         return error_text(EINVAL);
     fs::path target(path);
@@ -260,7 +260,7 @@ std::string Files::write_atomic(const std::string& path, std::string_view data) 
     static std::atomic<unsigned> serial{0};
     fs::path tmp =
         target.parent_path() / ("." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, owner_only ? 0600 : 0644);
     if (fd < 0)
         return error_text(errno);
     auto fail = [&](int err) {
@@ -308,7 +308,7 @@ Files::Read Files::read_user(std::string_view name, size_t max_bytes, std::strin
     return read_file(p, max_bytes, out);
 }
 
-std::string Files::write_user(std::string_view name, std::string_view data) {
+std::string Files::write_user(std::string_view name, std::string_view data, bool owner_only) {
     std::string p = user_path(name);
     if (p.empty())
         return error_text(EINVAL);
@@ -316,7 +316,7 @@ std::string Files::write_user(std::string_view name, std::string_view data) {
     fs::create_directories(fs::path(p).parent_path(), ec);
     if (ec)
         return ec.message();
-    return write_atomic(p, data);
+    return write_atomic(p, data, owner_only);
 }
 
 bool Files::user_exists(std::string_view name) {

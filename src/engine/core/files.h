@@ -41,7 +41,7 @@ public:
     // The same with a size cap; out holds the text only when the result is Ok.
     static Read read_user(std::string_view name, size_t max_bytes, std::string& out);
     // Atomic replace (see write_atomic); creates the user folder when missing. "" on success, else the error text.
-    static std::string write_user(std::string_view name, std::string_view data);
+    static std::string write_user(std::string_view name, std::string_view data, bool owner_only = false);
     static bool user_exists(std::string_view name);
     // True when the file is gone afterwards (also when it never existed).
     static bool remove_user(std::string_view name);
@@ -65,7 +65,8 @@ public:
     static bool is_safe_name(std::string_view name);
     // Writes a temporary file beside path, flushes it to disk and renames it over path, so that a crash or a full
     // disk leaves either the old file or the new one, never a part. "" on success, else the system's error text.
-    static std::string write_atomic(const std::string& path, std::string_view data);
+    // owner_only makes a file only its owner may read or write (mode 0600), from its first byte on.
+    static std::string write_atomic(const std::string& path, std::string_view data, bool owner_only = false);
     // Whole file at an absolute or working-folder path; nullopt when it cannot be read or is no regular file.
     static std::optional<std::string> read_file(const std::string& path);
     static Read read_file(const std::string& path, size_t max_bytes, std::string& out);

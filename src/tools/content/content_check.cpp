@@ -45,6 +45,7 @@ std::vector<std::string> ContentCheck::run() {
     check._tech_cycles();
     check._campaigns();
     check._pools();
+    check._modes();
     check._texts();
     Log::capture(false);
     return std::move(check._problems);

@@ -42,6 +42,8 @@ private:
     void _campaign(const std::string& id, const Json& record);
     void _night(const std::string& where, int number, const Json& night, const std::set<std::string>& roster);
     void _pools();
+    // Every night of the generated modes, as built from the pool campaigns, has waves.
+    void _modes();
     // Every Vietnamese text met on the way has an English entry and is NFC (content_check_texts.cpp).
     void _texts();
 

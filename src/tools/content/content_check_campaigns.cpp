@@ -3,6 +3,7 @@
 // modes rely on when they copy nights out of the pool campaigns.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "battle/boss_ai.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr int POOL_MIN_NIGHTS = 10;
 constexpr int MIN_DIFFICULTY = 1;
 constexpr int MAX_DIFFICULTY = 5;
+// Campaign themes that name a map dressing too.
+const std::array<std::string_view, 2> EVENT_THEMES = {"halloween", "sakura"};
+// The year whose daily challenges and weekly towers are built to check the generated modes.
+constexpr int MODES_SAMPLE_YEAR = 2027;
 
 bool whole_number(const Json& v) {
     return v.is_number() && std::isfinite(v.get<double>()) && std::floor(v.get<double>()) == v.get<double>();
@@ -178,10 +183,18 @@ void ContentCheck::_campaign(const std::string& id, const Json& record) {
         _problem(where, "has no \"nights\"");
         return;
     }
+    // An event theme that is also a map dressing ("halloween", "sakura") is fought on maps dressed for it.
+    std::string theme = json::get_string(record, "theme");
+    bool themed_maps = std::find(EVENT_THEMES.begin(), EVENT_THEMES.end(), theme) != EVENT_THEMES.end();
     std::set<std::string> bosses;
     for (size_t n = 0; n < nights->size(); ++n) {
         const Json& night = (*nights)[n];
         _night(where, static_cast<int>(n + 1), night, roster);
+        const MapData* map = night.is_object() ? _ref_map(json::get_string(night, "map", "map_gate")) : nullptr;
+        if (themed_maps && map && map->decor != theme) {
+            _problem(where, fmt("night %d: map '%s' is dressed as '%s', not for the campaign's theme '%s'", n + 1,
+                                map->id, map->decor, theme));
+        }
         for (const Json& wave : json::get_array(night, "waves")) {
             for (const Json& group : wave.is_array() ? wave : Json::array()) {
                 const EnemyData* e = _ref_enemy(json::get_string(group, "enemy"));
@@ -323,6 +336,7 @@ void ContentCheck::_pools() {
     for (std::string_view id : pool) {
         std::string where = fmt("data/campaigns/%s.json", id);
         if (!Files::content_exists(where)) {
+            _problem(where, "missing; the generated modes draw nights from every pool campaign");
             continue;
         }
         const Json& nights = json::get_array(*ItemDB::raw_campaign(id), "nights");
@@ -335,4 +349,64 @@ void ContentCheck::_pools() {
         }
         _drop_log();
     }
+}
+
+// The generated modes as the game builds them: a night copied from a missing or short source has no waves and is
+// "won" at once, with its stars and rewards. The daily challenge and the tower change with the date and the week,
+// so a whole sample year of each is built; the pool rules above are what keep every other year sound.
+void ContentCheck::_modes() {
+    auto empty_nights = [](const Json& record, int& first) {
+        int count = 0;
+        first = 0;
+        const Json& nights = json::get_array(record, "nights");
+        for (size_t n = 0; n < nights.size(); ++n) {
+            const Json& waves = json::get_array(nights[n], "waves");
+            bool any =
+                std::any_of(waves.begin(), waves.end(), [](const Json& w) { return w.is_array() && !w.empty(); });
+            if (!any) {
+                count += 1;
+                first = first ? first : static_cast<int>(n + 1);
+            }
+        }
+        return count;
+    };
+
+    int first = 0;
+    Json endless = GameModes::build_endless();
+    if (int count = empty_nights(endless, first); count > 0) {
+        _problem("mode endless", fmt("%d of %d nights have no waves, the first night %d", count,
+                                     json::get_array(endless, "nights").size(), first));
+    }
+
+    const int64_t start = cal::days_from_civil(MODES_SAMPLE_YEAR, 1, 1);
+    const int64_t end = cal::days_from_civil(MODES_SAMPLE_YEAR + 1, 1, 1);
+    int bad_days = 0;
+    std::string first_day;
+    for (int64_t day = start; day < end; ++day) {
+        std::string date = fmt("%08d", static_cast<int64_t>(cal::yyyymmdd(cal::civil_from_days(day))));
+        if (empty_nights(GameModes::build_daily(date), first) > 0) {
+            if (bad_days++ == 0) {
+                first_day = fmt("%s (night %d, from '%s')", date, first, GameModes::daily_source(date));
+            }
+        }
+    }
+    if (bad_days > 0) {
+        _problem("mode daily", fmt("%d of %d days of %d have a night without waves, the first %s", bad_days,
+                                   end - start, MODES_SAMPLE_YEAR, first_day));
+    }
+
+    int bad_weeks = 0, weeks = 0;
+    std::string first_week;
+    for (int64_t week = cal::week_number(start); week <= cal::week_number(end - 1); ++week, ++weeks) {
+        if (empty_nights(GameModes::build_tower(week), first) > 0) {
+            if (bad_weeks++ == 0) {
+                first_week = fmt("week %d (floor %d)", week, first);
+            }
+        }
+    }
+    if (bad_weeks > 0) {
+        _problem("mode tower", fmt("%d of %d weeks of %d have a floor without waves, the first %s", bad_weeks, weeks,
+                                   MODES_SAMPLE_YEAR, first_week));
+    }
+    _drop_log();
 }

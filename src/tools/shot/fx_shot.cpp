@@ -20,6 +20,7 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
 #include "engine/render/image.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
 #include "loc/loc.h"
@@ -210,15 +211,100 @@ void cell(Node& root, Vec2 origin, Vec2 size, const std::function<void(FxLayer&,
         fx->tick(std::min(FRAME, age - t));
 }
 
+// ---- weather through the particle emitter ------------------------------------------------------------------
+
+// A picture made pixel by pixel from its coverage: alpha(u, v) with u and v from -1 to 1 across it.
+std::shared_ptr<Texture> sprite(int w, int h, double (*alpha)(double u, double v)) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.set_pixel(x, y, {1, 1, 1, alpha((x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1)});
+    return Texture::from_image(img);
+}
+
+// Three weathers in cells of their own: slanting rain, rising embers, drifting petals.
+void weather_row(Node& root, Vec2 origin, Vec2 cell_size) {
+    std::shared_ptr<Texture> streak = sprite(3, 34, [](double, double v) { return 0.8 * (v + 1) / 2; });
+    std::shared_ptr<Texture> petal = sprite(12, 8, [](double u, double v) {
+        double d = std::sqrt(u * u + v * v);
+        return d < 0.55 ? 1.0 : std::max(0.0, 1 - (d - 0.55) / 0.45);
+    });
+    const double w = cell_size.x, h = cell_size.y;
+    ParticleSettings rain;
+    rain.origin = {w / 2 + 40, -20};
+    rain.extents = {w / 2 + 80, 10};
+    rain.amount = 60;
+    rain.lifetime = 0.5;
+    rain.preprocess = 2;
+    rain.direction = {-0.25, 1};
+    rain.spread = 2;
+    rain.speed_min = 900;
+    rain.speed_max = 1100;
+    rain.color = {0.6, 0.85, 1.0, 0.35};
+    rain.align_to_velocity = true;
+    rain.texture = streak;
+    ParticleSettings embers;
+    embers.origin = {w / 2, h + 20};
+    embers.extents = {w / 2 + 40, 10};
+    embers.amount = 40;
+    embers.lifetime = 3;
+    embers.preprocess = 8;
+    embers.direction = {0.15, -1};
+    embers.spread = 20;
+    embers.speed_min = 60;
+    embers.speed_max = 140;
+    embers.scale_min = 0.04;
+    embers.scale_max = 0.12;
+    embers.color = {1.0, 0.5, 0.2, 0.9};
+    embers.texture = Art::glow_texture();
+    ParticleSettings petals;
+    petals.origin = {w / 2, -20};
+    petals.extents = {w / 2 + 40, 10};
+    petals.amount = 30;
+    petals.lifetime = 3;
+    petals.preprocess = 8;
+    petals.direction = {0.35, 1};
+    petals.spread = 25;
+    petals.speed_min = 55;
+    petals.speed_max = 110;
+    petals.turn_min = -200;
+    petals.turn_max = 200;
+    petals.sideways_min = -15;
+    petals.sideways_max = 15;
+    petals.scale_min = 0.7;
+    petals.scale_max = 1.2;
+    petals.start_ramp = {{1.0, 0.8, 0.88, 0.95}, {1.0, 0.62, 0.78, 0.95}, {1.0, 0.92, 0.95, 0.9}};
+    petals.texture = petal;
+    struct Weather {
+        const char* name;
+        ParticleSettings settings;
+        bool additive;
+    };
+    const Weather weathers[] = {
+        {"emitter: rain", rain, false}, {"emitter: embers", embers, true}, {"emitter: petals", petals, false}};
+    for (int i = 0; i < 3; ++i) {
+        Vec2 at = origin + Vec2(w * i, 0);
+        auto* holder = root.add<Visual>("Weather");
+        holder->position = at;
+        holder->clip_rect = Rect2(Vec2(), cell_size);
+        auto emitter = std::make_unique<ParticleEmitter>(weathers[i].settings);
+        emitter->seed(40 + i);
+        if (weathers[i].additive)
+            emitter->blend = BlendMode::Add;
+        holder->add_child(std::move(emitter));
+        label(root, at + Vec2(6, 16), weathers[i].name, 12);
+    }
+}
+
 std::unique_ptr<Node> effects_gallery(const Pictures& pic) {
     constexpr double W = 1440, CELL_W = 160, CELL_H = 150, TOP = 70;
     auto root = std::make_unique<Node>("EffectsGallery");
     std::vector<Kind> list = kinds(pic);
     const int rows_of_kinds = static_cast<int>((list.size() + 2) / 3);
     const double looks_top = TOP + rows_of_kinds * CELL_H;
-    const double height = looks_top + 2 * CELL_H;
+    const double height = 2680;
     ground(*root, {W, height}, CELL_W, CELL_H, TOP);
-    label(*root, {16, 30}, Loc::t("Hiệu ứng chiến trường"), 24, {1, 0.9, 0.7, 1});
+    label(*root, {16, 30}, "Battlefield effects", 24, {1, 0.9, 0.7, 1});
     label(*root, {16, 56},
           "each kind at 0.12, 0.4 and 0.7 of its life; last rows: every look's hit (mortar, splash 60)", 13);
     const double ks[] = {0.12, 0.4, 0.7};
@@ -246,6 +332,7 @@ std::unique_ptr<Node> effects_gallery(const Pictures& pic) {
             label(*root, origin + Vec2(6, 16), fmt("%s %.2f s", look, age), 12);
         }
     }
+    weather_row(*root, {0, looks_top + 2 * CELL_H}, {W / 3, height - looks_top - 2 * CELL_H});
     return root;
 }
 
@@ -262,7 +349,7 @@ struct CoreState {
 void core_gallery(Node& root, std::vector<std::unique_ptr<Battle>>& holders) {
     constexpr double CELL_W = 180, CELL_H = 236, TOP = 60;
     ground(root, {720, 1280}, CELL_W, CELL_H, TOP);
-    label(root, {12, 28}, Loc::t("Lõi thành"), 22, {1, 0.9, 0.7, 1});
+    label(root, {12, 28}, "The core", 22, {1, 0.9, 0.7, 1});
     label(root, {12, 50}, "none, blood, jade, obsidian; last row: the painted form (stand-in picture)", 12);
     const char* styles[] = {"", "blood", "jade", "obsidian"};
     const CoreState states[] = {{"20/20", 20, -1}, {"20 -> 15, hit", 15, 0.04}, {"10/20", 10, -1}, {"0/20", 0, -1}};
@@ -316,7 +403,7 @@ bool FxShot::handles(std::string_view scene) {
 void FxShot::natural_size(std::string_view scene, int& width, int& height) {
     if (scene == "effects") {
         width = 1440;
-        height = 2560;
+        height = 2680;
     } else {
         width = 720;
         height = 1280;

@@ -1,8 +1,8 @@
 #pragma once
 // korvelin-shot's battlefield-effect scenes, drawn through the baked sprite atlas as a battle draws them (or through
 // the fallbacks with --no-atlas):
-//   effects  every effect kind of the effects layer at three fixed ages, then the hit effect of every tower look, on
-//            a dark ground; 1440 × 2560 units (its natural size is --size 1440x2560)
+//   effects  every effect kind of the effects layer at three fixed ages, then the hit effect of every tower look
+//            and three weathers of the particle emitter, on a dark ground; 1440 × 2680 units (its natural size)
 //   core     the core view in each look at full, hurt, half and zero hit points, and the painted form with a
 //            stand-in picture (the over-bright flash of a hit); 720 × 1280 units
 

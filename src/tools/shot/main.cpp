@@ -1,12 +1,16 @@
 // korvelin-shot: renders a named scene offscreen into a PNG, for golden images and review.
-//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N]
+//   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
+//   korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME] [--lang vi|en] [--scale S] [--direct]
+//                 --out sheet.png
 //   korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID] [--no-atlas] --out FILE.png
 //   korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]
 //                 [--wall-style spike|ice] [--preview-slot N] --out map.png
 //   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, atlas) or any scene the game registers, by its key.
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
+// core, map, decor) or any scene the game registers, by its key. The game's services run on a temporary save folder,
+// so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -16,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "data/item_db.h"
 #include "engine/core/files.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_registry.h"
+#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/font.h"
@@ -28,10 +32,13 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
+#include "services/services.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
 #include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
+#include "tools/shot/tower_shot.h"
+#include "ui/ui_kit_gallery.h"
 
 namespace {
 
@@ -44,23 +51,30 @@ struct Options {
     int width = 720;
     int height = 1280;
     int frames = 2;
+    std::string lang = "vi";
     bool size_given = false;
+    bool frames_given = false;
     bool no_atlas = false;
     AtlasShotOptions atlas;
     MapShotOptions map;
+    // The towers, debuffs and shots sheets.
+    bool direct = false;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N]\n"
+                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
                  "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                  " [--backdrop RRGGBB] --out FILE.png\n"
+                 "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
+                 " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
                  "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
                  " [--no-atlas] --out FILE.png\n"
                  "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
                  " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
                  "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
-                 "scenes: canvas-gallery, ui-gallery, atlas, effects, core, map, decor");
+                 "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core, map,"
+                 " decor");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -95,9 +109,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.size_given = true;
         } else if (arg == "--no-atlas") {
             o.no_atlas = true;
-        } else if (arg == "--frames")
+        } else if (arg == "--frames") {
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
-        else if (arg == "--campaign")
+            o.frames_given = true;
+        } else if (arg == "--lang") {
+            o.lang = value();
+            if (o.lang != "vi" && o.lang != "en")
+                return false;
+        } else if (arg == "--campaign")
             o.atlas.campaign = value();
         else if (arg == "--theme")
             o.atlas.theme = value();
@@ -129,10 +148,6 @@ bool parse(int argc, char** argv, Options& o) {
             if (text.empty() || *end != '\0' || slot < 0 || slot > 999)
                 return false;
             o.map.preview_slot = static_cast<int>(slot);
-        } else if (arg == "--lang") {
-            o.atlas.lang = value();
-            if (o.atlas.lang != "vi" && o.atlas.lang != "en")
-                return false;
         } else if (arg == "--scale") {
             char* end = nullptr;
             std::string text = value();
@@ -146,7 +161,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (text.size() != 6 || *end != '\0' || rgb < 0)
                 return false;
             o.atlas.backdrop = static_cast<int>(rgb);
-        } else
+        } else if (arg == "--direct")
+            o.direct = true;
+        else
             return false;
     }
     return !o.scene.empty() && !o.out.empty();
@@ -160,18 +177,48 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // The kit's sheet is two portrait screens tall, and its animations settle within a second.
+    if (options.scene == "ui-kit") {
+        if (!options.size_given)
+            options.height = static_cast<int>(UiKitGallery::HEIGHT * options.width / UiKitGallery::WIDTH);
+        if (!options.frames_given)
+            options.frames = UiKitGallery::FRAMES;
+    }
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
         return 1;
     }
     Font::use_content_fallbacks();
-    // The scenes' texts are looked up in the language each scene asks for.
-    Loc loc;
-    Loc::set_relocalize_hook(&ItemDB::relocalize);
+    // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
+    double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
+    Font::set_oversampling(scale);
+
+    TempDir save_dir("korvelin-shot");
+    if (save_dir.path().empty()) {
+        std::fprintf(stderr, "korvelin-shot: no temporary folder for the save files\n");
+        return 1;
+    }
+    ServicesOptions services_options;
+    services_options.user_dir = save_dir.path();
+    Services services(services_options);
+    Loc::set_lang(options.lang);
     if (options.scene == "atlas") {
+        options.atlas.lang = options.lang;
         options.atlas.out = options.out;
         return AtlasShot::run(options.atlas);
+    }
+    if (TowerShot::handles(options.scene)) {
+        TowerShotOptions sheet;
+        sheet.scene = options.scene;
+        sheet.campaign = options.atlas.campaign;
+        sheet.theme = options.atlas.theme;
+        sheet.lang = options.lang;
+        if (options.atlas.scale > 0)
+            sheet.scale = options.atlas.scale;
+        sheet.direct = options.direct;
+        sheet.out = options.out;
+        return TowerShot::run(sheet);
     }
     // ---- the battlefield-effect scenes bake their own atlas ----
     if (FxShot::handles(options.scene)) {
@@ -180,14 +227,11 @@ int main(int argc, char** argv) {
         fx.out = options.out;
         fx.width = options.size_given ? options.width : 0;
         fx.height = options.size_given ? options.height : 0;
-        fx.lang = options.atlas.lang;
+        fx.lang = options.lang;
         fx.campaign = options.atlas.campaign;
         fx.atlas = !options.no_atlas;
         return FxShot::run(fx);
     }
-    // Glyph pictures at the output's scale, so that text is as sharp as in the game window.
-    double scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
-    Font::set_oversampling(scale);
 
     Tree tree;
     CanvasRenderer renderer;
@@ -200,8 +244,9 @@ int main(int argc, char** argv) {
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
+    else if (options.scene == "ui-kit")
+        root = UiKitGallery::build();
     else if (options.scene == "map" || options.scene == "decor") {
-        Loc::set_lang(options.atlas.lang);
         options.map.pixel_scale = scale;
         root = options.scene == "map" ? MapShot::build_map(options.map, gui.view_rect)
                                       : MapShot::build_decor(options.atlas.theme, gui.view_rect);

@@ -14,31 +14,24 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/node.h"
-#include "engine/core/temp_dir.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
-#include "loc/loc.h"
 #include "services/game_state.h"
-#include "services/services.h"
 
 namespace {
 
-// The map scene: the view under the stage transform, the run state its walls are read from, and a battle that is
-// never started, standing only for the night's routes (so the flow arrows show).
+// The map scene: the view under the stage transform and a battle that is never started, standing only for the
+// night's routes (so the flow arrows show). The walls are read from the tool's run state.
 class MapScene : public Node {
 public:
     MapScene() : Node("MapScene") {}
     ~MapScene() override {
-        // The view reads both while it lives: it goes first.
+        // The view reads the battle while it lives: it goes first.
         while (child_count() > 0)
             remove_child(child(child_count() - 1));
-        battle.reset();
-        services.reset();
     }
-    TempDir user{"korvelin-shot"};
-    std::unique_ptr<Services> services;
     std::unique_ptr<Battle> battle;
 };
 
@@ -81,35 +74,21 @@ void place_walls(GameState& gs, const MapData& map, const Battle& battle) {
 // ---- the decor gallery --------------------------------------------------------------------------------------------
 
 struct Palette {
-    std::string_view theme;
     Color ground_dark;
     Color ground_light;
     Color accent;
 };
 
-// Ground colours for the themes no map of the catalogue wears yet; the others take their first map's.
-const Palette GALLERY_PALETTES[] = {
-    {"neon", {0.04, 0.03, 0.08, 1}, {0.1, 0.08, 0.16, 1}, {0.2, 0.9, 1.0, 1}},
-    {"lava", {0.06, 0.03, 0.02, 1}, {0.17, 0.09, 0.06, 1}, {1.0, 0.45, 0.1, 1}},
-    {"hell", {0.06, 0.02, 0.03, 1}, {0.15, 0.06, 0.07, 1}, {1.0, 0.3, 0.15, 1}},
-    {"coral", {0.02, 0.06, 0.09, 1}, {0.07, 0.17, 0.21, 1}, {0.4, 0.9, 0.9, 1}},
-    {"halloween", {0.05, 0.03, 0.06, 1}, {0.14, 0.1, 0.13, 1}, {1.0, 0.55, 0.15, 1}},
-    {"sakura", {0.1, 0.07, 0.08, 1}, {0.25, 0.19, 0.2, 1}, {1.0, 0.6, 0.75, 1}},
-};
-
-const char* const CATALOGUE_MAPS[] = {"map_gate",    "map_cemetery",       "map_crash_site", "map_crystal_forest",
-                                      "map_foundry", "map_fungus",         "map_hive",       "map_lab",
-                                      "map_sewer",   "map_signal_station", "map_throne",     "map_ghost_town"};
-
+// The colours of the first map (by file name) that wears the theme; a theme no map wears takes a map's defaults.
 Palette palette_of(const std::string& theme) {
-    for (const Palette& p : GALLERY_PALETTES)
-        if (p.theme == theme)
-            return p;
-    for (const char* id : CATALOGUE_MAPS)
-        if (const MapData* m = ItemDB::map(id); m && m->decor == theme)
-            return {theme, m->ground_dark, m->ground_light, m->accent};
+    for (const std::string& file : Files::list_content("data/maps")) {
+        if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0)
+            continue;
+        if (const MapData* m = ItemDB::map(file.substr(0, file.size() - 5)); m && m->decor == theme)
+            return {m->ground_dark, m->ground_light, m->accent};
+    }
     MapData plain;
-    return {theme, plain.ground_dark, plain.ground_light, plain.accent};
+    return {plain.ground_dark, plain.ground_light, plain.accent};
 }
 
 constexpr double SIZES[] = {8, 14, 20, 26};
@@ -136,19 +115,10 @@ DecorItem gallery_item(int kind, int column) {
 } // namespace
 
 std::unique_ptr<Node> MapShot::build_map(const MapShotOptions& options, const Rect2& view) {
-    const MapData* map = ItemDB::map(options.map);
-    if (!map || !Files::is_valid_id(options.map))
-        return nullptr;
-    auto scene = std::make_unique<MapScene>();
-    ServicesOptions so;
-    so.user_dir = scene->user.path();
-    so.headless = true;
-    std::string lang = Loc::lang();
-    scene->services = std::make_unique<Services>(so);
-    Loc::set_lang(lang);
-    map = ItemDB::map(options.map);
+    const MapData* map = Files::is_valid_id(options.map) ? ItemDB::map(options.map) : nullptr;
     if (!map)
         return nullptr;
+    auto scene = std::make_unique<MapScene>();
     scene->battle = std::make_unique<Battle>();
     open_routes(*scene->battle, *map, options.routes);
     if (options.walls)
