@@ -18,7 +18,7 @@
 
 namespace {
 
-// Depth of the rune lines' pulse, and its strength over painted roads.
+// Width of the rune lines along the routes, and their strength over painted roads.
 constexpr double RUNE_WIDTH = 5;
 constexpr double RUNE_STRENGTH_OVER_ART = 0.4;
 

@@ -195,6 +195,23 @@ TEST_F(MapViewTest, ANightWithAClosedPathShowsItsRubbleBarricadeAndBand) {
     EXPECT_EQ(rig.view->rubble().size(), 56u);
 }
 
+TEST_F(MapViewTest, AnEmptyMapOrAnUnknownKindStillBuildsAndRuns) {
+    MapData empty;
+    empty.id = "map_empty";
+    empty.ambient = "no_such_kind";
+    empty.decor = "../etc";
+    ViewRig rig(empty);
+    rig.view->set_highlight_slot(0);
+    rig.view->play_wall_build(3);
+    rig.run(30, 0.1);
+    EXPECT_TRUE(rig.view->portals().empty());
+    EXPECT_TRUE(rig.view->rune_lines().empty());
+    EXPECT_FALSE(rig.view->decor().empty());
+    EXPECT_FALSE(rig.view->map_art("ground"));
+    EXPECT_EQ(rig.view->ambient()->settings.amount, 70);
+    (void)rig.view->overlay()->update_canvas();
+}
+
 TEST_F(MapViewTest, PortalsStandBelowTheTopBarOrAtARoutesFirstPoint) {
     struct Case {
         std::vector<Vec2> points;
