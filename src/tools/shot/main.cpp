@@ -5,12 +5,20 @@
 //   korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME] [--lang vi|en] [--scale S] [--direct]
 //                 --out sheet.png
 //   korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID] [--no-atlas] --out FILE.png
+//   korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out enemies.png
+//   korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out anims.png
+//   korvelin-shot --scene art-icons|art-items [--lang vi|en] [--size WxH] [--frames N] --out sheet.png
 //   korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]
 //                 [--wall-style spike|ice] [--preview-slot N] --out map.png
 //   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
-// core, map, decor) or any scene the game registers, by its key. The game's services run on a temporary save folder,
-// so a picture never touches the player's profile.
+// core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor) or any scene the game
+// registers, by its key. The game's services run on a temporary save folder, so a picture never touches the player's
+// profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
@@ -33,11 +41,14 @@
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
 #include "services/services.h"
+#include "tools/shot/art_icons_shot.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/enemy_shot.h"
 #include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
 #include "tools/shot/tower_shot.h"
+#include "tools/shot/ui_art_shot.h"
 #include "ui/ui_kit_gallery.h"
 
 namespace {
@@ -59,6 +70,8 @@ struct Options {
     MapShotOptions map;
     // The towers, debuffs and shots sheets.
     bool direct = false;
+    UiArtShotOptions ui;
+    EnemyShotOptions enemies;
 };
 
 void usage() {
@@ -70,11 +83,18 @@ void usage() {
                  " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
                  "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
                  " [--no-atlas] --out FILE.png\n"
+                 "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
+                 " [--lang vi|en] --out FILE.png\n"
+                 "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
+                 "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
+                 " [--parts mannequin] [--scale S] --out FILE.png\n"
+                 "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
+                 " [--parts mannequin] [--scale S] --out FILE.png\n"
                  "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
                  " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
                  "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
-                 "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core, map,"
-                 " decor");
+                 "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core,"
+                 " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -93,6 +113,25 @@ bool parse_size(const std::string& text, int& w, int& h) {
     w = a;
     h = b;
     return true;
+}
+
+// "0,2": whole numbers from 0, comma-separated.
+bool parse_routes(const std::string& text, std::vector<int>& routes) {
+    routes.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        char* stop = nullptr;
+        long n = std::strtol(part.c_str(), &stop, 10);
+        if (part.empty() || *stop != '\0' || n < 0 || n > 1000)
+            return false;
+        routes.push_back(static_cast<int>(n));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return !routes.empty();
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -119,25 +158,26 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (arg == "--campaign")
             o.atlas.campaign = value();
         else if (arg == "--theme")
-            o.atlas.theme = value();
-        else if (arg == "--map")
-            o.map.map = value();
-        else if (arg == "--walls")
-            o.map.walls = true;
+            o.ui.theme = o.atlas.theme = value();
+        else if (arg == "--family")
+            o.enemies.family = value();
+        else if (arg == "--enemy")
+            o.enemies.enemy = value();
+        else if (arg == "--preview")
+            o.enemies.preview = true;
+        else if (arg == "--parts") {
+            if (value() != "mannequin")
+                return false;
+            o.enemies.mannequin = true;
+        } else if (arg == "--map")
+            o.ui.map = o.map.map = value();
         else if (arg == "--routes") {
-            std::string text = value();
-            size_t start = 0;
-            while (start <= text.size()) {
-                size_t comma = std::min(text.find(',', start), text.size());
-                std::string part = text.substr(start, comma - start);
-                char* end = nullptr;
-                long r = std::strtol(part.c_str(), &end, 10);
-                if (part.empty() || *end != '\0' || r < 0 || r > 99)
-                    return false;
-                o.map.routes.push_back(static_cast<int>(r));
-                start = comma + 1;
-            }
-        } else if (arg == "--wall-style") {
+            if (!parse_routes(value(), o.ui.routes))
+                return false;
+            o.map.routes = o.ui.routes;
+        } else if (arg == "--walls")
+            o.map.walls = true;
+        else if (arg == "--wall-style") {
             o.map.wall_style = value();
             if (o.map.wall_style != "spike" && o.map.wall_style != "ice")
                 return false;
@@ -232,6 +272,14 @@ int main(int argc, char** argv) {
         fx.atlas = !options.no_atlas;
         return FxShot::run(fx);
     }
+    if (EnemyShot::is_scene(options.scene)) {
+        EnemyShotOptions& e = options.enemies;
+        e.scene = options.scene;
+        e.lang = options.lang;
+        e.scale = options.atlas.scale > 0 ? options.atlas.scale : 1;
+        e.out = options.out;
+        return EnemyShot::run(e);
+    }
 
     Tree tree;
     CanvasRenderer renderer;
@@ -240,12 +288,28 @@ int main(int argc, char** argv) {
     gui.view_rect = Rect2(0, 0, options.width / scale, options.height / scale);
     gui.attach(tree);
     std::unique_ptr<Node> root;
-    if (options.scene == "canvas-gallery")
+    UiArtScene art;
+    if (UiArtShot::has(options.scene)) {
+        options.ui.lang = options.lang;
+        std::string error =
+            UiArtShot::build(options.scene, options.ui, gui.view_rect.size.x, gui.view_rect.size.y, scale, art);
+        if (!error.empty()) {
+            std::fprintf(stderr, "korvelin-shot: %s\n", error.c_str());
+            return 2;
+        }
+        root = std::move(art.root);
+        if (!options.frames_given)
+            options.frames = art.frames;
+    } else if (options.scene == "canvas-gallery")
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
     else if (options.scene == "ui-kit")
         root = UiKitGallery::build();
+    else if (options.scene == "art-icons")
+        root = ArtIconsShot::build_icons();
+    else if (options.scene == "art-items")
+        root = ArtIconsShot::build_items();
     else if (options.scene == "map" || options.scene == "decor") {
         options.map.pixel_scale = scale;
         root = options.scene == "map" ? MapShot::build_map(options.map, gui.view_rect)
