@@ -17,8 +17,8 @@
 namespace {
 
 // The plinth's centre, a fraction of the icon's height down, and tower units per pixel of the icon's side.
-constexpr double BASE_Y = 0.7;
-constexpr double UNITS = 96;
+constexpr double BASE_Y = 0.64;
+constexpr double UNITS = 112;
 constexpr Vec2 PIVOT{0, -13};
 
 } // namespace

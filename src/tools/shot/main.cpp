@@ -2,7 +2,8 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas) or any scene the game registers, by
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas) or any scene the
+// game registers, by
 // its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
 // The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
@@ -28,6 +29,8 @@
 #include "services/services.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "ui/results_gallery.h"
+#include "ui/toast.h"
 #include "ui/ui_kit_gallery.h"
 
 namespace {
@@ -51,7 +54,7 @@ void usage() {
     std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
                          "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
                          " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas");
+                         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -129,6 +132,15 @@ int main(int argc, char** argv) {
         if (!options.frames_given)
             options.frames = UiKitGallery::FRAMES;
     }
+    // The second kit sheets: a column of portrait screens, shown once every star, count and fill has played.
+    if (options.scene == "results" || options.scene == "ui-kit-2") {
+        const int screens = options.scene == "results" ? ResultsGallery::RESULT_SCREENS : ResultsGallery::WIDGET_SCREENS;
+        if (!options.size_given)
+            options.height = static_cast<int>(screens * ResultsGallery::SCREEN_HEIGHT * options.width /
+                                              ResultsGallery::WIDTH);
+        if (!options.frames_given)
+            options.frames = ResultsGallery::FRAMES;
+    }
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
@@ -147,6 +159,7 @@ int main(int argc, char** argv) {
     ServicesOptions services_options;
     services_options.user_dir = save_dir.path();
     Services services(services_options);
+    services.adopt(std::make_unique<Toast>());
     Loc::set_lang(options.lang);
     if (options.scene == "atlas") {
         options.atlas.lang = options.lang;
@@ -167,6 +180,10 @@ int main(int argc, char** argv) {
         root = UiGallery::build();
     else if (options.scene == "ui-kit")
         root = UiKitGallery::build();
+    else if (options.scene == "results")
+        root = ResultsGallery::build_results();
+    else if (options.scene == "ui-kit-2")
+        root = ResultsGallery::build_widgets();
     else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
