@@ -126,8 +126,8 @@ void add_victory(Control* screen) {
     blocks.push_back(ResultPopup::medal_row(40, 60));
     std::vector<PopupOption> options;
     options.emplace_back(Loc::t("Chọn chiến dịch khác"), UITheme::GOOD);
-    screen->add_child(ResultPopup::create(ResultBanner::VICTORY, Loc::t("CHIẾN THẮNG!"), campaign_name(),
-                                          CAMPAIGN_GOLD, 2, std::move(blocks), std::move(options)));
+    screen->add_child(ResultPopup::create(ResultBanner::VICTORY, Loc::t("CHIẾN THẮNG!"), campaign_name(), CAMPAIGN_GOLD,
+                                          2, std::move(blocks), std::move(options)));
 }
 
 void add_lost(Control* screen) {
@@ -231,7 +231,8 @@ void widgets_bottom(Control* screen) {
     looks->set_v_separation(10);
     looks->add_child(LookShop::look_card("tower_cannon", "", true));
     looks->add_child(LookShop::look_card("tower_cannon", "blood", false));
-    looks->add_child(LookShop::look_card("tower_cannon", "frost", false, Shop::tskin_entry("tskin_frost_cannon", true)));
+    looks->add_child(
+        LookShop::look_card("tower_cannon", "frost", false, Shop::tskin_entry("tskin_frost_cannon", true)));
     looks->add_child(LookShop::look_card("tower_cannon", "void", false, Json(), true));
     looks->add_child(LookShop::look_card("tower_lightning", "holy", false));
     looks->add_child(LookShop::look_card("tower_cannon", "obsidian", false));
@@ -242,8 +243,8 @@ void widgets_bottom(Control* screen) {
     auto* rarities = row->add<VBoxContainer>();
     rarities->set_separation(8);
     rarities->size_flags_v = SIZE_SHRINK_CENTER;
-    const Json rewards[] = {{{"charms", 79}}, {{"charms", 50}, {"medals", 3}}, {{"item", "tskin_blood_cannon"}},
-                            {{"item", "skin_blood"}}};
+    const Json rewards[] = {
+        {{"charms", 79}}, {{"charms", 50}, {"medals", 3}}, {{"item", "tskin_blood_cannon"}}, {{"item", "skin_blood"}}};
     const char* names[] = {"Thường", "Hiếm", "Sử thi", "Huyền thoại"};
     for (size_t k = 0; k < 4; k++) {
         auto* chip = rarities->add<Panel>();

@@ -134,10 +134,11 @@ int main(int argc, char** argv) {
     }
     // The second kit sheets: a column of portrait screens, shown once every star, count and fill has played.
     if (options.scene == "results" || options.scene == "ui-kit-2") {
-        const int screens = options.scene == "results" ? ResultsGallery::RESULT_SCREENS : ResultsGallery::WIDGET_SCREENS;
+        const int screens =
+            options.scene == "results" ? ResultsGallery::RESULT_SCREENS : ResultsGallery::WIDGET_SCREENS;
         if (!options.size_given)
-            options.height = static_cast<int>(screens * ResultsGallery::SCREEN_HEIGHT * options.width /
-                                              ResultsGallery::WIDTH);
+            options.height =
+                static_cast<int>(screens * ResultsGallery::SCREEN_HEIGHT * options.width / ResultsGallery::WIDTH);
         if (!options.frames_given)
             options.frames = ResultsGallery::FRAMES;
     }
