@@ -2,6 +2,9 @@
 //   BM_StressFrame: 400 atlas-textured tinted quads, 160 projectiles with additive glows, 300 anti-aliased
 //   polygons and arcs, and 60 text strings, every one re-recorded each frame; counter draw_calls.
 //   BM_StressFrameRetained: the same frame when nothing asked for a redraw (movement and tints only).
+//   BM_BackdropBake/<w>x<h>: the menu backdrop's static layer (40 sky bands, the moon, the skyline) baked once as a
+//   screen with new settings or a new size bakes it: drawn, rendered into its target and read back, GPU finished
+//   (counter bake_ms); the phone view of 720 × 1280 at 1 and at 2 pixels per unit.
 // The timed part is our CPU work for a frame: recording the canvases, batching, uploading the batch and issuing
 // the draw calls (counters record_us, batch_us, upload_us, issue_us; their sum cpu_us). Waiting for the driver to
 // finish the frame is GPU work and is kept out of it: finish_us, and frame_us = cpu_us + finish_us end to end.
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "art/baker.h"
 #include "engine/core/files.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
@@ -31,6 +35,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
+#include "ui/backdrop.h"
 
 namespace {
 
@@ -216,10 +221,63 @@ void BM_StressFrameRetained(benchmark::State& state) {
     stress(state, false);
 }
 
+// ---- menu backdrop bake ----
+
+void BM_BackdropBake(benchmark::State& state, double scale) {
+    std::unique_ptr<GlContext> gl = GlContext::create_hidden();
+    if (!gl) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    const Vec2 view{SCREEN_W, SCREEN_H};
+    Backdrop::Scene scene{{0.04, 0.03, 0.07}, {0.22, 0.07, 0.12}, {0.85, 0.25, 0.25}, 0.62, true, {}, {}};
+    std::vector<Backdrop::Particle> particles;
+    Backdrop::generate(Backdrop::skyline_width(view.x), view.y, scene.buildings, scene.towers, particles);
+    Tree tree;
+    tree.set_root(std::make_unique<Node>("menu"));
+    using Clock = std::chrono::steady_clock;
+    auto bake = [&] {
+        std::shared_ptr<Texture> picture;
+        bool done = false;
+        Baker::bake(*tree.root(), Backdrop::static_layer(scene, view), Rect2(Vec2(), view), scale, false,
+                    [&](std::shared_ptr<Texture> t) {
+                        picture = std::move(t);
+                        done = true;
+                    });
+        while (!done)
+            tree.frame(1.0 / 60);
+        gl->device().finish();
+        return picture;
+    };
+    // The moon's shading and surface pictures are made once for the program; the first bake makes them.
+    if (!bake()) {
+        state.SkipWithError("the bake delivered nothing");
+        return;
+    }
+    double total_ms = 0;
+    int64_t bakes = 0;
+    int width = 0, height = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::shared_ptr<Texture> picture = bake();
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        state.SetIterationTime(ms / 1000);
+        total_ms += ms;
+        ++bakes;
+        width = picture ? picture->width() : 0;
+        height = picture ? picture->height() : 0;
+    }
+    state.counters["bake_ms"] = bakes ? total_ms / static_cast<double>(bakes) : 0;
+    state.counters["width_px"] = width;
+    state.counters["height_px"] = height;
+}
+
 } // namespace
 
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StressFrameRetained)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BackdropBake, 720x1280, 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackdropBake, 1440x2560, 2.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Before any GL context: Mesa reads it when the display opens. Not overwritten when set.

@@ -66,6 +66,10 @@ std::shared_ptr<Texture> Art::noise_texture(std::string_view key, const Color& d
     });
 }
 
+std::shared_ptr<Texture> Art::picture(std::string_view key, const std::function<Image()>& make) {
+    return cached(std::string(key), make);
+}
+
 std::shared_ptr<Font> Art::font(std::string_view path) {
     // The engine keeps every face by path, misses included.
     return Font::load_content(path);

@@ -5,6 +5,7 @@
 // hundreds of glows, shadows and texts share a handful of textures.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/render/draw_state.h"
 
 class Font;
+class Image;
 class Texture;
 class Visual;
 
@@ -44,6 +46,10 @@ public:
     static std::shared_ptr<Texture> noise_texture(std::string_view key, const Color& dark, const Color& light,
                                                   double frequency, int width, int height, uint32_t seed = 7,
                                                   bool seamless = false, bool cellular = false);
+
+    // Any other generated picture, made by make on the first call for its key and shared from then on under that
+    // key (the moon's shading, the menu scenery's vignette). Keys of the pictures above are taken.
+    static std::shared_ptr<Texture> picture(std::string_view key, const std::function<Image()>& make);
 
     // The font at a path of the packed content, loaded once; null when it is missing (remembered too).
     static std::shared_ptr<Font> font(std::string_view path);

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/core/files.h"
 #include "engine/render/texture_cache.h"
 
 std::shared_ptr<Texture> PaintedArt::find(std::string_view key) {
+    if (!Files::is_valid_id(key))
+        return nullptr;
     // One buffer for the three names: the battle asks for a picture at every shot.
     std::string rel;
     rel.reserve(14 + key.size() + 4);

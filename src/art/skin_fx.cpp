@@ -13,6 +13,19 @@ constexpr SkinRow SKIN_FX[] = {
     {"obsidian", {1.0, 0.52, 0.12, 1.0}}, {"sakura", {1.0, 0.6, 0.8, 1.0}}, {"void", {0.7, 0.4, 1.0, 1.0}},
 };
 
+struct PowerRow {
+    std::string_view tower_id;
+    double power;
+};
+
+constexpr PowerRow POWER[] = {
+    {"tower_gatling", 0.45}, {"tower_archer", 0.65}, {"tower_flame", 0.6},
+    {"tower_frost", 0.85},   {"tower_curse", 0.8},   {"tower_lightning", 0.7},
+    {"tower_cannon", 1.1},   {"tower_mortar", 1.35}, {"tower_sniper", 1.2},
+};
+
+constexpr double DEFAULT_POWER = 0.8;
+
 } // namespace
 
 bool SkinFx::has(std::string_view skin) {
@@ -36,11 +49,11 @@ Color SkinFx::color(std::string_view skin) {
     return Color{1.0, 1.0, 1.0, 1.0};
 }
 
-void SkinFx::impact(FxLayer& fx, Vec2 pos, std::string_view skin, std::string_view tower_id, double splash) {
-    // The per-look recipes come with the battlefield drawing; until then a look's hit shows nothing extra.
-    (void)fx;
-    (void)pos;
-    (void)skin;
-    (void)tower_id;
-    (void)splash;
+double SkinFx::power(std::string_view tower_id) {
+    for (const PowerRow& row : POWER) {
+        if (row.tower_id == tower_id) {
+            return row.power;
+        }
+    }
+    return DEFAULT_POWER;
 }

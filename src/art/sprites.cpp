@@ -626,3 +626,30 @@ void SpritePen::star(Vec2 center, double scale) {
         return;
     Sprites::draw_star(*_canvas);
 }
+
+void SpritePen::image(const std::shared_ptr<Texture>& texture, const Rect2& rect, const Color& color,
+                      const Transform2D& transform, bool additive) {
+    if (!texture)
+        return;
+    _transform(transform);
+    Color c = color;
+    if (_atlas)
+        c = additive ? Sprites::glow(color) : Sprites::pm(color);
+    else if (additive)
+        c = color.with_alpha(color.a * 0.5);
+    _canvas->draw_texture_rect(texture, rect, c);
+}
+
+void SpritePen::polyline(const std::vector<Vec2>& points, double width, const Color& color) {
+    reset();
+    _canvas->draw_polyline(points, _atlas ? Sprites::pm(color) : color, width, true,
+                           LineStyle(LineJoint::Round, LineCap::Round, LineCap::Round));
+}
+
+void SpritePen::arc(Vec2 center, double radius, double start, double end, int points, double width,
+                    const Color& color) {
+    if (!(radius > 0) || points < 2)
+        return;
+    reset();
+    _canvas->draw_arc(center, radius, start, end, points, _atlas ? Sprites::pm(color) : color, width, true);
+}

@@ -237,6 +237,14 @@ public:
     void shadow(Vec2 center, Vec2 size, double alpha = 1);
     void ring(Vec2 center, double radius, const Color& color, double width = 2.5);
     void star(Vec2 center, double scale = 1);
+    // Pictures and strokes that are not atlas quads, drawn in the colours the node blends with (premultiplied in
+    // atlas mode): an image over rect under a transform (an additive one adds its light in atlas mode and is drawn
+    // at half alpha otherwise, like soft glows), a polyline, an arc from start to end (radians, clockwise on screen)
+    // through points points.
+    void image(const std::shared_ptr<Texture>& texture, const Rect2& rect, const Color& color = {1, 1, 1, 1},
+               const Transform2D& transform = {}, bool additive = false);
+    void polyline(const std::vector<Vec2>& points, double width, const Color& color);
+    void arc(Vec2 center, double radius, double start, double end, int points, double width, const Color& color);
     void reset();
 
 private:

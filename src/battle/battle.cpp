@@ -189,8 +189,12 @@ void Battle::_setup() {
     map_view = add<MapView>();
     map_view->wall_style = LiveOps::equipped_value("wall");
     map_view->setup(*this, *map);
-    core_view = add<CoreView>();
-    core_view->style = LiveOps::equipped_value("core");
+    // The core view takes its resting place as it enters the scene, so it is placed before it is added.
+    auto core = std::make_unique<CoreView>();
+    core->style = LiveOps::equipped_value("core");
+    core->battle = this;
+    core->position = map->core_pos;
+    core_view = static_cast<CoreView*>(add_child(std::move(core)));
     _tower_layer = add<Visual>("TowerLayer");
     _enemy_layer = add<EnemyLayer>();
     _projectile_layer = add<Visual>("ProjectileLayer");

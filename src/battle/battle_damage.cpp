@@ -8,6 +8,7 @@
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/boss_ai.h"
+#include "battle/enemy_effects.h"
 #include "battle/fx_layer.h"
 #include "data/enemy_data.h"
 #include "enemies/enemy.h"
@@ -170,8 +171,11 @@ void Battle::_kill_enemy(Enemy* e) {
     fx->soul(e->position, col.lightened(0.3));
 
     // The enemy is still on the field here, so it counts toward the shatter limit.
-    if (!sim_mode && enemies.size() <= SHATTER_LIMIT && e->shatter(*fx)) {
-        _sound("shatter");
+    if (!sim_mode && enemies.size() <= SHATTER_LIMIT) {
+        EnemyEffects thrown(*fx);
+        if (e->shatter(thrown)) {
+            _sound("shatter");
+        }
     }
 
     if (gold_paid > 0) {

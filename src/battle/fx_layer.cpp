@@ -54,6 +54,9 @@ void age_and_move(EffectRecord& e, double dt) {
 FxLayer::FxLayer() : Visual("FxLayer") {
     z_index = 40;
     blend = BlendMode::Add;
+    // Atlas glows and discs are drawn far smaller than they were baked: sampled from mipmaps, the small ones keep
+    // their round shape. The sublayers take this too, but for the texts, whose glyphs are drawn at their own size.
+    filter = TextureFilter::LinearMipmap;
 }
 
 void FxLayer::on_enter() {
@@ -63,6 +66,7 @@ void FxLayer::on_enter() {
     // The text sublayer sits 2 above this layer; the other three stand at absolute depths between the units.
     _text_layer = add<Visual>("FxText");
     _text_layer->z_index = 2;
+    _text_layer->filter = TextureFilter::Linear;
     _smoke_layer = add<Visual>("FxSmoke");
     _smoke_layer->z_index = 36;
     _smoke_layer->z_relative = false;
@@ -74,6 +78,11 @@ void FxLayer::on_enter() {
     _ground_layer = add<Visual>("FxGround");
     _ground_layer->z_index = 5;
     _ground_layer->z_relative = false;
+    // The sublayers are this layer's children and go with it.
+    _text_layer->on_draw = [this](Canvas& c) { _draw_texts(c); };
+    _smoke_layer->on_draw = [this](Canvas& c) { _draw_smoke(c); };
+    _debris_layer->on_draw = [this](Canvas& c) { _draw_debris(c); };
+    _ground_layer->on_draw = [this](Canvas& c) { _draw_ground(c); };
 }
 
 bool FxLayer::_anything_held() const {

@@ -19,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/render/visual.h"
 
+class FxBrush;
 class Texture;
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -49,6 +50,9 @@ enum class FxType : uint8_t {
     Leaf,
     Shards,
     Rays,
+    Pixels,
+    Implode,
+    Cracks,
     Bolt,
     Lightning,
     Beam,
@@ -211,7 +215,7 @@ public:
     void snowfall(Rect2 area, Color color, int count, double dur = 1.8, bool rising = false, double size = 2.6);
     void lava_drops(Vec2 pos, int count, double speed);
     void leaves(Vec2 pos, Color color, int count = 6);
-    // kind is Shards or Rays.
+    // kind is Rays, Shards, Pixels, Implode or Cracks; any other kind lives and counts but draws nothing.
     void radial(FxType kind, Vec2 pos, Color color, double radius, double dur = 0.4, int n = 8);
 
     // Bolts, beams and markers.
@@ -253,8 +257,19 @@ public:
     Visual* ground_layer() const { return _ground_layer; }
 
     void on_enter() override;
+    // The main layer: the effect records in list order, then the coins, with additive blending.
+    void draw(Canvas& canvas) override;
 
 private:
+    void _draw_effect(FxBrush& b, const EffectRecord& e);
+    void _draw_coins(FxBrush& b);
+    void _draw_texts(Canvas& canvas);
+    void _draw_debris(Canvas& canvas);
+    // Painted images and flights, then smoke puffs.
+    void _draw_smoke(Canvas& canvas);
+    // Decals, then the back halves of rings and warnings that lie on the ground.
+    void _draw_ground(Canvas& canvas);
+
     // A new record, appended through the cap (the oldest gives way) and reset, for the caller to fill.
     EffectRecord& _record();
     bool _anything_held() const;
@@ -269,6 +284,12 @@ private:
     RecordRing<FxCoin> _coins{MAX_COINS};
     // The callbacks of coins that arrived in this tick; kept between ticks so that its room is made only once.
     std::vector<std::function<void()>> _arrived;
+
+    // Corners and points of the shapes being drawn, kept between frames so that drawing allocates nothing.
+    std::vector<Vec2> _pts;
+    std::vector<Color> _cols;
+    // The records that draw a picture of their own, by picture.
+    std::vector<size_t> _picture_order;
 
     Visual* _text_layer = nullptr;
     Visual* _smoke_layer = nullptr;

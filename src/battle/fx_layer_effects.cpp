@@ -47,6 +47,23 @@ std::vector<Vec2> jag(Vec2 a, Vec2 b, int n, double amp) {
     return pts;
 }
 
+// The whole part of a count that grows with a length, held to a range a drawing can carry (a NaN gives 0).
+int whole_part(double x) {
+    if (!(x > 0)) {
+        return 0;
+    }
+    return static_cast<int>(std::min(x, 400.0));
+}
+
+// The whole number a damage number shows: the amount rounded up, held to nine digits, 0 when it is not a number.
+int64_t shown_amount(double amount) {
+    constexpr double LIMIT = 999999999.0;
+    if (!std::isfinite(amount)) {
+        return 0;
+    }
+    return static_cast<int64_t>(std::clamp(std::ceil(amount), -LIMIT, LIMIT));
+}
+
 // Appends to a capped side list: the oldest entry gives way before the new one goes in.
 template <class T> void push_capped(RecordRing<T>& list, T&& entry, size_t cap) {
     if (list.size() >= cap) {
@@ -269,7 +286,7 @@ void FxLayer::bolt(const std::vector<Vec2>& points, Color color) {
 void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view variant, double thick) {
     Vec2 d = to - from;
     double len = d.length();
-    if (len < 4.0) {
+    if (!(len >= 4.0) || !std::isfinite(len)) {
         return;
     }
     Vec2 u = d / len;
@@ -283,7 +300,7 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
     e.dur = 0.4;
 
     if (variant == "fork") {
-        std::vector<Vec2> main = jag(from, to, 5 + static_cast<int>(len / 40.0), 11.0);
+        std::vector<Vec2> main = jag(from, to, 5 + whole_part(len / 40.0), 11.0);
         int branches = static_cast<int>(rng().randi_range(2, 3));
         std::vector<LightningLine> extra;
         for (int b = 0; b < branches; ++b) {
@@ -302,7 +319,7 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
             e.lines.push_back(std::move(l));
         }
     } else if (variant == "triple") {
-        int n = 5 + static_cast<int>(len / 45.0);
+        int n = 5 + whole_part(len / 45.0);
         for (int j = 0; j < 3; ++j) {
             Vec2 off = p * (3.5 * (j - 1));
             e.lines.push_back({jag(from + off, to + off, n, 12.0), j == 1 ? 0.75 : 0.5});
@@ -332,7 +349,7 @@ void FxLayer::lightning(Vec2 from, Vec2 to, Color color, std::string_view varian
         pts.push_back(to);
         e.lines.push_back({std::move(pts), 1.0});
     } else {
-        e.lines.push_back({jag(from, to, 7 + static_cast<int>(len / 28.0), 8.0), 0.9});
+        e.lines.push_back({jag(from, to, 7 + whole_part(len / 28.0), 8.0), 0.9});
     }
 }
 
@@ -412,7 +429,7 @@ void FxLayer::damage_number(Vec2 pos, double amount, Color color, bool big) {
     }
     FxText x;
     x.pos = pos + Vec2(spread(10.0), 0.0);
-    x.label = fmt("%d", static_cast<int64_t>(std::ceil(amount)));
+    x.label = fmt("%d", shown_amount(amount));
     x.color = color;
     x.size = big ? 26 : 17;
     x.dur = big ? 0.95 : 0.75;

@@ -1,23 +1,32 @@
 #pragma once
-// One walking or flying enemy of a night, in the battle's enemy layer, positioned in stage units. This is the
-// logic half: its state, set-up from a definition record, speed, damage with armour, healing, burning and slowing
-// with their timers, the per-step status tick, the shared cache of premultiplied status images, and the timing of
-// its last animations (death, boss fall, absorb), each of which frees the enemy when it ends. The battle moves it,
-// routes damage to it and kills it; the boss rules steer bosses through the fields marked below.
+// One walking or flying enemy of a night, in the battle's enemy layer, positioned in stage units, or the one enemy
+// a menu's icon shows (a preview). Its logic half: its state, set-up from a definition record, speed, damage with
+// armour, healing, burning and slowing with their timers, the per-step status tick and its last animations (death,
+// shatter, boss fall, absorb), each of which frees the enemy when it ends. The battle moves it, routes damage to it
+// and kills it; the boss rules steer bosses through the fields marked below. Its drawing half (enemy_draw.cpp)
+// paints the whole enemy in its own frame from the same fields: shadow, glow, boss rings and aura, status marks,
+// the body (from part images when the content has them, else its baked atlas frame or procedural twin) and the
+// health bar. Drawing keeps nothing between frames but the scale of its part images.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "art/enemies/enemy_art.h"
+#include "art/enemies/enemy_figure.h"
 #include "enemies/boss_state.h"
+#include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/render/visual.h"
 
 struct EnemyData;
-class FxLayer;
+class EnemyFx;
+class SpritePen;
 class Texture;
 
 class Enemy : public Visual {
@@ -32,6 +41,16 @@ public:
     static constexpr double SPAWN_GROW_TIME = 0.4;
     // A smaller sideways move keeps the facing.
     static constexpr double FACING_MIN_MOVE = 0.05;
+    // A boss fall lasts at least this long, and at most the longer one: a death sound of no sensible length never
+    // keeps a boss on the field.
+    static constexpr double FALL_MIN = 0.8;
+    static constexpr double FALL_MAX = 10.0;
+    // The fall of a boss without a death sound.
+    static constexpr double FALL_DEFAULT = 2.5;
+    // The eight directions and the width of a boss's white rim.
+    static constexpr std::array<Vec2, 8> OUTLINE_DIRS = {
+        {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7, 0.7}, {-0.7, 0.7}, {0.7, -0.7}, {-0.7, -0.7}}};
+    static constexpr double OUTLINE_PX = 2.6;
 
     Enemy();
 
@@ -194,21 +213,60 @@ public:
     void play_absorb(Vec2 target);
     // Seconds the death animation of this enemy lasts, as play_death would choose it now.
     double death_duration() const;
-    // Throws the enemy's body parts as debris; true when at least one was thrown.
-    bool shatter(FxLayer& fx);
+    // Throws the enemy's part images as debris into the battle's effects (a blob splats, a floater bursts into a
+    // ring and smoke); true only when pieces were thrown. Never for bosses, previews and the wraith.
+    bool shatter(EnemyFx& fx);
     // The wall-strike pose, which the status tick lets decay.
     void lunge();
     // A boss's fall style by its id ("topple_fwd" for any other id).
     static std::string boss_fall_style(std::string_view id);
+    // A fall that accelerates to the ground at ti and rebounds one and a half times, at most about 5 %, by t = 1.
+    static double fall_curve(double t, double ti = 0.55);
+    // One step of a boss fall at t in 0..1: a turn about the feet, a scale, an offset in stage units, an alpha and a
+    // colour factor. dir is the side the boss walks away from (−facing); r its body radius, col its base colour.
+    struct FallPose {
+        double turn = 0;
+        Vec2 scale{1, 1};
+        Vec2 offset;
+        double alpha = 1;
+        Color tint{1, 1, 1, 1};
+    };
+    static FallPose fall_pose(std::string_view style, double t, double dir, double r, const Color& col);
 
     // Advances the last animation, which runs on real time.
     void update(double delta) override;
     // Ends the last animation now and frees the enemy; nothing when none runs.
     void end_last();
 
-    // The cached premultiplied image "assets/battle/<name>.png", or null; each name is looked up once.
-    static std::shared_ptr<Texture> pm_tex(const std::string& name);
-    static std::shared_ptr<Texture> status_tex(const std::string& kind) { return pm_tex("status_" + kind); }
+    // The cached premultiplied image "assets/battle/<name>.png", or null; each name is looked up once, and a name
+    // outside [a-z0-9_] never becomes a path.
+    static std::shared_ptr<Texture> pm_tex(std::string_view name);
+    static std::shared_ptr<Texture> status_tex(std::string_view kind);
+
+    // ---- drawing ----
+    // Joins the sprite atlas's users when something draws it (not a preview, not headless).
+    void on_enter() override;
+    void draw(Canvas& canvas) override;
+    // The animation clock, seconds; a menu's icon and the tools move it themselves.
+    double anim() const { return _anim; }
+    void set_anim(double seconds) { _anim = seconds; }
+    // The stage units one part-image pixel covers now; 0 while the body never came from part images.
+    double art_scale() const { return _draw_k * std::fabs(scale.y); }
+    // The part images of its kind, looked up on the first drawing; tools and tests may give their own.
+    const EnemyParts& parts();
+    void set_parts(std::shared_ptr<const EnemyParts> parts) { _parts = std::move(parts); }
+    // Which drawer the body takes from the part images its kind has (None: its atlas frame or procedural body).
+    FigureDrawer figure_drawer() { return EnemyFigure::choose(kind_id(), parts()); }
+    // How a menu's icon of side `box` shows this enemy: the scale that fits its figure (0.86 of the box for a
+    // hand-tuned one, 0.84 for a generic or articulated one) or a box of 4.4 r around its procedural body, and the
+    // point of the icon its path point goes to (half the width; half the height for flyers, 0.56 for others).
+    struct IconPlacement {
+        double scale = 1;
+        Vec2 at;
+    };
+    IconPlacement icon_placement(double box);
+    // The factor of the hit flash on the body's colours: 3 right after a hit, back to 1 within 0.08 s.
+    double flash_factor() const { return 1.0 + 2.5 * std::clamp(10.0 * _flash, 0.0, 0.85); }
 
 private:
     enum class Last { None, Death, BossFall, Absorb };
@@ -218,6 +276,16 @@ private:
     // The drawn part of the status tick: the look's timers, facing, body scale, fade-in and trail.
     void _tick_look(const StepTimes& step);
     void _pose_last(double t);
+    void _boss_fall(double t);
+
+    // The body at the body anchor by the drawer its images allow; the local y of the top of the drawn art, or
+    // infinity when the drawer cannot tell (an atlas or procedural frame).
+    double _draw_body(Canvas& canvas, SpritePen& pen, Vec2 body, double lean, const Color& tint, int frame);
+    void _draw_boss_aura(Canvas& canvas, SpritePen& pen, double r);
+    void _draw_marks(Canvas& canvas, SpritePen& pen, Vec2 body, double top_y, double art_top);
+    void _draw_health_bar(SpritePen& pen, Vec2 body, double art_top);
+    // An image's colour on this enemy's canvas: premultiplied when it blends like the atlas.
+    Color _image_color(const Color& c) const;
 
     double _speed_mult = 1.0;
     double _armor_bonus = 0.0;
@@ -247,4 +315,14 @@ private:
     double _from_alpha = 1.0;
     Vec2 _to_pos;
     std::vector<Vec2> _jolts;
+    std::string _fall_style;
+    Vec2 _fall_feet;
+
+    // Drawing: the kind's art row and frame keys (a key of its own for a kind in no table), its part images, and
+    // the scale its last part-image drawer used.
+    const EnemyArt::Kind* _art = nullptr;
+    std::span<const std::string> _keys;
+    std::string _own_key;
+    std::shared_ptr<const EnemyParts> _parts;
+    double _draw_k = 0.0;
 };

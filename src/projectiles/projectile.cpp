@@ -1,8 +1,12 @@
 #include "projectiles/projectile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
+#include "art/art.h"
+#include "art/shot_art.h"
 #include "art/skin_fx.h"
 #include "enemies/enemy.h"
 #include "engine/render/texture.h"
@@ -26,6 +30,9 @@ constexpr ShotSizeRow SHOT_SIZE[] = {
 Projectile::Projectile() : Visual("Projectile") {
     // A shot draws at its layer's depth (over the units): its own depth adds nothing to it.
     visible = false;
+    auto glow = Art::make_glow(Color{1, 1, 1, 1}, GLOW_RADIUS);
+    _glow = glow.get();
+    add_child(std::move(glow));
 }
 
 void Projectile::launch(Vec2 start, Enemy* target_enemy, HitInfo hit_info, double shot_speed, Color shot_color,
@@ -74,6 +81,11 @@ void Projectile::launch(Vec2 start, Enemy* target_enemy, HitInfo hit_info, doubl
         arc_height = 0.0;
     }
     _trail.clear();
+    // A glow five times the shot's radius across (seven with a look), at the shot.
+    double glow_scale = (skin.empty() ? 2.5 : 3.5) * radius / (Art::GLOW_SIZE / 2.0);
+    _glow->tint = color.with_alpha(0.8);
+    _glow->scale = Vec2(glow_scale, glow_scale);
+    _glow->position = Vec2();
     redraw();
 }
 
@@ -107,8 +119,38 @@ bool Projectile::step(double dt) {
         double total = std::max(1.0, _start.distance_to(target_pos));
         double f = std::clamp(1.0 - position.distance_to(target_pos) / total, 0.0, 1.0);
         _height = std::sin(f * PI) * arc_height;
+        _glow->position = Vec2(0.0, -_height);
     }
     return false;
+}
+
+void Projectile::draw(Canvas& canvas) {
+    if (!active) {
+        return;
+    }
+    ShotLook look;
+    look.height = _height;
+    look.radius = radius;
+    look.color = color;
+    Vec2 to_target = target_pos - position;
+    double d = to_target.length();
+    look.dir = d > 0.0 ? to_target / d : Vec2();
+    look.stage_x = position.x;
+    look.look = skin;
+    look.style = style;
+    look.image = _art;
+    look.art_size = _art_size;
+    // The trail is kept on the stage; it is drawn in the shot's own coordinates.
+    std::array<Vec2, TRAIL_LENGTH_SKIN> points;
+    size_t n = std::min(_trail.size(), points.size());
+    for (size_t i = 0; i < n; ++i) {
+        points[i] = _trail[i] - position;
+    }
+    ShotArt::draw_trail(canvas, look, std::span<const Vec2>(points.data(), n), _trail_len);
+    if (arc_height > 0.0) {
+        ShotArt::draw_shadow(canvas, radius, _height, arc_height);
+    }
+    ShotArt::draw_shot(canvas, look);
 }
 
 void Projectile::deactivate() {

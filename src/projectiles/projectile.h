@@ -41,6 +41,8 @@ public:
     static constexpr size_t TRAIL_LENGTH = 6;
     static constexpr size_t TRAIL_LENGTH_SKIN = 10;
     static constexpr double DEFAULT_SPEED = 600.0;
+    // The glow's radius as made; launch sizes it to the shot.
+    static constexpr double GLOW_RADIUS = 16.0;
 
     Projectile();
 
@@ -78,12 +80,17 @@ public:
         }
     }
 
+    // The trail, the shadow of an arcing shot and the shot itself; its glow is a child drawn over them.
+    void draw(Canvas& canvas) override;
+
     // The lift above the ground track now, and the lifted point where the shot is drawn.
     double height() const { return _height; }
     Vec2 lifted_position() const { return position + Vec2(0.0, -_height); }
     const std::vector<Vec2>& trail() const { return _trail; }
     size_t trail_length() const { return _trail_len; }
     double art_size() const { return _art_size; }
+    // The additive glow that follows the shot.
+    const Visual* glow() const { return _glow; }
 
 private:
     std::shared_ptr<Texture> _art;
@@ -93,4 +100,5 @@ private:
     Vec2 _start;
     double _height = 0.0;
     uint8_t* _active_flag = nullptr;
+    Visual* _glow = nullptr;
 };

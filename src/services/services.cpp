@@ -1,5 +1,6 @@
 #include "services/services.h"
 
+#include "art/bake_cache.h"
 #include "art/sprites.h"
 #include "data/item_db.h"
 #include "data/server_clock.h"
@@ -48,6 +49,7 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     if (!baker) {
         baker = _options.headless ? AtlasBaker::none() : AtlasBaker::display();
     }
+    _bake_cache = std::make_unique<BakeCache>(baker);
     _sprites = std::make_unique<Sprites>(std::move(baker));
     _atlas_follows_campaign = _event_bus->campaign_changed.connect(
         [this](const std::string& campaign) { _sprites->on_campaign_changed(campaign, tower_theme(campaign)); });

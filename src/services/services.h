@@ -14,6 +14,7 @@
 #include "services/net_options.h"
 
 class AtlasBaker;
+class BakeCache;
 class EventBus;
 class Loc;
 class ServerClock;
@@ -39,7 +40,8 @@ struct ServicesOptions {
     bool network = false;
     // Switches of the run state (tests turn rules off to isolate others).
     GameStateOptions run;
-    // The sprite atlas's offscreen baking; none: the display's, or never when headless.
+    // The offscreen baking of the sprite atlas and of the shared scene pictures (the menus' backdrop); none: the
+    // display's, or never when headless.
     std::shared_ptr<AtlasBaker> atlas_baker;
     // The online client's address, credential store and test switches.
     NetOptions net;
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<GameState> _game_state;
     std::unique_ptr<Sfx> _sfx;
     std::unique_ptr<Sprites> _sprites;
+    std::unique_ptr<BakeCache> _bake_cache;
     Connection _atlas_follows_campaign;
     std::unique_ptr<Transition> _transition;
     std::unique_ptr<Net> _net;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <bit>
+
 #include "art/painted_art.h"
 #include "art/skin_fx.h"
+#include "art/sprites.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
@@ -99,7 +102,14 @@ void Tower::setup(const TowerData* tower_data, int tower_slot, int tower_level, 
     z_index = TOWER_Z;
     // Cosmetic phase: the process-wide generator, never the battle's seeded one.
     _anim = Rng::global().randf_range(0.0, TAU);
+    // The drawing's sparks follow from that phase, so drawing takes nothing more from any shared generator.
+    _sparks.seed(std::bit_cast<uint64_t>(_anim));
     filter = TextureFilter::LinearMipmap;
+    _keys.level = 0;
+    _parts_ready = false;
+    if (Sprites* sprites = Sprites::get()) {
+        sprites->attach(*this);
+    }
 }
 
 // ---- stats ---------------------------------------------------------------------------------------------------
@@ -302,6 +312,22 @@ bool Tower::debuff_off() const {
     return false;
 }
 
+Color Tower::status_tint() const {
+    if (stun_t > 0.0) {
+        return STUN_TINT;
+    }
+    if (!debuffs.empty()) {
+        Color c = WHITE;
+        for (const auto& [k, left] : debuffs) {
+            if (const DebuffRow* row = debuff_row(k)) {
+                c = c.lerp(row->color, DEBUFF_TINT);
+            }
+        }
+        return c;
+    }
+    return hack_t > 0.0 ? HACK_TINT : WHITE;
+}
+
 // ---- geometry ------------------------------------------------------------------------------------------------
 
 bool Tower::can_hit(const Enemy& enemy) const {
@@ -317,6 +343,9 @@ double Tower::_turn_speed() const {
 }
 
 Vec2 Tower::turret_pivot() const {
+    if (art_parts().has_turret()) {
+        return _art_layout().base_top;
+    }
     return _turret ? _turret->pivot : DEFAULT_PIVOT;
 }
 
@@ -325,6 +354,9 @@ Vec2 Tower::muzzle_local() const {
         return DEFAULT_PIVOT;
     }
     const std::string& id = data->id;
+    if (art_parts().art_mode()) {
+        return TowerLook::muzzle(_parts, _art_layout(), id, _aim, TowerLook::level_scale(level, evolved));
+    }
     if (id == "tower_frost") {
         // The bobbing crystal.
         return {0.0, -22.0 + 3.0 * std::sin(2.0 * _anim)};
@@ -342,11 +374,17 @@ Vec2 Tower::muzzle_local() const {
 }
 
 Color Tower::fx_color() const {
-    std::string look = skin_override.empty() ? (data ? skin_for(data->id, art_skin) : art_skin) : skin_override;
-    if (data && SkinFx::has(look) && skin_tex(look, data->id, "base")) {
-        return SkinFx::color(look);
+    if (!data) {
+        return WHITE;
     }
-    return data ? data->placeholder_color : WHITE;
+    if (art_parts().skinned) {
+        return SkinFx::color(_parts_look);
+    }
+    Color classic;
+    if (_parts.art_mode() && TowerLook::classic_fx_color(data->id, classic)) {
+        return classic;
+    }
+    return data->placeholder_color;
 }
 
 Enemy* Tower::held_target() const {
@@ -366,12 +404,14 @@ std::string Tower::skin_for(std::string_view kind, std::string_view art_skin) {
 }
 
 std::shared_ptr<Texture> Tower::skin_tex(std::string_view look, std::string_view kind, std::string_view part) {
-    if (!SkinFx::has(look)) {
-        return nullptr;
+    return TowerLook::skin_tex(look, kind, part);
+}
+
+std::string Tower::look() const {
+    if (!skin_override.empty()) {
+        return skin_override;
     }
-    std::string rel = "assets/battle/skins/";
-    rel.append(look).append("/").append(kind).append("_").append(part).append(".png");
-    return TextureCache::load_content(rel);
+    return data ? skin_for(data->id, art_skin) : art_skin;
 }
 
 std::shared_ptr<Texture> Tower::fx_tex(std::string_view kind, std::string_view effect, std::string_view art_skin) {
@@ -462,18 +502,9 @@ void Tower::tick(double dt, TowerHost& battle) {
         return;
     }
 
-    own_tint = hack_t > 0.0 ? HACK_TINT : WHITE;
-    if (!debuffs.empty()) {
-        Color c = WHITE;
-        for (const auto& [k, left] : debuffs) {
-            if (const DebuffRow* row = debuff_row(k)) {
-                c = c.lerp(row->color, DEBUFF_TINT);
-            }
-        }
-        own_tint = c;
-        if (debuff_off()) {
-            return;
-        }
+    own_tint = status_tint();
+    if (!debuffs.empty() && debuff_off()) {
+        return;
     }
 
     if (!data || data->is_aura() || _dying) {

@@ -3,7 +3,8 @@
 // logic half: its stats as functions of kind, level, evolution, run modifiers, synergies and debuffs, the evolution
 // and debuff tables, the per-step tick (timers, stun, tint, turret aim and the fire cadence), the moment to look
 // for a new target, and the state of its build, upgrade and removal animations. The tower decides when to fire;
-// the battle decides what a shot does.
+// the battle decides what a shot does. Its drawing (tower_draw.cpp) paints it each tick from the sprite atlas, or
+// from its look's painted images, with its live extras, markers, curses and stars.
 
 #include <array>
 #include <memory>
@@ -12,16 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include "art/towers/tower_look.h"
 #include "data/tower_data.h"
 #include "engine/core/color.h"
 #include "engine/core/handle.h"
 #include "engine/core/json.h"
 #include "engine/core/math.h"
+#include "engine/core/rng.h"
 #include "engine/render/visual.h"
 
 class TowerHost;
 class Enemy;
+class SpritePen;
 class Texture;
+struct TowerTheme;
 
 // The bonus a tower gains from towers standing near it (recomputed by the battle whenever a tower is placed or
 // sold).
@@ -118,6 +123,18 @@ public:
     static const std::vector<DebuffRow> DEBUFFS;
     // Kinds without a row fire with the crossbow's sound, hit with the plain one and show no muzzle flash.
     static const std::vector<ShotFxRow> SHOT_FX;
+    // How far a turret is pushed back along its barrel at a shot (times the recoil); kinds without a row: 0 drawn
+    // procedurally, ART_RECOIL_KICK in art mode.
+    struct RecoilRow {
+        std::string_view kind;
+        double kick = 0.0;
+    };
+    static constexpr std::array<RecoilRow, 5> RECOIL_KICK = {{{"tower_archer", 5.0},
+                                                              {"tower_cannon", 7.0},
+                                                              {"tower_gatling", 2.0},
+                                                              {"tower_sniper", 8.0},
+                                                              {"tower_flame", 0.0}}};
+    static constexpr double ART_RECOIL_KICK = 4.0;
 
     Tower();
 
@@ -178,6 +195,8 @@ public:
     void add_debuff(std::string_view kind, double seconds);
     bool has_debuff(std::string_view kind) const;
     bool debuff_off() const;
+    // The tower's own tint of its state: stunned, else each active debuff's colour mixed in, else hacked.
+    Color status_tint() const;
 
     // Flying enemies need hits_air, walking ones hits_ground.
     bool can_hit(const Enemy& enemy) const;
@@ -201,6 +220,24 @@ public:
 
     // One step: timers, debuffs, stun, tint, aim and, when ready, battle.tower_fire.
     void tick(double dt, TowerHost& battle);
+
+    // Paints the tower: nothing without a record; a frog while the curse lasts (not in previews).
+    void draw(Canvas& canvas) override;
+    // The drawn state that a preview's owner (a menu icon, a review scene) sets itself: the clock, the turret's
+    // angle, the barrel spin, and the recoil and upgrade pulse (each 1 at its moment, falling to 0).
+    void set_pose(double anim, double aim, double spin = 0.0, double recoil = 0.0, double upgrade = 0.0);
+    // The look the tower wears: its override, else the player's look for its kind, else the battle's.
+    std::string look() const;
+    // The painted parts of that look (empty when drawn procedurally): resolved at the first use and again at each
+    // drawing, so that the battle's look-ups per shot and step cost nothing.
+    const TowerLook::Parts& art_parts() const;
+    // Drawn from painted images rather than the atlas.
+    bool art_mode() const { return art_parts().art_mode(); }
+    // The frame of the turret drawn now: the archer's released crossbow for 0.125 s after a shot, the gatling's
+    // barrels by their spin; 0 for other kinds.
+    int turret_frame() const;
+    double recoil() const { return _recoil; }
+    double anim() const { return _anim; }
 
     void play_build();
     void play_upgrade();
@@ -239,4 +276,32 @@ private:
     bool _has_run = false;
     // The kind's turret row (null without a turret), found once at set-up.
     const TurretRow* _turret = nullptr;
+
+    // ---- drawing (tower_draw.cpp) ----
+    // The painted parts are looked up again only when the look changes.
+    void _refresh_look() const;
+    // The atlas keys of the level drawn, rebuilt when the level changes.
+    void _refresh_keys();
+    TowerLook::Layout _art_layout() const;
+    double _recoil_kick() const;
+    void _draw_procedural(SpritePen& pen, const TowerTheme& theme);
+    void _draw_painted(SpritePen& pen);
+    void _draw_ground_rings(SpritePen& pen, int display_level);
+    void _draw_links(SpritePen& pen);
+    void _draw_motes(SpritePen& pen);
+    void _draw_charge(SpritePen& pen);
+    void _draw_markers(SpritePen& pen);
+    void _draw_debuffs(SpritePen& pen);
+
+    mutable std::string _parts_look;
+    mutable bool _parts_ready = false;
+    mutable TowerLook::Parts _parts;
+    struct DrawKeys {
+        int level = 0;
+        std::string body, cap, crystal, tube;
+        std::array<std::string, 3> turret;
+    };
+    DrawKeys _keys;
+    // The drawing's own random sparks: never the battle's generator nor the process-wide one the battle draws from.
+    Rng _sparks;
 };

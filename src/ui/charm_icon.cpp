@@ -1,35 +1,31 @@
 #include "ui/charm_icon.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "art/art.h"
 #include "engine/render/canvas.h"
 #include "ui/item_preview.h"
 #include "ui/ui_theme.h"
-
-namespace {
-
-// A drop pointing up: its round belly around c, radius r.
-std::vector<Vec2> drop(Vec2 c, double r) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i <= 18; i++) {
-        double a = -0.35 + (PI + 0.7) * i / 18; // from a little above the right side, round the bottom
-        pts.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
-    }
-    pts.push_back(c + Vec2(0, -1.9 * r));
-    return pts;
-}
-
-} // namespace
+#include "ui/unit_pen.h"
 
 std::unique_ptr<CharmIcon> CharmIcon::make(double size) {
     auto icon = std::make_unique<CharmIcon>();
-    icon->name = "CharmIcon";
-    icon->side = size;
     icon->custom_minimum_size = {size, size};
     icon->mouse_filter = MouseFilter::Ignore;
     icon->filter = TextureFilter::LinearMipmap;
     return icon;
+}
+
+std::vector<Vec2> CharmIcon::_drop(Vec2 c, double r) {
+    std::vector<Vec2> pts;
+    pts.reserve(14);
+    pts.push_back(c + Vec2(0, -1.25 * r));
+    const Vec2 round = c + Vec2(0, 0.25 * r);
+    for (int i = 0; i < 13; ++i) {
+        const double a = -0.15 * PI + 1.3 * PI * i / 12;
+        pts.push_back(round + Vec2::from_angle(a) * (0.85 * r));
+    }
+    return pts;
 }
 
 void CharmIcon::update(double dt) {
@@ -40,18 +36,20 @@ void CharmIcon::update(double dt) {
 
 void CharmIcon::draw(Canvas& canvas) {
     const Vec2 sz = size();
-    const double u = side / 32;
-    const Vec2 c{sz.x / 2, sz.y / 2 + 4 * u};
     if (std::shared_ptr<Texture> art = ItemPreview::art("charm")) {
-        canvas.draw_texture_rect(art, {{sz.x / 2 - side / 2, sz.y / 2 - side / 2}, {side, side}});
+        ItemPreview::draw_art(canvas, art, sz, 1.15);
         return;
     }
-    const double pulse = 0.5 + 0.5 * std::sin(_time * 3.0);
-    const double gr = side * (0.55 + 0.1 * pulse);
-    canvas.draw_texture_rect(Art::glow_texture(), {c - Vec2(gr, gr), {gr * 2, gr * 2}},
-                             {1.0, 0.15, 0.2, 0.25 + 0.2 * pulse});
-    canvas.draw_polygon(drop(c, 9.5 * u), Color{0.55, 0.38, 0.12}, true);
-    canvas.draw_polygon(drop(c, 8.2 * u), Color{1.0, 0.8, 0.35}, true);
-    canvas.draw_polygon(drop(c, 6.4 * u), Color{0.55 + 0.2 * pulse, 0.03, 0.08}, true);
-    canvas.draw_circle(c + Vec2(-2.2, -1.5) * u, 1.8 * u, {1, 0.7, 0.7, 0.8}, true, 1, true);
+    const double s = std::min(sz.x, sz.y);
+    if (s <= 0)
+        return;
+    const double u = s / 32;
+    const UnitPen pen(canvas, sz / 2 + Vec2(0, 2 * u), u);
+    const double p = 0.5 + 0.5 * std::sin(3 * _time);
+    pen.glow({0, 0}, 16, {1, 0.15, 0.2, 0.25 + 0.2 * p});
+    pen.arc({0, -12}, 4, PI, TAU, {0.75, 0.58, 0.3}, 1.5);
+    pen.poly(_drop({0, 0}, 11.5), {0.7, 0.5, 0.22});
+    pen.poly(_drop({0, 0.5}, 8.5), {0.55, 0.02, 0.08});
+    pen.poly(_drop({-1, 1}, 5.5), Color{0.9, 0.12, 0.2}.lerp({1, 0.35, 0.4}, 0.5 * p));
+    pen.disc({-2.5, -1}, 1.6, {1, 0.85, 0.85, 0.9});
 }

@@ -534,9 +534,9 @@ TEST_F(SpritesPenTest, ResetRestoresTheIdentity) {
 // ---- the drawings the atlas bakes ----------------------------------------------------------------------------
 
 TEST(EnemyArtTables, FramesListEveryCatalogueKindInOrder) {
-    ASSERT_EQ(EnemyArt::FRAMES.size(), ItemDB::ENEMY_IDS.size());
+    ASSERT_EQ(EnemyArt::KINDS.size(), ItemDB::ENEMY_IDS.size());
     for (size_t i = 0; i < ItemDB::ENEMY_IDS.size(); ++i)
-        EXPECT_EQ(EnemyArt::FRAMES[i].id, ItemDB::ENEMY_IDS[i]);
+        EXPECT_EQ(EnemyArt::KINDS[i].id, ItemDB::ENEMY_IDS[i]);
     EXPECT_EQ(EnemyArt::frame_count("enemy_drone"), 4);
     EXPECT_EQ(EnemyArt::frame_count("enemy_boss"), 1);
     EXPECT_EQ(EnemyArt::frame_count("enemy_unknown"), 1);

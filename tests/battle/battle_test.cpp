@@ -8,9 +8,9 @@
 #include "battle/core_view.h"
 #include "battle/map_layout.h"
 #include "battle/map_view.h"
-#include "services/live_ops.h"
 #include "engine/platform/display.h"
 #include "services/event_bus.h"
+#include "services/live_ops.h"
 
 namespace {
 

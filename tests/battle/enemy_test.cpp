@@ -137,4 +137,17 @@ TEST_F(EnemyTest, AbsorbDrawsTheEnemyIntoThePointAboveTheCore) {
     EXPECT_LT(e->tint.a, 0.2);
 }
 
+TEST_F(EnemyTest, LeavingTheBattleEndsAFallingBossAtOnce) {
+    start(1, false);
+    Enemy* boss = enemy("enemy_tyrant", 40.0);
+    Handle<Enemy> h(boss);
+    b().damage_enemy(boss, 1.0e9, true);
+    ASSERT_TRUE(boss->is_dying());
+    frames(3);
+    ASSERT_TRUE(h) << "still falling";
+    _tree.set_root(nullptr);
+    _battle = nullptr;
+    EXPECT_FALSE(h);
+}
+
 } // namespace

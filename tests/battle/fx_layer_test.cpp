@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "battle/fx_layer.h"
@@ -251,6 +253,210 @@ TEST(FxLayerTest, RecordsAgeAndExpireWithBattleTimeAndSparksSlowEveryTick) {
     Vec2 v = fx.effects().back().vel;
     fx.tick(0.0);
     EXPECT_NEAR(fx.effects().back().vel.x, 0.9 * v.x, 1e-12);
+}
+
+TEST(FxLayerTest, DamageNumbersOfAmountsBeyondReasonShowAWholeNumberStill) {
+    struct Case {
+        double amount;
+        const char* shown;
+    };
+    const Case cases[] = {{std::nan(""), "0"},
+                          {std::numeric_limits<double>::infinity(), "0"},
+                          {-std::numeric_limits<double>::infinity(), "0"},
+                          {1e300, "999999999"},
+                          {-1e300, "-999999999"},
+                          {0.2, "1"}};
+    for (const Case& c : cases) {
+        FxLayer fx;
+        fx.damage_number(Vec2(0, 0), c.amount, Color{1, 1, 1, 1});
+        ASSERT_EQ(fx.texts().size(), 1u);
+        EXPECT_EQ(fx.texts()[0].label, c.shown) << c.amount;
+    }
+}
+
+TEST(FxLayerTest, DebrisRestsOnItsFloorAndAFloorAboveItIsTakenAtTheFirstFall) {
+    FxLayer fx;
+    fx.debris(Vec2(0, 99.999), Texture::blank(2, 2), Vec2(4, 4), Vec2(40, 150), 100.0);
+    fx.tick(0.0001);
+    ASSERT_TRUE(fx.debris_pieces().front().rest);
+    Vec2 at = fx.debris_pieces().front().pos;
+    double rot = fx.debris_pieces().front().rot;
+    for (int i = 0; i < 30; ++i) {
+        fx.tick(1.0 / 60.0);
+    }
+    EXPECT_EQ(fx.debris_pieces().front().pos, at);
+    EXPECT_EQ(fx.debris_pieces().front().rot, rot);
+
+    // Thrown up from below its floor: it rises for six ticks and is set on the floor in the first that it falls.
+    FxLayer up;
+    up.debris(Vec2(0, 50), Texture::blank(2, 2), Vec2(4, 4), Vec2(0, -100), 20.0);
+    for (int i = 0; i < 6; ++i) {
+        up.tick(1.0 / 60.0);
+    }
+    EXPECT_GT(up.debris_pieces().front().pos.y, 20.0);
+    up.tick(1.0 / 60.0);
+    EXPECT_EQ(up.debris_pieces().front().pos.y, 20.0);
+    EXPECT_TRUE(up.debris_pieces().front().rest);
+}
+
+TEST(FxLayerTest, OnlyCoinZeroCallsBackWhenItsOwnFlightEndsAndNeverOncePushedOut) {
+    // A draw in which coin 1 (0.05 s behind) lands before coin 0.
+    FxLayer fx;
+    int called = 0;
+    for (uint64_t seed = 1; seed < 200; ++seed) {
+        fx.clear();
+        Rng::global().seed(seed);
+        fx.coins(Vec2(0, 0), Vec2(100, 0), 2, [&] { ++called; });
+        if (0.05 + fx.coin_flights()[1].dur < fx.coin_flights()[0].dur - 0.02) {
+            break;
+        }
+    }
+    const double first = fx.coin_flights()[0].dur;
+    ASSERT_LT(0.05 + fx.coin_flights()[1].dur, first - 0.02);
+    fx.tick(first - 0.01);
+    EXPECT_EQ(fx.coin_flights().size(), 1u);
+    EXPECT_EQ(called, 0);
+    fx.tick(0.02);
+    EXPECT_EQ(called, 1);
+
+    FxLayer full;
+    full.coins(Vec2(0, 0), Vec2(100, 0), 1, [&] { ++called; });
+    full.coins(Vec2(0, 0), Vec2(100, 0), static_cast<int>(FxLayer::MAX_COINS));
+    for (int i = 0; i < 120; ++i) {
+        full.tick(1.0 / 60.0);
+    }
+    EXPECT_EQ(called, 1);
+}
+
+TEST(FxLayerTest, AHitStopTickMovesNothingButStillSlowsWhatSlowsEveryTick) {
+    FxLayer fx;
+    Rng::global().seed(8);
+    fx.sparks(Vec2(0, 0), Color{1, 1, 1, 1}, 1, 200);
+    fx.kill_style(Vec2(0, 0), "petal");
+    fx.leaves(Vec2(0, 0), Color{1, 1, 1, 1}, 1);
+    fx.kill_style(Vec2(0, 0), "ash");
+    fx.damage_number(Vec2(0, 0), 5, Color{1, 1, 1, 1});
+    fx.smoke(Vec2(0, 0), Color{1, 1, 1, 1}, 1);
+    struct Before {
+        FxType type;
+        Vec2 pos;
+        Vec2 vel;
+    };
+    std::vector<Before> before;
+    for (const EffectRecord& e : fx.effects()) {
+        before.push_back({e.type, e.pos, e.vel});
+    }
+    Vec2 text_vel = fx.texts()[0].vel;
+    Vec2 smoke_vel = fx.smoke_puffs()[0].vel;
+    fx.tick(0.0);
+    ASSERT_EQ(fx.effects().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        const EffectRecord& e = fx.effects()[i];
+        EXPECT_EQ(e.t, 0.0);
+        EXPECT_EQ(e.pos, before[i].pos);
+        double factor = before[i].type == FxType::Spark   ? 0.9
+                        : before[i].type == FxType::Petal ? 0.93
+                        : before[i].type == FxType::Leaf  ? 0.92
+                                                          : 0.97;
+        EXPECT_NEAR(e.vel.x, factor * before[i].vel.x, 1e-9) << static_cast<int>(before[i].type);
+        EXPECT_NEAR(e.vel.y, factor * before[i].vel.y, 1e-9) << static_cast<int>(before[i].type);
+    }
+    EXPECT_NEAR(fx.texts()[0].vel.y, 0.92 * text_vel.y, 1e-9);
+    EXPECT_NEAR(fx.smoke_puffs()[0].vel.y, 0.94 * smoke_vel.y, 1e-9);
+}
+
+TEST(FxLayerTest, BoltsTurnEachStretchIntoFourAndBurstAtEveryPoint) {
+    struct Case {
+        std::vector<Vec2> points;
+        size_t path;
+    };
+    const Case cases[] = {{{Vec2(0, 0), Vec2(100, 0)}, 5}, {{Vec2(0, 0), Vec2(100, 0), Vec2(100, 80)}, 9}};
+    for (const Case& c : cases) {
+        FxLayer fx;
+        fx.bolt(c.points, Color{1, 1, 1, 1});
+        ASSERT_EQ(fx.effects().size(), 1 + c.points.size());
+        EXPECT_EQ(fx.effects()[0].points.size(), c.path);
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            const EffectRecord& b = fx.effects()[1 + i];
+            EXPECT_EQ(b.type, FxType::Burst) << "no rings with a bolt";
+            EXPECT_EQ(b.pos, c.points[i]);
+            EXPECT_EQ(b.radius, 18.0);
+        }
+    }
+    FxLayer beam;
+    beam.beam(Vec2(0, 0), Vec2(50, 0), Color{1, 1, 1, 1});
+    ASSERT_EQ(beam.effects().size(), 2u);
+    EXPECT_EQ(beam.effects()[1].type, FxType::Burst);
+    EXPECT_EQ(beam.effects()[1].radius, 26.0);
+}
+
+TEST(FxLayerTest, KillStylesThrowTheirOwnParticlesAndAnUnknownOneNothing) {
+    struct Case {
+        const char* style;
+        size_t records;
+    };
+    for (Case c : {Case{"petal", 10}, Case{"soul", 1}, Case{"ash", 12}, Case{"confetti", 0}}) {
+        FxLayer fx;
+        fx.kill_style(Vec2(0, 0), c.style);
+        EXPECT_EQ(fx.effects().size(), c.records) << c.style;
+    }
+    FxLayer ash;
+    ash.kill_style(Vec2(0, 0), "ash");
+    int embers = 0;
+    for (const EffectRecord& e : ash.effects()) {
+        embers += e.color.g == 0.45 ? 1 : 0;
+    }
+    EXPECT_EQ(embers, 4);
+    FxLayer soul;
+    soul.kill_style(Vec2(0, 0), "soul");
+    EXPECT_EQ(soul.effects()[0].dur, 1.4);
+}
+
+TEST(FxLayerTest, ChunksFlyUpwardAndLandJustBelowWhereTheyWereThrown) {
+    FxLayer fx;
+    Rng::global().seed(12);
+    fx.chunks(Vec2(0, 100), Color{1, 1, 1, 1}, 60, 200);
+    for (const FxDebris& d : fx.debris_pieces()) {
+        double above = -std::atan2(d.vel.y, d.vel.x) * 180.0 / PI;
+        EXPECT_GE(above, 9.0 - 1e-9);
+        EXPECT_LE(above, 171.0 + 1e-9);
+        EXPECT_GE(d.floor, 104.0);
+        EXPECT_LE(d.floor, 118.0);
+        EXPECT_FALSE(d.tex);
+    }
+}
+
+TEST(FxLayerTest, PaintedFlightsPointTheirTopAlongTheFlightOrStayUprightMirrored) {
+    FxLayer fx;
+    auto tex = Texture::blank(4, 4);
+    fx.painted_flight(Vec2(100, 100), Vec2(0, 100), tex, 30.0, 0.3, false);
+    fx.painted_flight(Vec2(0, 0), Vec2(100, 0), tex, 30.0, 0.3, true);
+    EXPECT_TRUE(fx.painted_entries()[0].flip);
+    EXPECT_NEAR(fx.painted_entries()[0].phase, 0.0, 1e-12);
+    EXPECT_FALSE(fx.painted_entries()[1].flip);
+    EXPECT_NEAR(fx.painted_entries()[1].phase, PI / 2, 1e-12);
+    fx.image(Vec2(0, 0), tex, 20.0, 0.35, 0.0);
+    EXPECT_EQ(fx.effects().back().phase, 0.0);
+}
+
+TEST(FxLayerTest, ASnowflakeWaitsOutItsDelayUnmovedAndARadialKindWithoutADrawingStillCounts) {
+    FxLayer fx;
+    Rng::global().seed(2);
+    fx.snowfall(Rect2(0, 0, 100, 100), Color{1, 1, 1, 1}, 1);
+    const EffectRecord& f = fx.effects()[0];
+    ASSERT_LT(f.t, 0.0);
+    Vec2 at = f.pos;
+    double delay = -f.t;
+    fx.tick(delay * 0.9);
+    EXPECT_EQ(fx.effects()[0].pos, at);
+    fx.tick(delay * 0.2);
+    EXPECT_NE(fx.effects()[0].pos, at);
+
+    FxLayer busy;
+    for (size_t i = 0; i <= FxLayer::BUSY; ++i) {
+        busy.radial(FxType::None, Vec2(0, 0), Color{1, 1, 1, 1}, 10);
+    }
+    EXPECT_TRUE(busy.busy());
 }
 
 } // namespace

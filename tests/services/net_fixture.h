@@ -32,7 +32,8 @@
 class NetTest : public ::testing::Test {
 protected:
     static constexpr int64_t NOON = 20731LL * 86400 + 12 * 3600;
-    static constexpr int TIMEOUT_MS = 1500;
+    // Generous: under the sanitizers on a busy machine a loopback reply can take over a second.
+    static constexpr int TIMEOUT_MS = 4000;
 
     void SetUp() override {
         Log::capture(true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/temp_dir.h"
+#include "engine/render/image.h"
 #include "tools/tool_run.h"
 
 namespace fs = std::filesystem;
@@ -156,4 +157,33 @@ TEST(ContentCheck, BadCommandLinesExitWithUsage) {
         EXPECT_EQ(r.exit_code, 2) << ::testing::PrintToString(args);
         EXPECT_TRUE(r.lines.empty()) << ::testing::PrintToString(args);
     }
+}
+
+TEST(ContentCheck, PartImageSetsThatAreOnlyPartlyThereAreNamed) {
+    TempDir dir;
+    for (const char* part : {"data", "i18n"}) {
+        fs::copy(fs::path(KV_CONTENT_DIR) / part, fs::path(dir.path()) / part, fs::copy_options::recursive);
+    }
+    fs::create_directories(dir.file("assets/battle"));
+    Image img(6, 10);
+    img.fill({0.5, 0.5, 0.5, 1});
+    // A complete crow, a ghoul without its legs, arms without a runner to hang on, a serpent's coil without necks.
+    for (const char* name : {"enemy_zombie_crow_body", "enemy_zombie_crow_wing", "enemy_ghoul_torso", "enemy_ghoul_arm",
+                             "enemy_ghoul_cloth", "enemy_neon_runner_arm", "enemy_sk_orochi_coil"}) {
+        ASSERT_EQ(img.save_png(dir.file(std::string("assets/battle/") + name + ".png")), "");
+    }
+    ToolRun check = ToolRun::run(TOOL, {"check", "--content", dir.path()});
+    EXPECT_EQ(check.exit_code, 1);
+    EXPECT_EQ(check.lines, (std::vector<std::string>{
+                               "enemy_ghoul: its rig figure is drawn without leg",
+                               "enemy_neon_runner: part images arm without torso, so none of them is drawn",
+                               "enemy_sk_orochi: part images coil without neck or body, so none of them is drawn",
+                           }));
+    ToolRun drawers = ToolRun::run(TOOL, {"enemies", "--content", dir.path()});
+    EXPECT_EQ(drawers.exit_code, 0);
+    ASSERT_EQ(drawers.lines.size(), 82u);
+    EXPECT_EQ(drawers.lines[0], "enemy_wraith: procedural disc (_wraith not drawn yet)");
+    EXPECT_EQ(drawers.lines[1], "enemy_ghoul: rig figure");
+    EXPECT_EQ(drawers.lines[7], "enemy_zombie_crow: rig figure");
+    EXPECT_EQ(drawers.lines[32], "enemy_neon_runner: procedural disc (_modern not drawn yet)");
 }

@@ -5,14 +5,15 @@
 // stage units, y down. The theme is a value the caller passes, so a preview that draws another theme changes
 // nothing for anybody else.
 //
-// These are the stand-in drawings of each kind: the main shapes at their sizes and places, with trims by level
-// (plain, steel, gold), which the full tower art replaces.
+// Trims follow one rule: level 1 is plain, level 2 adds steel trims, level 3 turns them to gold and adds
+// ornaments. Every drawing but the eye and the aura ring first passes the tower colour through the theme's tint.
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/core/color.h"
+#include "engine/core/math.h"
 
 class Canvas;
 
@@ -55,27 +56,36 @@ public:
         {{"tower_archer", 2}, {"tower_cannon", 1}, {"tower_gatling", 3}, {"tower_sniper", 1}, {"tower_flame", 1}}};
     // The kinds that draw a cap over the turret's pivot.
     static constexpr std::array<std::string_view, 3> HAS_CAP = {"tower_archer", "tower_cannon", "tower_gatling"};
+    // Every turret frame lies inside this rectangle of its own frame.
+    static constexpr Vec2 TURRET_MIN{-26, -24};
+    static constexpr Vec2 TURRET_MAX{66, 24};
 
     // 0 for a kind without a turret.
     static int turret_frames(std::string_view id);
     static bool has_cap(std::string_view id);
 
-    // The plinth with its trims of the level.
+    // The plinth with its trims of the level; the colour is taken as it is (draw_body passes it tinted).
     static void draw_base(Canvas& canvas, const TowerTheme& theme, const Color& color, int level);
     // The base, then the kind's body; a kind without a body of its own gets the base alone.
     static void draw_body(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color, int level);
-    // A turret frame in its own frame: the origin at the pivot, +x along the aim, inside (−26, −24)–(66, 24).
-    // Nothing for a kind without a turret.
+    // A turret frame in its own frame: the origin at the pivot, +x along the aim, inside TURRET_MIN–TURRET_MAX.
+    // The "modern" theme has turrets of its own style. Nothing for a kind without a turret.
     static void draw_turret(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color, int level,
                             int frame = 0);
     // The cap over the turret, in the tower's frame; nothing for a kind not in HAS_CAP.
     static void draw_cap(Canvas& canvas, const TowerTheme& theme, std::string_view id, const Color& color, int level);
-    // The frost tower's crystal and its orbiting shard.
+    // The frost tower's crystal (1, 1.12 and 1.24 times as large by level) and one of its orbiting shards.
     static void draw_crystal(Canvas& canvas, const TowerTheme& theme, const Color& color, int level);
     static void draw_shard(Canvas& canvas, const TowerTheme& theme, const Color& color);
-    // The mortar's tube from its foot at the origin up to its muzzle.
+    // The mortar's tube from its foot at the origin up to its muzzle at (4, −30).
     static void draw_mortar_tube(Canvas& canvas, const TowerTheme& theme, const Color& color, int level);
     // The curse tower's eye, untinted, and its aura ring of radius R in the colour passed in.
     static void draw_eye(Canvas& canvas);
     static void draw_aura_ring(Canvas& canvas, const Color& color, double radius);
+    // A five-petal blossom of radius r turned by rotation, with a golden heart (the sakura trims; menus too).
+    static void blossom(Canvas& canvas, Vec2 center, double radius, const Color& color, double rotation);
+
+    // The lightning tower's coil k of n: its centre height and its radius.
+    static double coil_y(int k, int n) { return -8 - k * (30.0 / n + 0.5); }
+    static double coil_radius(int k, int n) { return 15 - k * 6.0 / n; }
 };

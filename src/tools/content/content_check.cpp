@@ -47,6 +47,7 @@ std::vector<std::string> ContentCheck::run() {
     check._pools();
     check._modes();
     check._texts();
+    check._enemy_art();
     Log::capture(false);
     return std::move(check._problems);
 }

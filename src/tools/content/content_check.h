@@ -19,6 +19,8 @@ class ContentCheck {
 public:
     // Runs every check against the content root in use (Files::content_dir); empty when the content is clean.
     static std::vector<std::string> run();
+    // "<enemy id>: <drawer>" for every enemy kind: its figure from part images, or its procedural body.
+    static std::vector<std::string> enemy_drawers();
 
 private:
     ContentCheck() = default;
@@ -46,6 +48,8 @@ private:
     void _modes();
     // Every Vietnamese text met on the way has an English entry and is NFC (content_check_texts.cpp).
     void _texts();
+    // Enemy part images that are only partly there (content_check_enemy_art.cpp).
+    void _enemy_art();
 
     // A reference to an enemy, tech or map named by another record: null when it does not load. What the
     // catalogue logs about it belongs to that record's own check, so it is dropped here.

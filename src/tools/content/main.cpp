@@ -1,6 +1,7 @@
 // korvelin-content: checks the packed content and draws map previews.
 //   korvelin-content check [--content DIR]                      one problem a line; exit 1 when there is any
 //   korvelin-content stats [--content DIR]                      counts per kind as one JSON object
+//   korvelin-content enemies [--content DIR]                    the drawer each enemy kind's body takes
 //   korvelin-content map MAP_ID --out FILE.png [--content DIR]  a preview of the map
 // DIR is a content root (data/, i18n/, assets/); by default the one the game itself reads.
 
@@ -20,7 +21,7 @@
 #include "engine/render/gl_context.h"
 #include "tools/content/content_check.h"
 #include "tools/content/content_stats.h"
-#include "tools/content/map_preview.h"
+#include "tools/content/map_sheet.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct Options {
 void usage() {
     std::fprintf(stderr, "usage: korvelin-content check [--content DIR]\n"
                          "       korvelin-content stats [--content DIR]\n"
+                         "       korvelin-content enemies [--content DIR]\n"
                          "       korvelin-content map MAP_ID --out FILE.png [--content DIR]\n");
 }
 
@@ -60,7 +62,7 @@ bool parse(int argc, char** argv, Options& o) {
         return false;
     }
     o.command = words[0];
-    if (o.command == "check" || o.command == "stats") {
+    if (o.command == "check" || o.command == "stats" || o.command == "enemies") {
         return words.size() == 1 && o.out.empty();
     }
     if (o.command == "map") {
@@ -102,7 +104,7 @@ int map(const Options& o) {
         return EXIT_FAULT;
     }
     Font::use_content_fallbacks();
-    Image image = MapPreview::render(*map);
+    Image image = MapSheet::render(*map);
     if (image.empty()) {
         std::fprintf(stderr, "korvelin-content: rendering the preview failed\n");
         return EXIT_FAULT;
@@ -137,6 +139,12 @@ int main(int argc, char** argv) {
     }
     if (options.command == "stats") {
         return stats();
+    }
+    if (options.command == "enemies") {
+        for (const std::string& line : ContentCheck::enemy_drawers()) {
+            std::printf("%s\n", line.c_str());
+        }
+        return EXIT_CLEAN;
     }
     return map(options);
 }

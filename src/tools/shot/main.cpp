@@ -2,10 +2,20 @@
 //   korvelin-shot --scene canvas-gallery --out gallery.png [--size 720x1280] [--frames N] [--lang vi|en]
 //   korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S] [--backdrop RRGGBB]
 //                 --out atlas.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas) or any scene the
-// game registers, by
-// its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
-// The atlas scene writes the battlefield's baked sprite atlas at its own size.
+//   korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME] [--lang vi|en] [--scale S] [--direct]
+//                 --out sheet.png
+//   korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID] [--no-atlas] --out FILE.png
+//   korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out enemies.png
+//   korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
+//                 --out anims.png
+//   korvelin-shot --scene art-icons|art-items [--lang vi|en] [--size WxH] [--frames N] --out sheet.png
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
+// shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items) or any scene the
+// game registers, by its key. The game's services run on a temporary save folder, so a picture never touches the
+// player's profile. The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +37,13 @@
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
 #include "services/services.h"
+#include "tools/shot/art_icons_shot.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/enemy_shot.h"
+#include "tools/shot/fx_shot.h"
+#include "tools/shot/tower_shot.h"
+#include "tools/shot/ui_art_shot.h"
 #include "ui/results_gallery.h"
 #include "ui/toast.h"
 #include "ui/ui_kit_gallery.h"
@@ -47,14 +62,33 @@ struct Options {
     std::string lang = "vi";
     bool size_given = false;
     bool frames_given = false;
+    bool no_atlas = false;
     AtlasShotOptions atlas;
+    // The towers, debuffs and shots sheets.
+    bool direct = false;
+    UiArtShotOptions ui;
+    EnemyShotOptions enemies;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
-                         "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
-                         " [--backdrop RRGGBB] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas");
+    std::fprintf(
+        stderr,
+        "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
+        "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
+        " [--backdrop RRGGBB] --out FILE.png\n"
+        "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
+        " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
+        "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
+        " [--no-atlas] --out FILE.png\n"
+        "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
+        " [--lang vi|en] --out FILE.png\n"
+        "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
+        "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
+        " [--parts mannequin] [--scale S] --out FILE.png\n"
+        "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
+        " [--parts mannequin] [--scale S] --out FILE.png\n"
+        "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
+        " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -75,6 +109,25 @@ bool parse_size(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "0,2": whole numbers from 0, comma-separated.
+bool parse_routes(const std::string& text, std::vector<int>& routes) {
+    routes.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        char* stop = nullptr;
+        long n = std::strtol(part.c_str(), &stop, 10);
+        if (part.empty() || *stop != '\0' || n < 0 || n > 1000)
+            return false;
+        routes.push_back(static_cast<int>(n));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return !routes.empty();
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -87,6 +140,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!parse_size(value(), o.width, o.height))
                 return false;
             o.size_given = true;
+        } else if (arg == "--no-atlas") {
+            o.no_atlas = true;
         } else if (arg == "--frames") {
             o.frames = std::max(1, std::min(600, std::atoi(value().c_str())));
             o.frames_given = true;
@@ -97,8 +152,23 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (arg == "--campaign")
             o.atlas.campaign = value();
         else if (arg == "--theme")
-            o.atlas.theme = value();
-        else if (arg == "--scale") {
+            o.ui.theme = o.atlas.theme = value();
+        else if (arg == "--family")
+            o.enemies.family = value();
+        else if (arg == "--enemy")
+            o.enemies.enemy = value();
+        else if (arg == "--preview")
+            o.enemies.preview = true;
+        else if (arg == "--parts") {
+            if (value() != "mannequin")
+                return false;
+            o.enemies.mannequin = true;
+        } else if (arg == "--map")
+            o.ui.map = value();
+        else if (arg == "--routes") {
+            if (!parse_routes(value(), o.ui.routes))
+                return false;
+        } else if (arg == "--scale") {
             char* end = nullptr;
             std::string text = value();
             o.atlas.scale = std::strtod(text.c_str(), &end);
@@ -111,7 +181,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (text.size() != 6 || *end != '\0' || rgb < 0)
                 return false;
             o.atlas.backdrop = static_cast<int>(rgb);
-        } else
+        } else if (arg == "--direct")
+            o.direct = true;
+        else
             return false;
     }
     return !o.scene.empty() && !o.out.empty();
@@ -167,6 +239,38 @@ int main(int argc, char** argv) {
         options.atlas.out = options.out;
         return AtlasShot::run(options.atlas);
     }
+    if (TowerShot::handles(options.scene)) {
+        TowerShotOptions sheet;
+        sheet.scene = options.scene;
+        sheet.campaign = options.atlas.campaign;
+        sheet.theme = options.atlas.theme;
+        sheet.lang = options.lang;
+        if (options.atlas.scale > 0)
+            sheet.scale = options.atlas.scale;
+        sheet.direct = options.direct;
+        sheet.out = options.out;
+        return TowerShot::run(sheet);
+    }
+    // ---- the battlefield-effect scenes bake their own atlas ----
+    if (FxShot::handles(options.scene)) {
+        FxShotOptions fx;
+        fx.scene = options.scene;
+        fx.out = options.out;
+        fx.width = options.size_given ? options.width : 0;
+        fx.height = options.size_given ? options.height : 0;
+        fx.lang = options.lang;
+        fx.campaign = options.atlas.campaign;
+        fx.atlas = !options.no_atlas;
+        return FxShot::run(fx);
+    }
+    if (EnemyShot::is_scene(options.scene)) {
+        EnemyShotOptions& e = options.enemies;
+        e.scene = options.scene;
+        e.lang = options.lang;
+        e.scale = options.atlas.scale > 0 ? options.atlas.scale : 1;
+        e.out = options.out;
+        return EnemyShot::run(e);
+    }
 
     Tree tree;
     CanvasRenderer renderer;
@@ -175,7 +279,19 @@ int main(int argc, char** argv) {
     gui.view_rect = Rect2(0, 0, options.width / scale, options.height / scale);
     gui.attach(tree);
     std::unique_ptr<Node> root;
-    if (options.scene == "canvas-gallery")
+    UiArtScene art;
+    if (UiArtShot::has(options.scene)) {
+        options.ui.lang = options.lang;
+        std::string error =
+            UiArtShot::build(options.scene, options.ui, gui.view_rect.size.x, gui.view_rect.size.y, scale, art);
+        if (!error.empty()) {
+            std::fprintf(stderr, "korvelin-shot: %s\n", error.c_str());
+            return 2;
+        }
+        root = std::move(art.root);
+        if (!options.frames_given)
+            options.frames = art.frames;
+    } else if (options.scene == "canvas-gallery")
         root = CanvasGallery::build(renderer);
     else if (options.scene == "ui-gallery")
         root = UiGallery::build();
@@ -185,6 +301,10 @@ int main(int argc, char** argv) {
         root = ResultsGallery::build_results();
     else if (options.scene == "ui-kit-2")
         root = ResultsGallery::build_widgets();
+    else if (options.scene == "art-icons")
+        root = ArtIconsShot::build_icons();
+    else if (options.scene == "art-items")
+        root = ArtIconsShot::build_items();
     else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {

@@ -1,4 +1,4 @@
-#include "tools/content/map_preview.h"
+#include "tools/content/map_sheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +174,7 @@ void draw_bars(Canvas& c, const MapData& map, const Fonts& fonts) {
 
 } // namespace
 
-Image MapPreview::render(const MapData& map) {
+Image MapSheet::render(const MapData& map) {
     Fonts fonts{Font::load_content("assets/fonts/bold.otf"), Font::load_content("assets/fonts/body.otf")};
     std::shared_ptr<Texture> ground = ground_texture(map);
     std::shared_ptr<Texture> vignette = vignette_texture();

@@ -7,7 +7,7 @@
 
 struct MapData;
 
-class MapPreview {
+class MapSheet {
 public:
     // The preview at the stage's size, 720 × 1280, rendered offscreen; empty without a GL context.
     static Image render(const MapData& map);
