@@ -120,8 +120,9 @@ TEST_F(BakedAtlas, EachPictureLiesWhereItsRegionSays) {
     EXPECT_GT(at("aura", {150, 0}).a, 0.3);
     EXPECT_GT(at("disk", {31, 0}).a, 0.5);
     EXPECT_EQ(at("disk", {-32, -32}).a, 0);
-    // Enemy frames carry their dark rim just outside the body (radius 12 for the hound).
-    Color rim = at("enemy:enemy_bio_hound:0", {13, 0});
+    // Enemy frames carry their dark rim just outside the body: the hound (radius 12) has a flat belly 4.4 below its
+    // centre, between legs that hang straight at rest 2 to the left and right of the point probed.
+    Color rim = at("enemy:enemy_bio_hound:0", {0, 5});
     EXPECT_GT(rim.a, 0.4);
     EXPECT_LT(rim.r + rim.g + rim.b, 0.3);
 }

@@ -1,6 +1,7 @@
 // Enemies drawn from a real baked atlas on the offscreen GL driver: the over-bright colours of the hit flash and the
 // boss's white rim survive to the framebuffer, and a preview draws the same body without the atlas.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -42,13 +43,25 @@ TEST_F(EnemyGpuTest, TheHitFlashAndTheBossRimSurviveToTheFramebuffer) {
 
     Image calm = render(*boss);
     ASSERT_FALSE(calm.empty());
-    // Inside the body, away from the pupil; just above the body, in its white rim.
+    // Inside the body, away from the pupil; left of the crowned orb (0.68 r), past its dark rim, the white one: the
+    // whitest pixel of the few just outside the orb's edge.
     const int bx = static_cast<int>(120 + 0.5 * r * sx), by = 140;
-    const int rx = 120, ry = static_cast<int>(std::lround(140 - sy * (r + 3)));
-    const Color body = calm.pixel(bx, by), rim = calm.pixel(rx, ry);
-    EXPECT_GT(rim.r, 0.85);
-    EXPECT_GT(rim.g, 0.85);
-    EXPECT_GT(rim.b, 0.85);
+    const Color body = calm.pixel(bx, by);
+    const int edge = static_cast<int>(std::lround(120 - sx * 0.68 * r));
+    Color rim{0, 0, 0, 0};
+    int rx = edge, ry = 140;
+    for (int y = 136; y <= 144; ++y)
+        for (int x = edge - 1; x >= edge - 7; --x) {
+            const Color c = calm.pixel(x, y);
+            if (std::min({c.r, c.g, c.b}) > std::min({rim.r, rim.g, rim.b}))
+                rim = c, rx = x, ry = y;
+        }
+    // White at the rim's calm alpha (0.75) over the dark star behind: bright and untinted.
+    EXPECT_GT(rim.r, 0.8);
+    EXPECT_GT(rim.g, 0.8);
+    EXPECT_GT(rim.b, 0.8);
+    EXPECT_NEAR(rim.r, rim.b, 0.05);
+    EXPECT_NEAR(rim.g, rim.b, 0.05);
     EXPECT_LT(body.g, 0.3);
 
     boss->take_damage(1, true);
@@ -63,7 +76,7 @@ TEST_F(EnemyGpuTest, TheHitFlashAndTheBossRimSurviveToTheFramebuffer) {
     Enemy* icon = make("enemy_boss", true, 0.0);
     EXPECT_FALSE(_sprites->uses_atlas(*icon));
     Image menu = render(*icon);
-    EXPECT_LT(menu.pixel(rx, static_cast<int>(std::lround(140 - (r + 3)))).b, 0.6);
+    EXPECT_LT(menu.pixel(rx, ry).b, 0.6);
     EXPECT_GT(menu.pixel(static_cast<int>(120 + 0.5 * r), 140).r, 0.5);
 }
 

@@ -182,7 +182,7 @@ TEST(ContentCheck, PartImageSetsThatAreOnlyPartlyThereAreNamed) {
     ToolRun drawers = ToolRun::run(TOOL, {"enemies", "--content", dir.path()});
     EXPECT_EQ(drawers.exit_code, 0);
     ASSERT_EQ(drawers.lines.size(), 82u);
-    EXPECT_EQ(drawers.lines[0], "enemy_wraith: procedural disc (_wraith not drawn yet)");
+    EXPECT_EQ(drawers.lines[0], "enemy_wraith: procedural _wraith");
     EXPECT_EQ(drawers.lines[1], "enemy_ghoul: rig figure");
     EXPECT_EQ(drawers.lines[7], "enemy_zombie_crow: rig figure");
     EXPECT_EQ(drawers.lines[32], "enemy_neon_runner: procedural _modern");

@@ -15,11 +15,10 @@
 //   korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]
 //                 [--wall-style spike|ice] [--preview-slot N] --out map.png
 //   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
-// core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor) or any scene the game
-// registers, by its key. The game's services run on a temporary save folder, so a picture never touches the player's
-// profile.
-// The atlas scene writes the battlefield's baked sprite atlas at its own size.
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
+// shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor) or
+// any scene the game registers, by its key. The game's services run on a temporary save folder, so a picture never
+// touches the player's profile. The atlas scene writes the battlefield's baked sprite atlas at its own size.
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +48,8 @@
 #include "tools/shot/map_shot.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/ui_art_shot.h"
+#include "ui/results_gallery.h"
+#include "ui/toast.h"
 #include "ui/ui_kit_gallery.h"
 
 namespace {
@@ -75,26 +76,27 @@ struct Options {
 };
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
-                 "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
-                 " [--backdrop RRGGBB] --out FILE.png\n"
-                 "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
-                 " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
-                 "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
-                 " [--no-atlas] --out FILE.png\n"
-                 "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
-                 " [--lang vi|en] --out FILE.png\n"
-                 "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
-                 "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
-                 " [--parts mannequin] [--scale S] --out FILE.png\n"
-                 "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
-                 " [--parts mannequin] [--scale S] --out FILE.png\n"
-                 "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
-                 " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
-                 "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
-                 "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core,"
-                 " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor");
+    std::fprintf(
+        stderr,
+        "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
+        "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
+        " [--backdrop RRGGBB] --out FILE.png\n"
+        "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
+        " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
+        "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
+        " [--no-atlas] --out FILE.png\n"
+        "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
+        " [--lang vi|en] --out FILE.png\n"
+        "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
+        "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
+        " [--parts mannequin] [--scale S] --out FILE.png\n"
+        "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
+        " [--parts mannequin] [--scale S] --out FILE.png\n"
+        "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
+        " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
+        "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
+        "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
+        " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -224,6 +226,16 @@ int main(int argc, char** argv) {
         if (!options.frames_given)
             options.frames = UiKitGallery::FRAMES;
     }
+    // The second kit sheets: a column of portrait screens, shown once every star, count and fill has played.
+    if (options.scene == "results" || options.scene == "ui-kit-2") {
+        const int screens =
+            options.scene == "results" ? ResultsGallery::RESULT_SCREENS : ResultsGallery::WIDGET_SCREENS;
+        if (!options.size_given)
+            options.height =
+                static_cast<int>(screens * ResultsGallery::SCREEN_HEIGHT * options.width / ResultsGallery::WIDTH);
+        if (!options.frames_given)
+            options.frames = ResultsGallery::FRAMES;
+    }
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
@@ -242,6 +254,7 @@ int main(int argc, char** argv) {
     ServicesOptions services_options;
     services_options.user_dir = save_dir.path();
     Services services(services_options);
+    services.adopt(std::make_unique<Toast>());
     Loc::set_lang(options.lang);
     if (options.scene == "atlas") {
         options.atlas.lang = options.lang;
@@ -306,6 +319,10 @@ int main(int argc, char** argv) {
         root = UiGallery::build();
     else if (options.scene == "ui-kit")
         root = UiKitGallery::build();
+    else if (options.scene == "results")
+        root = ResultsGallery::build_results();
+    else if (options.scene == "ui-kit-2")
+        root = ResultsGallery::build_widgets();
     else if (options.scene == "art-icons")
         root = ArtIconsShot::build_icons();
     else if (options.scene == "art-items")
