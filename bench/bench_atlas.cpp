@@ -117,6 +117,9 @@ BENCHMARK_CAPTURE(BM_AtlasBake, blood_moon, "blood_moon")->UseManualTime()->Unit
 BENCHMARK_CAPTURE(BM_AtlasBake, undead, "undead")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AtlasBake, bio, "bio")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AtlasBake, cosmic, "cosmic")->UseManualTime()->Unit(benchmark::kMillisecond);
+// The generated modes draw their nights from every campaign: the weekly tower has the largest roster of all.
+BENCHMARK_CAPTURE(BM_AtlasBake, endless, "endless")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AtlasBake, tower, "tower")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextureUpload1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 //   BM_StressFrameRetained: the same frame when nothing asked for a redraw (movement and tints only).
 //   BM_BattleFrame: the game's own stress night drawn with its HUD: 300 enemies alive on three routes, 30 towers
 //   of every kind at every level with their shots, the effects layer topped up to its caps every frame, on a rainy
-//   map with its fog (drawn once the map view draws them). Its
+//   map with its fog sheets. Its
 //   step_us is the frame's simulation, HUD and layout; cpu_us adds recording, batching and submission; cpu_ms is
 //   the same in milliseconds (goal: 2 or less, with at most 24 draw calls). In the same run the frame's recorded
 //   triangles are also handed to SDL's own geometry renderer (SDL_RenderGeometry per item and segment, as a user
@@ -14,6 +14,13 @@
 //   BM_BackdropBake/<w>x<h>: the menu backdrop's static layer (40 sky bands, the moon, the skyline) baked once as a
 //   screen with new settings or a new size bakes it: drawn, rendered into its target and read back, GPU finished
 //   (counter bake_ms); the phone view of 720 × 1280 at 1 and at 2 pixels per unit.
+//   BM_MapViewBuild: a battle's map view of the rainy cemetery built (decor placed, rubble, portals, the live static
+//   layer, overlay, core, weather) and its static layer baked offscreen until the picture is swapped in; counters
+//   build_us (set-up alone) and first_build_us (the first one, which also generates the map's noise pictures, the fog
+//   sheets and the particles' textures, kept for the program's life).
+//   BM_MapViewFrame: one frame of that map after the bake, with its decor lights, rain, three fog sheets and the
+//   vignette: the view's update, the redraws it asks for and the render into a 720 × 1280 target (the driver's
+//   finish kept out of the timing, as below, and shown as finish_us); counters draw_calls, items, vertices, particles.
 // The timed part is our CPU work for a frame: recording the canvases, batching, uploading the batch and issuing
 // the draw calls (counters record_us, batch_us, upload_us, issue_us; their sum cpu_us). Waiting for the driver to
 // finish the frame is GPU work and is kept out of it: finish_us, and frame_us = cpu_us + finish_us end to end.
@@ -42,7 +49,9 @@
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/fx_layer.h"
+#include "battle/map_view.h"
 #include "data/item_db.h"
+#include "data/map_data.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -719,6 +728,110 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["effects"] = static_cast<double>(night.battle->fx->effects().size());
 }
 
+// ---- the battlefield map view ----------------------------------------------------------------------------------
+
+const Rect2 STAGE_RECT(0, 0, SCREEN_W, SCREEN_H);
+constexpr const char* BENCH_MAP = "map_cemetery";
+
+// A map view of the bench map in a tree of its own, built as it enters.
+struct MapScene {
+    std::unique_ptr<Tree> tree;
+    MapView* view = nullptr;
+
+    explicit MapScene(const MapData& map) {
+        tree = std::make_unique<Tree>();
+        auto root = std::make_unique<Node>("battle");
+        auto v = std::make_unique<MapView>();
+        v->set_viewport(STAGE_RECT, STAGE_RECT);
+        v->setup(nullptr, map);
+        view = static_cast<MapView*>(root->add_child(std::move(v)));
+        tree->set_root(std::move(root));
+    }
+    // Frames until the baked picture is shown; false when it never came.
+    bool bake() {
+        for (int i = 0; i < 6 && !view->is_static_baked(); ++i)
+            tree->frame(1.0 / 60.0);
+        return view->is_static_baked();
+    }
+};
+
+double us_between(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+void BM_MapViewBuild(benchmark::State& state) {
+    std::unique_ptr<GlContext> gl = GlContext::create_hidden();
+    const MapData* map = ItemDB::map(BENCH_MAP);
+    if (!gl || !map) {
+        state.SkipWithError(!gl ? "no OpenGL 3.3 context" : "the packed content's map is missing");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    {
+        MapScene first(*map);
+        if (!first.bake()) {
+            state.SkipWithError("the static layer was not baked");
+            return;
+        }
+    }
+    double first_us = us_between(t0, Clock::now());
+    double build_us = 0;
+    for (auto _ : state) {
+        auto a = Clock::now();
+        MapScene scene(*map);
+        build_us += us_between(a, Clock::now());
+        benchmark::DoNotOptimize(scene.bake());
+        gl->device().finish();
+        state.PauseTiming();
+        scene.tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["build_us"] = benchmark::Counter(build_us, benchmark::Counter::kAvgIterations);
+    state.counters["first_build_us"] = first_us;
+}
+
+void BM_MapViewFrame(benchmark::State& state) {
+    std::unique_ptr<GlContext> gl = GlContext::create_hidden();
+    const MapData* map = ItemDB::map(BENCH_MAP);
+    if (!gl || !map) {
+        state.SkipWithError(!gl ? "no OpenGL 3.3 context" : "the packed content's map is missing");
+        return;
+    }
+    MapScene scene(*map);
+    if (!scene.bake()) {
+        state.SkipWithError("the static layer was not baked");
+        return;
+    }
+    auto screen = RenderTarget::create(SCREEN_W, SCREEN_H);
+    CanvasRenderer renderer;
+    std::vector<Node*> roots{scene.tree->root()};
+    auto frame = [&] {
+        scene.tree->frame(1.0 / 60.0);
+        renderer.redraw(scene.tree->root(), Transform2D());
+        renderer.render(roots, screen.get(), SCREEN_W, SCREEN_H, Transform2D(), Color{0, 0, 0, 1});
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        gl->device().finish();
+    }
+    double finish_us = 0;
+    for (auto _ : state) {
+        frame();
+        state.PauseTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        gl->device().finish();
+        finish_us += us_between(t0, std::chrono::steady_clock::now());
+        state.ResumeTiming();
+    }
+    state.counters["finish_us"] = benchmark::Counter(finish_us, benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = renderer.stats().draw_calls;
+    state.counters["items"] = renderer.stats().items;
+    state.counters["vertices"] = static_cast<double>(renderer.stats().vertices);
+    state.counters["particles"] =
+        scene.view->ambient() ? static_cast<double>(scene.view->ambient()->particles().size()) : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
@@ -726,6 +839,8 @@ BENCHMARK(BM_StressFrameRetained)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->ArgName("hud")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BackdropBake, 720x1280, 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BackdropBake, 1440x2560, 2.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapViewBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // Before any GL context: Mesa reads it when the display opens. Not overwritten when set.

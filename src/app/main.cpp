@@ -23,6 +23,7 @@
 #include "services/game_state.h"
 #include "services/services.h"
 #include "services/sfx.h"
+#include "ui/toast.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -103,6 +104,7 @@ int main() {
     options.headless = false;
     options.network = true;
     Services services(options);
+    services.adopt(std::make_unique<Toast>());
 
     // Battery saver caps the frame rate at 30, else 60; the hook fires at once with the current setting.
     Sfx::get()->set_frame_rate_hook([](int fps) { MainLoop::set_frame_cap(fps); });

@@ -118,11 +118,7 @@ void Battle::_setup() {
 
     // Every battle coordinate is a stage unit: the stage is fitted into the viewport, and the bottom bar with it.
     auto [visible, safe] = _viewport();
-    Transform2D fit = MapLayout::stage_transform(visible, safe);
-    _origin = fit.origin;
-    position = _origin;
-    scale = fit.get_scale();
-    bottom_top = MapLayout::bottom_top_for(safe);
+    _fit(visible, safe);
 
     // The night, its seed and the wanted enemy.
     night_number = gs ? gs->night : 1;
@@ -186,15 +182,14 @@ void Battle::_setup() {
 
     // The children, later ones drawn above earlier ones of equal depth, each with the look it wears, then the pool
     // of shots.
-    map_view = add<MapView>();
-    map_view->wall_style = LiveOps::equipped_value("wall");
-    map_view->setup(*this, *map);
-    // The core view takes its resting place as it enters the scene, so it is placed before it is added.
-    auto core = std::make_unique<CoreView>();
-    core->style = LiveOps::equipped_value("core");
-    core->battle = this;
-    core->position = map->core_pos;
-    core_view = static_cast<CoreView*>(add_child(std::move(core)));
+    // The map view builds itself, and the core view it carries, as it enters the tree.
+    auto view = std::make_unique<MapView>();
+    view->wall_style = LiveOps::equipped_value("wall");
+    view->core_style = LiveOps::equipped_value("core");
+    view->set_viewport(visible, safe);
+    view->setup(this, *map);
+    map_view = static_cast<MapView*>(add_child(std::move(view)));
+    core_view = map_view->core_view();
     _tower_layer = add<Visual>("TowerLayer");
     _enemy_layer = add<EnemyLayer>();
     _projectile_layer = add<Visual>("ProjectileLayer");
@@ -235,6 +230,18 @@ void Battle::_setup() {
     }
 
     _emit_all();
+}
+
+void Battle::_fit(const Rect2& visible, const Rect2& safe) {
+    _fitted = {visible, safe};
+    Transform2D fit = MapLayout::stage_transform(visible, safe);
+    _origin = fit.origin;
+    position = _origin;
+    scale = fit.get_scale();
+    bottom_top = MapLayout::bottom_top_for(safe);
+    if (map_view) {
+        map_view->set_viewport(visible, safe);
+    }
 }
 
 void Battle::_refresh_run_modifiers(bool force) {
@@ -292,6 +299,13 @@ void Battle::_emit_all() {
 }
 
 void Battle::update(double delta) {
+    // A resized window: the stage and the map view are fitted to it anew.
+    if (_set_up && !_view_set) {
+        auto viewport = _viewport();
+        if (viewport != _fitted) {
+            _fit(viewport.first, viewport.second);
+        }
+    }
     if (paused || state == State::ENDED) {
         return;
     }

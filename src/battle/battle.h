@@ -289,8 +289,11 @@ private:
     Rect2 _view_visible;
     Rect2 _view_safe;
     bool _view_set = false;
-    // The viewport's visible and safe rectangles as they stand now.
+    // The viewport's visible and safe rectangles as they stand now, and the ones the stage was last fitted to.
     std::pair<Rect2, Rect2> _viewport() const;
+    std::pair<Rect2, Rect2> _fitted;
+    // Fits the stage transform, the bottom bar and the map view to the viewport.
+    void _fit(const Rect2& visible, const Rect2& safe);
     MapData _no_map;
     Visual* _tower_layer = nullptr;
     EnemyLayer* _enemy_layer = nullptr;

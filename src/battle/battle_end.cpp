@@ -12,6 +12,7 @@
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/sfx.h"
+#include "services/transition.h"
 #include "towers/tower.h"
 
 namespace {
@@ -57,8 +58,9 @@ void Battle::_end_night(bool won) {
                     // A revive that cannot reload the run goes on to the loss: the battle never stays ended
                     // without a result. The tree is asked first: a battle that left it could not enter the
                     // reloaded night, and the loss must not fall on a run that was just reloaded.
-                    if (state_now && b->tree() && state_now->revive()) {
-                        b->tree()->change_scene(std::string(GameState::SCENE_BATTLE));
+                    Transition* transition = Transition::get();
+                    if (state_now && b->tree() && transition && !transition->busy() && state_now->revive()) {
+                        transition->go(GameState::SCENE_BATTLE);
                     } else {
                         b->_finish_loss();
                     }

@@ -32,6 +32,7 @@
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/sfx.h"
+#include "services/transition.h"
 #include "ui/bar.h"
 #include "ui/hero_portrait.h"
 #include "ui/icon.h"
@@ -189,7 +190,7 @@ std::vector<Label*> BattleHud::slams() const {
 std::vector<Control*> BattleHud::fillers() const {
     std::vector<Control*> out;
     for (const Handle<Control>& h : _fillers)
-        if (Control* c = h.get())
+        if (Control* c = h.get(); c && c->visible)
             out.push_back(c);
     return out;
 }
@@ -210,9 +211,9 @@ void BattleHud::setup(Battle& battle) {
     _battle = &battle;
     order = LAYER;
     auto [visible, safe] = battle.viewport();
+    _fitted = {visible, safe};
     transform = MapLayout::stage_transform(visible, safe);
     _screen = MapLayout::screen_rect(visible, safe);
-    // The battle fitted its bottom bar line at its own set-up; everything tied to the bottom bar reads it.
     _bottom_top = battle.bottom_top;
     if (battle.map)
         _accent = battle.map->accent;
@@ -226,11 +227,8 @@ void BattleHud::setup(Battle& battle) {
     _pin_root();
 
     _build_overlays();
-    if (_screen.position != Vec2()) {
-        _add_filler(
-            {_screen.position.x, _screen.position.y, _screen.size.x, MapLayout::HUD_HEIGHT - _screen.position.y});
-        _add_filler({_screen.position.x, _bottom_top, _screen.size.x, _screen.end().y - _bottom_top});
-    }
+    _add_filler();
+    _add_filler();
     _build_top_bar();
     _build_bottom_bar();
     _build_toast();
@@ -238,6 +236,7 @@ void BattleHud::setup(Battle& battle) {
     _build_popup_layer();
     // Above the popup layer, so that a boss's bar stays in sight over an open menu.
     _build_boss_bar();
+    _fit();
 
     _connect_hub();
     _refresh();
@@ -287,13 +286,50 @@ void BattleHud::_build_overlays() {
     _hero_tint = vignette({1, 1, 1, 0}, "HeroTint");
 }
 
-void BattleHud::_add_filler(const Rect2& rect) {
-    if (rect.size.x <= 0 || rect.size.y <= 0)
-        return;
+void BattleHud::_add_filler() {
     auto f = std::make_unique<ColorRect>(BAR_FILL);
     f->name = "Filler";
     f->mouse_filter = MouseFilter::Stop;
-    _fillers.push_back(_place<Control>(_root.get(), std::move(f), rect));
+    f->visible = false;
+    _fillers.push_back(_place<Control>(_root.get(), std::move(f), {}));
+}
+
+void BattleHud::_fit() {
+    Battle* b = battle();
+    if (!b)
+        return;
+    auto [visible, safe] = b->viewport();
+    _fitted = {visible, safe};
+    transform = MapLayout::stage_transform(visible, safe);
+    _screen = MapLayout::screen_rect(visible, safe);
+    // The battle fits its bottom bar line with the stage; everything tied to the bottom bar reads it.
+    _bottom_top = b->bottom_top;
+    auto place = [](Control* c, const Rect2& r) {
+        if (!c)
+            return;
+        c->offset[0] = r.position.x;
+        c->offset[1] = r.position.y;
+        c->offset[2] = r.end().x;
+        c->offset[3] = r.end().y;
+    };
+    for (Control* c : {static_cast<Control*>(_flash.get()), static_cast<Control*>(_danger.get()), _white.get(),
+                       static_cast<Control*>(_hero_tint.get()), _popup_layer.get()})
+        place(c, _screen);
+    // Fillers hide the battlefield outside the bars where the screen reaches past the stage.
+    const bool letterboxed = _screen.position != Vec2();
+    const Rect2 bands[2] = {
+        {_screen.position.x, _screen.position.y, _screen.size.x, MapLayout::HUD_HEIGHT - _screen.position.y},
+        {_screen.position.x, _bottom_top, _screen.size.x, _screen.end().y - _bottom_top}};
+    for (size_t i = 0; i < _fillers.size() && i < 2; i++)
+        if (Control* f = _fillers[i].get()) {
+            place(f, bands[i]);
+            f->visible = letterboxed && bands[i].size.x > 0 && bands[i].size.y > 0;
+        }
+    _move(_bottom_bar.get(), {0, _bottom_top});
+    if (_bars.size() == 2)
+        _move(_bars[1].get(), {0, _bottom_top - LETTERBOX_H});
+    _move(_boss_panel.get(), {80, _bottom_top - 62});
+    _move(_boss_cast.get(), {0, _bottom_top - 130});
 }
 
 void BattleHud::_build_top_bar() {
@@ -542,6 +578,9 @@ void BattleHud::update(double dt) {
     if (!std::isfinite(dt) || dt < 0)
         dt = 0;
     _pin_root();
+    // A resized window: the battle has fitted itself anew this frame, and the HUD follows.
+    if (Battle* b = battle(); b && b->viewport() != _fitted)
+        _fit();
     _time += dt;
     _update_toast(dt);
     if (TextureRect* f = _flash.get())
@@ -730,9 +769,7 @@ void BattleHud::_set_map_marks(int slot, std::optional<RangePreview> preview) {
 }
 
 void BattleHud::_go(std::string_view scene) {
-    Tree* t = tree();
-    if (!t)
-        return;
-    if (!t->change_scene(std::string(scene)))
-        Log::error(fmt("Không mở được màn hình %s", scene));
+    // A change while another runs is dropped by the transition itself.
+    if (Transition* t = Transition::get())
+        t->go(scene);
 }

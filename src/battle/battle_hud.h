@@ -55,6 +55,8 @@ public:
     static constexpr double BANNER_TIME = 3.2;
     // Seconds of the default toast.
     static constexpr double TOAST_TIME = 2.0;
+    // Height of the night banner's letterbox bars.
+    static constexpr double LETTERBOX_H = 80;
     // The build menu's range circle around an empty slot.
     static constexpr double BUILD_PREVIEW_RADIUS = 200;
 
@@ -136,7 +138,7 @@ public:
     Control* hero_cutin() const;
     // Slam titles still showing, oldest first.
     std::vector<Label*> slams() const;
-    // Where the fillers stand (empty on a stage-shaped screen).
+    // The fillers that show (none on a stage-shaped screen).
     std::vector<Control*> fillers() const;
     // The visible screen in stage units.
     const Rect2& screen_rect() const { return _screen; }
@@ -159,7 +161,10 @@ public:
 private:
     // ---- frame (battle_hud.cpp) ----
     void _build_overlays();
-    void _add_filler(const Rect2& rect);
+    void _add_filler();
+    // Places everything tied to the screen's shape: the layer's fitting, the overlays, fillers and popup layer over
+    // the visible screen, and the pieces that stand on the bottom bar's line.
+    void _fit();
     void _build_top_bar();
     void _build_bottom_bar();
     void _build_toast();
@@ -207,6 +212,8 @@ private:
     void _update_sound_buttons();
 
     Handle<Battle> _battle;
+    // The viewport (visible and safe rectangles) the HUD was last fitted to.
+    std::pair<Rect2, Rect2> _fitted;
     Rect2 _screen;
     double _bottom_top = 1160;
     double _time = 0;

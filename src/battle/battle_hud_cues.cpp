@@ -39,7 +39,6 @@ namespace {
 // The banner's column: its size and its resting top.
 constexpr Vec2 BANNER_SIZE{720, 260};
 constexpr double BANNER_Y = 470;
-constexpr double LETTERBOX_H = 80;
 
 constexpr Color BOSS_RED{0.85, 0.12, 0.18, 1};
 constexpr Color BOSS_PULSE{1.0, 0.35, 0.2, 1};

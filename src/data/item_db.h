@@ -44,7 +44,7 @@ public:
     static const std::vector<std::pair<std::string, std::vector<std::string>>> CAMPAIGN_GROUPS;
 
     // The quote of the victory popup when a campaign has no "victory_text".
-    static constexpr std::string_view DEFAULT_VICTORY_TEXT = "Bình minh thật sự đã trở lại với korvelin cuối cùng.";
+    static constexpr std::string_view DEFAULT_VICTORY_TEXT = "Bình minh thật sự đã trở lại với Korvelin cuối cùng.";
 
     // Difficulty curve constants.
     static constexpr double GLOBAL_HP_BONUS = 0.15;

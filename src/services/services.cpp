@@ -12,6 +12,7 @@
 #include "services/net.h"
 #include "services/profile.h"
 #include "services/sfx.h"
+#include "services/transition.h"
 
 namespace {
 Services* g_services = nullptr;
@@ -33,8 +34,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
         Clock::set_fake_tz_minutes(_options.fake_tz_minutes);
     }
     _loc = std::make_unique<Loc>();
-    // Start-up order: EventBus, Profile, GameState, Sfx, Sprites, Toast, Transition, Net. Each service is added
-    // here as it is built.
+    // Start-up order: EventBus, Profile, GameState, Sfx, Sprites, Transition, Net; Toast, of the UI kit, is adopted
+    // by the program afterwards.
     Loc::set_relocalize_hook(&ItemDB::relocalize);
     _server_clock = std::make_unique<ServerClock>();
     _event_bus = std::make_unique<EventBus>();
@@ -53,6 +54,8 @@ Services::Services(ServicesOptions options) : _options(std::move(options)) {
     _atlas_follows_campaign = _event_bus->campaign_changed.connect(
         [this](const std::string& campaign) { _sprites->on_campaign_changed(campaign, tower_theme(campaign)); });
     _sprites->start(_game_state->campaign, tower_theme());
+    // Toast comes from the UI kit, which adopts it into this owner; the transition waits here for its first use.
+    _transition = std::make_unique<Transition>();
     // Last: it listens to the profile and reads the run state.
     _net = std::make_unique<Net>(*_profile, *_game_state, _options.network, _options.net);
 }
@@ -64,6 +67,9 @@ std::string Services::tower_theme(std::string_view campaign) const {
 }
 
 Services::~Services() {
+    // Newest first; the rest go in reverse start-up order, as the members are declared.
+    while (!_adopted.empty())
+        _adopted.pop_back();
     _event_bus->campaign_changed.disconnect(_atlas_follows_campaign);
     if (_options.fake_clock) {
         Clock::set_fake(false);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/connection.h"
@@ -22,6 +23,7 @@ class Net;
 class Profile;
 class Sfx;
 class Sprites;
+class Transition;
 
 struct ServicesOptions {
     // Per-user data folder; empty keeps the platform default.
@@ -60,6 +62,16 @@ public:
     // The tower theme of a campaign ("": the run's) from the player's chosen look and the campaign.
     std::string tower_theme(std::string_view campaign = "") const;
 
+    // ---- services of higher layers ----
+    // Keeps a global service that a higher library makes (the UI kit's toasts), which this one cannot name, for
+    // the rest of the program; such services go first when Services goes, the last adopted first.
+    template <class T> T* adopt(std::unique_ptr<T> service) {
+        T* raw = service.get();
+        if (raw)
+            _adopted.push_back(std::shared_ptr<void>(std::move(service)));
+        return raw;
+    }
+
 private:
     ServicesOptions _options;
     std::unique_ptr<Loc> _loc;
@@ -72,5 +84,7 @@ private:
     std::unique_ptr<Sprites> _sprites;
     std::unique_ptr<BakeCache> _bake_cache;
     Connection _atlas_follows_campaign;
+    std::unique_ptr<Transition> _transition;
     std::unique_ptr<Net> _net;
+    std::vector<std::shared_ptr<void>> _adopted;
 };

@@ -277,6 +277,9 @@ void Sfx::play_music(std::string_view track) {
     if (!clip) {
         return; // the old music fades out and nothing replaces it
     }
+    // The player may still be fading out from an earlier switch (and set to stop after it): one volume line per
+    // player, so the old one goes before the new one starts.
+    _mixer->cancel_fades(player);
     _mixer->set_clip(player, clip);
     _mixer->set_loop(player, true);
     _mixer->set_pitch_scale(player, 1.0);

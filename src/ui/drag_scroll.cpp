@@ -8,13 +8,14 @@
 #include "engine/core/tree.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/scroll_container.h"
+#include "services/transition.h"
 
 namespace {
 
-// Whether a scene change is fading the screen. There is no transition service yet, so never: when it comes, this
-// asks it.
+// Whether a scene change is fading the screen.
 bool transition_busy() {
-    return false;
+    const Transition* t = Transition::get();
+    return t && t->busy();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "services/live_ops.h"
 #include "services/profile.h"
 #include "services/sfx.h"
+#include "services/transition.h"
 #include "ui/backdrop.h"
 #include "ui/charm_icon.h"
 #include "ui/drag_scroll.h"
@@ -189,9 +190,8 @@ void MenuScreen::_set_up_frame() {
 }
 
 void MenuScreen::_go_menu() {
-    // Scene changes go through the transition service once it exists; until then, straight to the scene.
-    if (Tree* t = tree())
-        t->change_scene(std::string(GameState::SCENE_MENU));
+    if (Transition* t = Transition::get())
+        t->go(GameState::SCENE_MENU);
 }
 
 void MenuScreen::_refresh_medals() {

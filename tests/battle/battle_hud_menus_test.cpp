@@ -386,6 +386,7 @@ TEST_F(HudTest, LeavingForTheMainMenuKeepsTheNightPausedUntilTheSceneChanges) {
     run(0.3);
     tap_control(button(popup(), "Về menu chính"));
     run(1);
+    EXPECT_TRUE(settle());
     EXPECT_FALSE(hud().has_popup());
     EXPECT_TRUE(b().paused);
     EXPECT_EQ(b().state, Battle::State::WAVE);
@@ -399,7 +400,11 @@ TEST_F(HudTest, LeavingForTheMainMenuKeepsTheNightPausedUntilTheSceneChanges) {
     tap_control(hud().pause_button());
     run(0.3);
     tap_control(button(popup(), "Về menu chính"));
-    frame();
+    // Through the fade the night stands still.
+    run(0.1);
+    ASSERT_TRUE(alive.get());
+    EXPECT_TRUE(alive.get()->paused);
+    EXPECT_TRUE(settle());
     EXPECT_FALSE(alive.get()) << "the battle scene is gone";
     EXPECT_EQ(tree.scene_key(), GameState::SCENE_MENU);
 }
@@ -428,7 +433,7 @@ TEST_F(HudTest, AReviveWithACharmReplaysTheNightAndAFailedReloadGoesOnToTheLoss)
             Files::remove_user(gs().save_file());
         Handle<Battle> old(&b());
         tap_control(button(popup(), "Dùng Bùa Hồi Sinh"));
-        frame();
+        EXPECT_TRUE(settle());
         if (!reload_fails) {
             EXPECT_FALSE(old.get());
             Battle* again = current_battle();

@@ -6,8 +6,16 @@
 #include "engine/core/format.h"
 #include "hud_fixture.h"
 #include "services/profile.h"
+#include "ui/result_banner.h"
 
 namespace {
+
+// The stars a result popup's banner lights, −1 for a banner without them (or no banner).
+int banner_stars(ModalPopup* p) {
+    std::vector<ResultBanner*> banners;
+    HudTest::collect(p, banners);
+    return banners.size() == 1 ? banners[0]->stars : -2;
+}
 
 TEST_F(HudTest, EveryReportTypeLeadsWhereItShould) {
     struct Case {
@@ -43,13 +51,15 @@ TEST_F(HudTest, EveryReportTypeLeadsWhereItShould) {
         ASSERT_TRUE(p) << c.title;
         EXPECT_TRUE(has_text(p, c.title)) << c.campaign << " " << c.report.dump();
         EXPECT_FALSE(p->close_button());
+        const std::string t = json::get_string(c.report, "type");
+        EXPECT_EQ(banner_stars(p) >= 0, t == "won" || t == "victory") << c.title;
         // Not dismissable: a tap beside it changes nothing.
         tap({360, 20});
         EXPECT_TRUE(hud().has_popup());
         Button* go = button(p, c.button);
         ASSERT_TRUE(go) << c.button;
         tap_control(go);
-        frame();
+        EXPECT_TRUE(settle());
         EXPECT_EQ(tree.scene_key(), c.scene) << c.campaign << " " << c.report.dump();
     }
 }
@@ -84,12 +94,7 @@ TEST_F(HudTest, TheDawnPopupNamesTheNightPlayedItsStarsAndWhoLeaked) {
         ASSERT_TRUE(p);
         EXPECT_TRUE(has_text_containing(p, "Đêm 4/10")) << "the night played, not the coming one";
         EXPECT_TRUE(button(p, "Về thành (ngày 5)"));
-        std::vector<Control*> all;
-        collect(p, all);
-        bool stars_shown = false;
-        for (Control* ctl : all)
-            stars_shown = stars_shown || ctl->name == fmt("Stars %d/3", c.stars);
-        EXPECT_TRUE(stars_shown) << c.core_hp;
+        EXPECT_EQ(banner_stars(p), c.stars) << c.core_hp;
         EXPECT_EQ(BattleHud::_night_stars(c.core_hp, 20), c.stars);
         EXPECT_TRUE(has_text(p, "12")) << "the kills have counted up";
         EXPECT_TRUE(has_text(p, fmt("%d/20", c.core_hp)));
@@ -127,12 +132,7 @@ TEST_F(HudTest, AVictoryKeepsItsHopeAsStarsAndShowsTheCampaign) {
     hud().show_result(true, {{"type", "victory"}, {"medals", 30}, {"charms", 5}});
     frame();
     ModalPopup* p = popup();
-    std::vector<Control*> all;
-    collect(p, all);
-    bool two = false;
-    for (Control* c : all)
-        two = two || c->name == "Stars 2/3";
-    EXPECT_TRUE(two);
+    EXPECT_EQ(banner_stars(p), 2);
     EXPECT_TRUE(has_text(p, fmt("%d/%d", 2, gs().max_hope())));
     EXPECT_TRUE(has_text(p, "10/10 đêm"));
     EXPECT_TRUE(has_text(p, "+30 Huân Chương"));

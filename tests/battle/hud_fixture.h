@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "services/game_state.h"
+#include "services/transition.h"
 #include "towers/tower.h"
 #include "ui/kit_fixture.h"
 #include "ui/modal_popup.h"
@@ -71,6 +72,17 @@ protected:
     void tap_control(const Control* c) {
         ASSERT_TRUE(c);
         tap(centre(c));
+    }
+
+    // Frames until the scene transition has finished (a few seconds at most); false when it never did.
+    bool settle() {
+        for (int i = 0; i < 600; i++) {
+            frame();
+            Transition* t = Transition::get();
+            if (!t || !t->busy())
+                return true;
+        }
+        return false;
     }
 
     // Seconds of frames at 60 a second.

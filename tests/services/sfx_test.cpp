@@ -17,9 +17,9 @@
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_dir.h"
 #include "loc/loc.h"
 #include "services/sfx.h"
-#include "engine/core/temp_dir.h"
 
 namespace {
 
@@ -231,6 +231,25 @@ TEST_F(SfxTest, MusicStartsOnceThenCrossfadesOverOnePointTwoSeconds) {
     pull(2);
     EXPECT_FALSE(m.is_playing(menu));
     EXPECT_TRUE(m.is_playing(day));
+}
+
+TEST_F(SfxTest, SwitchingBackDuringAFadeReplacesThePlayersFadeOut) {
+    Sfx& sfx = make();
+    Mixer& m = sfx.mixer();
+    sfx.play_music("menu");
+    wait(1.5);
+    const int menu = sfx.music(sfx.music_player());
+    // Half-way through menu's fade-out (and its stop at the end), menu comes back on the same player.
+    sfx.play_music("day");
+    wait(0.6);
+    sfx.play_music("menu");
+    ASSERT_EQ(sfx.music(sfx.music_player()), menu);
+    wait(1.3);
+    EXPECT_TRUE(m.is_playing(menu));
+    EXPECT_NEAR(m.volume_db(menu), Sfx::music_db("menu"), 1e-6);
+    wait(3.0);
+    EXPECT_TRUE(m.is_playing(menu));
+    EXPECT_FALSE(m.is_fading(menu));
 }
 
 TEST_F(SfxTest, MissingTrackFadesTheOldMusicOutAndIsNotRetried) {

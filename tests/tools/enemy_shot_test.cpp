@@ -7,6 +7,7 @@
 
 #include "engine/core/temp_dir.h"
 #include "engine/render/image.h"
+#include "engine/render/render_fixture.h"
 #include "tools/tool_run.h"
 
 namespace {
@@ -65,3 +66,17 @@ TEST(EnemyShot, RefusesWhatItCannotDraw) {
 }
 
 } // namespace
+
+TEST(EnemyShot, EveryFamilysGridMatchesItsGolden) {
+    TempDir dir;
+    for (const char* family : {"first", "zombie", "bio", "cosmic", "abyss", "hell", "neon", "swarm", "nano", "mech",
+                               "ai", "orb", "hw", "sk"}) {
+        SCOPED_TRACE(family);
+        std::string png = dir.file(std::string(family) + ".png");
+        ToolRun r = ToolRun::run(TOOL, {"--scene", "enemies", "--family", family, "--lang", "en", "--out", png});
+        ASSERT_EQ(r.exit_code, 0);
+        std::optional<Image> image = Image::load_png(png);
+        ASSERT_TRUE(image);
+        expect_golden(*image, std::string("enemies_") + family);
+    }
+}

@@ -102,7 +102,7 @@ protected:
             if (!sfx->mixer().is_playing(v))
                 continue;
             auto clip = sfx->mixer().clip(v);
-            for (const char* name : {"click", "denied", "popup"})
+            for (const char* name : {"click", "denied", "popup", "upgrade"})
                 if (clip && _clip(name) && clip->samples() == _clip(name)->samples())
                     names.push_back(name);
         }

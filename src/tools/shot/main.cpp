@@ -12,12 +12,16 @@
 //   korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview] [--parts mannequin] [--scale S]
 //                 --out anims.png
 //   korvelin-shot --scene art-icons|art-items [--lang vi|en] [--size WxH] [--frames N] --out sheet.png
+//   korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]
+//                 [--wall-style spike|ice] [--preview-slot N] --out map.png
+//   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
 //   korvelin-shot --scene battle --campaign ID --night N --at SECONDS [--build SLOT:TOWER[:LEVEL],...] [--seed S]
 //                 [--menu build|tower|wall|pause|revive|result[:TYPE]] [--size WxH] [--lang vi|en] --out FILE.png
-// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects,
-// core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, battle) or any scene the game registers,
-// by its key. The game's services run on a temporary save folder, so a picture never touches the player's profile.
-// The atlas scene writes the battlefield's baked sprite atlas at its own size.
+// A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
+// shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
+// battle) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
+// picture never touches the player's profile. The atlas scene writes the battlefield's baked sprite atlas at its own
+// size.
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,11 +48,14 @@
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/battle_shot.h"
 #include "tools/shot/canvas_gallery.h"
-#include "tools/shot/ui_art_shot.h"
-#include "ui/ui_kit_gallery.h"
-#include "tools/shot/tower_shot.h"
-#include "tools/shot/fx_shot.h"
 #include "tools/shot/enemy_shot.h"
+#include "tools/shot/fx_shot.h"
+#include "tools/shot/map_shot.h"
+#include "tools/shot/tower_shot.h"
+#include "tools/shot/ui_art_shot.h"
+#include "ui/results_gallery.h"
+#include "ui/toast.h"
+#include "ui/ui_kit_gallery.h"
 
 namespace {
 
@@ -67,6 +74,7 @@ struct Options {
     bool no_atlas = false;
     AtlasShotOptions atlas;
     BattleShotOptions battle;
+    MapShotOptions map;
     // The towers, debuffs and shots sheets.
     bool direct = false;
     UiArtShotOptions ui;
@@ -74,26 +82,31 @@ struct Options {
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
-                         "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
-                         " [--backdrop RRGGBB] --out FILE.png\n"
-                         "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
-                         " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
-                         "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
-                         " [--no-atlas] --out FILE.png\n"
-                         "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
-                         " [--lang vi|en] --out FILE.png\n"
-                         "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
-                         "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
-                         " [--parts mannequin] [--scale S] --out FILE.png\n"
-                         "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
-                         " [--parts mannequin] [--scale S] --out FILE.png\n"
-                         "       korvelin-shot --scene battle --campaign ID --night N --at SECONDS"
-                         " [--build SLOT:TOWER[:LEVEL],...] [--seed S]\n"
-                         "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
-                         " [--size WxH] [--lang vi|en] --out FILE.png\n"
-                         "scenes: canvas-gallery, ui-gallery, ui-kit, atlas, towers, debuffs, shots, effects, core,"
-                         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, battle");
+    std::fprintf(
+        stderr,
+        "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
+        "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
+        " [--backdrop RRGGBB] --out FILE.png\n"
+        "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
+        " [--lang vi|en] [--scale S] [--direct] --out FILE.png\n"
+        "       korvelin-shot --scene effects|core [--size WxH] [--lang vi|en] [--campaign ID]"
+        " [--no-atlas] --out FILE.png\n"
+        "       korvelin-shot --scene backdrop|citadel [--theme bluemoon|snow|bloom] [--size WxH]"
+        " [--lang vi|en] --out FILE.png\n"
+        "       korvelin-shot --scene map-preview [--map ID] [--routes I,J] [--size WxH] --out FILE.png\n"
+        "       korvelin-shot --scene enemies [--family NAME] [--lang vi|en] [--preview]"
+        " [--parts mannequin] [--scale S] --out FILE.png\n"
+        "       korvelin-shot --scene enemy-anims --enemy ID [--lang vi|en] [--preview]"
+        " [--parts mannequin] [--scale S] --out FILE.png\n"
+        "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
+        " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
+        "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
+        "       korvelin-shot --scene battle --campaign ID --night N --at SECONDS"
+        " [--build SLOT:TOWER[:LEVEL],...] [--seed S]\n"
+        "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
+        " [--size WxH] [--lang vi|en] --out FILE.png\n"
+        "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
+        " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -169,10 +182,24 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
             o.enemies.mannequin = true;
         } else if (arg == "--map")
-            o.ui.map = value();
+            o.ui.map = o.map.map = value();
         else if (arg == "--routes") {
             if (!parse_routes(value(), o.ui.routes))
                 return false;
+            o.map.routes = o.ui.routes;
+        } else if (arg == "--walls")
+            o.map.walls = true;
+        else if (arg == "--wall-style") {
+            o.map.wall_style = value();
+            if (o.map.wall_style != "spike" && o.map.wall_style != "ice")
+                return false;
+        } else if (arg == "--preview-slot") {
+            char* end = nullptr;
+            std::string text = value();
+            long slot = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || slot < 0 || slot > 999)
+                return false;
+            o.map.preview_slot = static_cast<int>(slot);
         } else if (arg == "--scale") {
             char* end = nullptr;
             std::string text = value();
@@ -227,6 +254,16 @@ int main(int argc, char** argv) {
         if (!options.frames_given)
             options.frames = UiKitGallery::FRAMES;
     }
+    // The second kit sheets: a column of portrait screens, shown once every star, count and fill has played.
+    if (options.scene == "results" || options.scene == "ui-kit-2") {
+        const int screens =
+            options.scene == "results" ? ResultsGallery::RESULT_SCREENS : ResultsGallery::WIDGET_SCREENS;
+        if (!options.size_given)
+            options.height =
+                static_cast<int>(screens * ResultsGallery::SCREEN_HEIGHT * options.width / ResultsGallery::WIDTH);
+        if (!options.frames_given)
+            options.frames = ResultsGallery::FRAMES;
+    }
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
@@ -248,6 +285,7 @@ int main(int argc, char** argv) {
     if (options.scene == "battle")
         services_options.atlas_baker = AtlasBaker::display();
     Services services(services_options);
+    services.adopt(std::make_unique<Toast>());
     Loc::set_lang(options.lang);
     if (options.scene == "atlas") {
         options.atlas.lang = options.lang;
@@ -320,11 +358,23 @@ int main(int argc, char** argv) {
         root = UiGallery::build();
     else if (options.scene == "ui-kit")
         root = UiKitGallery::build();
+    else if (options.scene == "results")
+        root = ResultsGallery::build_results();
+    else if (options.scene == "ui-kit-2")
+        root = ResultsGallery::build_widgets();
     else if (options.scene == "art-icons")
         root = ArtIconsShot::build_icons();
     else if (options.scene == "art-items")
         root = ArtIconsShot::build_items();
-    else if (SceneRegistry::has(options.scene))
+    else if (options.scene == "map" || options.scene == "decor") {
+        options.map.pixel_scale = scale;
+        root = options.scene == "map" ? MapShot::build_map(options.map, gui.view_rect)
+                                      : MapShot::build_decor(options.atlas.theme, gui.view_rect);
+        if (!root) {
+            std::fprintf(stderr, "korvelin-shot: unknown map \"%s\"\n", options.map.map.c_str());
+            return 2;
+        }
+    } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
         std::fprintf(stderr, "korvelin-shot: unknown scene \"%s\"\n", options.scene.c_str());
