@@ -160,8 +160,8 @@ public:
     // The viewport the battle is fitted into (visible and safe rectangles). Unless one is set here (before the battle
     // enters the tree), the display's current rectangles, read anew each time: the stage itself without a display.
     void set_viewport(const Rect2& visible, const Rect2& safe);
-    // The viewport's visible and safe rectangles as they stand now (the HUD fits itself into the same).
-    std::pair<Rect2, Rect2> viewport() const { return _viewport(); }
+    // The visible and safe rectangles the stage was last fitted to (the HUD fits itself to the same).
+    const std::pair<Rect2, Rect2>& fitted_viewport() const { return _fitted; }
 
     // ---- frame and step ----
     void on_enter() override;

@@ -210,7 +210,7 @@ void BattleHud::_move(Control* control, Vec2 to) {
 void BattleHud::setup(Battle& battle) {
     _battle = &battle;
     order = LAYER;
-    auto [visible, safe] = battle.viewport();
+    auto [visible, safe] = battle.fitted_viewport();
     _fitted = {visible, safe};
     transform = MapLayout::stage_transform(visible, safe);
     _screen = MapLayout::screen_rect(visible, safe);
@@ -298,7 +298,7 @@ void BattleHud::_fit() {
     Battle* b = battle();
     if (!b)
         return;
-    auto [visible, safe] = b->viewport();
+    auto [visible, safe] = b->fitted_viewport();
     _fitted = {visible, safe};
     transform = MapLayout::stage_transform(visible, safe);
     _screen = MapLayout::screen_rect(visible, safe);
@@ -579,7 +579,7 @@ void BattleHud::update(double dt) {
         dt = 0;
     _pin_root();
     // A resized window: the battle has fitted itself anew this frame, and the HUD follows.
-    if (Battle* b = battle(); b && b->viewport() != _fitted)
+    if (Battle* b = battle(); b && b->fitted_viewport() != _fitted)
         _fit();
     _time += dt;
     _update_toast(dt);

@@ -2,6 +2,7 @@
 // buttons, the vignettes, toasts, slams, the night banner, the boss bar and the bars' place on taller screens.
 
 #include <cmath>
+#include <cstdlib>
 
 #include "battle/map_layout.h"
 #include "battle/map_view.h"
@@ -9,6 +10,7 @@
 #include "enemies/boss_state.h"
 #include "enemies/enemy.h"
 #include "engine/core/format.h"
+#include "engine/platform/display.h"
 #include "engine/ui/texture_rect.h"
 #include "hud_fixture.h"
 #include "loc/loc.h"
@@ -310,6 +312,27 @@ TEST_F(HudTest, OnATallerScreenTheBarsMoveAndFillersCoverTheRest) {
     EXPECT_DOUBLE_EQ(hud().popup_layer()->global_rect().size.y, 1450);
     // The gold anchor is where the gold icon is drawn.
     EXPECT_EQ(hud().gold_anchor(), hud().gold_icon()->global_rect().center());
+}
+
+TEST_F(HudTest, WhenTheScreenChangesTheHudIsFittedWithTheBattle) {
+    start();
+    EXPECT_TRUE(hud().fillers().empty());
+    // The display's safe area loses 60 units at the top (a notch): the battle fits itself anew, and the HUD too.
+    setenv("FAKE_SAFE", "60,0,0,0", 1);
+    Display::reset_fake_safe();
+    frame();
+    EXPECT_LT(b().scale.x, 1.0);
+    EXPECT_EQ(hud().transform.origin, b().position);
+    EXPECT_DOUBLE_EQ(hud().transform.get_scale().x, b().scale.x);
+    EXPECT_DOUBLE_EQ(hud().bottom_top(), b().bottom_top);
+    EXPECT_EQ(hud().fillers().size(), 2u) << "the screen now reaches past the stage";
+    EXPECT_NEAR(hud().popup_layer()->global_rect().size.y, 1280, 1e-6);
+    unsetenv("FAKE_SAFE");
+    Display::reset_fake_safe();
+    frame();
+    EXPECT_DOUBLE_EQ(b().scale.x, 1.0);
+    EXPECT_EQ(hud().transform, Transform2D());
+    EXPECT_TRUE(hud().fillers().empty());
 }
 
 TEST_F(HudTest, PulseGoldPopsTheIconAndTheRelocationToastNamesTheRefund) {
