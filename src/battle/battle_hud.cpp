@@ -444,6 +444,9 @@ void BattleHud::_build_bottom_bar() {
             h->show_pause_menu();
     });
     _btn_pause = _place<Button>(bar, std::move(pause), at[k++]);
+    // The portrait draws last in its bar: its glow picture then does not split the buttons' texts into two runs.
+    if (Control* portrait = _hero.get())
+        bar->move_child(portrait, bar->child_count() - 1);
 }
 
 void BattleHud::_build_toast() {
