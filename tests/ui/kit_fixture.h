@@ -105,8 +105,9 @@ protected:
             for (const char* name : {"click", "denied", "popup", "upgrade"})
                 if (clip && _clip(name) && clip->samples() == _clip(name)->samples())
                     names.push_back(name);
+            // Silenced at once: mixing the sounds out would cost seconds of audio at every call.
+            sfx->mixer().stop(v);
         }
-        sfx->update(30);
         return names;
     }
 
