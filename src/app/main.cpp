@@ -1,6 +1,6 @@
 // Korvelin: opens the window, starts the global services, registers the scenes, then runs the game's frame loop
-// until the window closes. Until the city and the menus exist, their scenes show a placeholder screen whose one
-// button sends the run into its next night.
+// until the window closes. The game opens on its start-up screen, which leads to the main menu. Until the city
+// exists, its scene shows a placeholder screen whose one button sends the run into its next night.
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +20,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
 #include "loc/loc.h"
+#include "menu/boot_screen.h"
+#include "menu/campaign_select.h"
+#include "menu/main_menu.h"
 #include "services/game_state.h"
 #include "services/services.h"
 #include "services/sfx.h"
@@ -28,7 +31,7 @@
 
 namespace {
 
-// The first screen until the menus exist: the citadel's night sky and the game's name, over the whole visible
+// The city's stand-in until the city exists: the citadel's night sky and the game's name, over the whole visible
 // part of the stage.
 std::unique_ptr<Node> placeholder_screen() {
     auto screen = std::make_unique<Visual>("placeholder");
@@ -110,19 +113,22 @@ int main() {
     Sfx::get()->set_frame_rate_hook([](int fps) { MainLoop::set_frame_cap(fps); });
 
     Font::use_content_fallbacks();
-    // The run goes on where the player left it.
-    if (GameState* gs = GameState::get(); gs && !gs->load_game())
-        gs->new_game();
     SceneRegistry::register_scene(std::string(GameState::SCENE_BATTLE), [] { return std::make_unique<Battle>(); });
-    for (std::string_view scene :
-         {GameState::SCENE_MENU, GameState::SCENE_CITY, GameState::SCENE_CAMPAIGNS, GameState::SCENE_CHALLENGES})
-        SceneRegistry::register_scene(std::string(scene), [] { return placeholder_screen(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_MENU), [] { return std::make_unique<MainMenu>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_CAMPAIGNS),
+                                  [] { return std::make_unique<CampaignSelect>(); });
+    // Until the challenges page exists, a generated run that ends goes back to the hub.
+    SceneRegistry::register_scene(std::string(GameState::SCENE_CHALLENGES),
+                                  [] { return std::make_unique<MainMenu>(); });
+    // ---- the city's stand-in (one line, until the city registers itself) ----
+    SceneRegistry::register_scene(std::string(GameState::SCENE_CITY), [] { return placeholder_screen(); });
+    // ----
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
     // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.
     tree.add_layout_hook([&gui] { gui.view_rect = Display::visible_rect(); });
     gui.attach(tree);
-    tree.set_root(placeholder_screen());
+    tree.set_root(std::make_unique<BootScreen>());
     MainLoop loop(tree, window.get());
     loop.run();
     return EXIT_SUCCESS;

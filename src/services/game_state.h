@@ -57,6 +57,15 @@ struct PlotEntry {
     bool operator==(const PlotEntry&) const = default;
 };
 
+// Choices the menus keep for the program run and never save: campaign select's last group and tier, and whether
+// the main menu has played its intro and shown the notice of a newer version.
+struct MenuMemory {
+    std::string campaign_group;
+    int campaign_tier = 0;
+    bool intro_played = false;
+    bool update_shown = false;
+};
+
 class GameState : public RunContext {
 public:
     static constexpr int START_HOPE = 3;
@@ -156,6 +165,8 @@ public:
     std::vector<std::string> card_offer;
     // True inside a run (city and battle); never saved. The profile holds back its notes meanwhile.
     bool in_run = false;
+    // What the menus remember between their visits; never saved.
+    MenuMemory menu;
 
     // Redirects every run save to this one file in the per-user folder (its progress file beside it), and stops
     // the legacy move. Empty: one save per campaign.

@@ -108,6 +108,9 @@ public:
     // In memory, credentials included; cloud.json holds it without them.
     const Json& account() const { return _account; }
     bool refresh_done() const { return _refresh_done; }
+    // The configuration in force came from the service in this run (not only the copy kept from an earlier one):
+    // only such a configuration may hold the player at an update.
+    bool config_fetched() const { return _config_fetched; }
     void refresh(Done done = {});
     // Takes a configuration record as a successful fetch does: in force at once, cached, announced.
     void use_config(const Json& config);
@@ -213,6 +216,7 @@ private:
     Json _config = Json::object();
     Json _account = Json::object();
     bool _refresh_done = false;
+    bool _config_fetched = false;
     bool _started = false;
     bool _busy = false;
     bool _proxy_warned = false;

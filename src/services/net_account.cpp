@@ -289,6 +289,7 @@ void Net::refresh(Done done) {
 
 void Net::use_config(const Json& config) {
     _config = config.is_object() ? config : Json::object();
+    _config_fetched = true;
     // A cache that cannot be written only costs the offline copy.
     Files::write_user(CONFIG_FILE, json::dump_compact(_config));
     config_changed.emit();

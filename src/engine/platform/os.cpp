@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <thread>
+
+#if defined(__linux__)
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
+
+#include "engine/core/utf8.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
@@ -44,13 +53,50 @@ bool Os::is_openable_url(std::string_view url) {
                         [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
+bool Os::is_https_url(std::string_view url) {
+    constexpr std::string_view SCHEME = "https://";
+    if (url.size() <= SCHEME.size() || !utf8::valid(url))
+        return false;
+    for (size_t i = 0; i < SCHEME.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != SCHEME[i])
+            return false;
+    const char first = url[SCHEME.size()];
+    if (first == '/' || first == '?' || first == '#' || first == '@' || first == ':')
+        return false;
+    for (char32_t c : utf8::decode(url)) {
+        const bool control = c <= 0x20 || (c >= 0x7f && c <= 0xa0);
+        // Spaces, joiners and marks that hide or reorder what the player would read of the address.
+        const bool hidden = c == 0xad || c == 0x1680 || c == 0x180e || (c >= 0x2000 && c <= 0x200f) ||
+                            (c >= 0x2028 && c <= 0x202f) || (c >= 0x205f && c <= 0x206f) || c == 0x3000 || c == 0xfeff;
+        if (control || hidden)
+            return false;
+    }
+    return true;
+}
+
 bool Os::open_url(std::string_view url) {
     if (!is_openable_url(url)) {
         Log::warn("Địa chỉ không được mở: " + std::string(url.substr(0, 200)));
         return false;
     }
     std::string text(url);
+#if defined(__linux__)
+    char program[] = "xdg-open";
+    char* argv[] = {program, text.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        Log::warn("Không mở được trình duyệt (xdg-open)");
+        return false;
+    }
+    // The launcher returns at once; it is reaped beside the game so that it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+#else
     return SDL_OpenURL(text.c_str()) == 0;
+#endif
 }
 
 void Os::start_text_input(const Rect2& field) {

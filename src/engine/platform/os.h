@@ -17,10 +17,14 @@ public:
     static bool is_phone();
     static std::optional<std::string> env(const std::string& name);
     // Hands an http or https address to the system's browser. Any other scheme (file, intent, javascript …)
-    // is refused, since addresses come from outside the program; false then or when the system fails.
+    // is refused, since addresses come from outside the program; false then or when the system fails. On Linux
+    // the address is the one argument of xdg-open, started directly (no shell ever reads it).
     static bool open_url(std::string_view url);
     // True for the addresses open_url accepts.
     static bool is_openable_url(std::string_view url);
+    // The only kind of address taken from the online service for the browser: https:// with a host, well-formed
+    // UTF-8 without any whitespace, control, invisible or direction-changing character.
+    static bool is_https_url(std::string_view url);
     // Starts text input (the on-screen keyboard on phones) for a field at that stage rectangle; stop ends it.
     static void start_text_input(const Rect2& field);
     static void stop_text_input();

@@ -15,6 +15,7 @@
 //   korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]
 //                 [--wall-style spike|ice] [--preview-slot N] --out map.png
 //   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
+//   korvelin-shot --scene boot|main-menu|campaign-select|campaign-start [--campaign ID] [--lang vi|en] --out F.png
 //   korvelin-shot --scene battle --campaign ID --night N --at SECONDS [--build SLOT:TOWER[:LEVEL],...] [--seed S]
 //                 [--menu build|tower|wall|pause|revive|result[:TYPE]] [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
@@ -51,6 +52,7 @@
 #include "tools/shot/enemy_shot.h"
 #include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
+#include "tools/shot/menu_shot.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/ui_art_shot.h"
 #include "ui/results_gallery.h"
@@ -101,6 +103,8 @@ void usage() {
         "       korvelin-shot --scene map --map ID [--size WxH] [--lang vi|en] [--routes 0,2] [--walls]"
         " [--wall-style spike|ice] [--preview-slot N] --out FILE.png\n"
         "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
+        "       korvelin-shot --scene boot|main-menu|campaign-select|campaign-start [--campaign ID]"
+        " [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene battle --campaign ID --night N --at SECONDS"
         " [--build SLOT:TOWER[:LEVEL],...] [--seed S]\n"
         "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
@@ -374,6 +378,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvelin-shot: unknown map \"%s\"\n", options.map.map.c_str());
             return 2;
         }
+    } else if (MenuShot::handles(options.scene)) {
+        // ---- the menus: start-up, main menu, campaign select and a campaign's popup ----
+        root = MenuShot::build(options.scene, options.atlas.campaign);
+        if (!options.frames_given)
+            options.frames = MenuShot::FRAMES;
     } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {

@@ -1,0 +1,90 @@
+#include "tools/shot/menu_shot.h"
+
+#include "data/item_db.h"
+#include "engine/core/node.h"
+#include "menu/boot_screen.h"
+#include "menu/campaign_select.h"
+#include "menu/main_menu.h"
+#include "services/game_state.h"
+#include "services/profile.h"
+
+namespace {
+
+// Opens the campaign's popup once the screen has been built.
+class PopupOpener : public Node {
+public:
+    std::string campaign;
+    void update(double dt) override {
+        (void)dt;
+        if (opened)
+            return;
+        opened = true;
+        if (auto* screen = dynamic_cast<CampaignSelect*>(parent()))
+            screen->_on_card_pressed(campaign);
+    }
+
+private:
+    bool opened = false;
+};
+
+// Shows the start-up screen's offer of a newer version, as the desktop sees it.
+class OfferOpener : public Node {
+public:
+    void update(double dt) override {
+        (void)dt;
+        if (opened)
+            return;
+        opened = true;
+        if (auto* boot = dynamic_cast<BootScreen*>(parent()))
+            boot->show_offer({{"code", 999},
+                              {"name", "3.11.0"},
+                              {"url", "https://korvelin.example/ban-moi"},
+                              {"notes", "Chiến dịch sự kiện mới, tháp mới và nhiều bản sửa lỗi."},
+                              {"force", false}});
+    }
+
+private:
+    bool opened = false;
+};
+
+// A run of the campaign saved on its fourth night and one earlier run won, so the cards show their states.
+void play_some(const std::string& cid) {
+    GameState* gs = GameState::get();
+    if (!gs)
+        return;
+    gs->set_campaign(cid);
+    gs->new_game();
+    gs->night = 4;
+    gs->save_game();
+}
+
+} // namespace
+
+bool MenuShot::handles(std::string_view scene) {
+    return scene == "boot" || scene == "main-menu" || scene == "campaign-select" || scene == "campaign-start";
+}
+
+std::unique_ptr<Node> MenuShot::build(std::string_view scene, const std::string& campaign) {
+    const std::string cid = campaign.empty() || campaign == "offer" ? std::string(ItemDB::DEFAULT_CAMPAIGN) : campaign;
+    GameState* gs = GameState::get();
+    if (gs)
+        gs->menu.intro_played = true;
+    if (scene == "boot") {
+        auto boot = std::make_unique<BootScreen>();
+        boot->auto_check = false;
+        if (campaign == "offer")
+            boot->add<OfferOpener>();
+        return boot;
+    }
+    if (scene == "main-menu") {
+        play_some(cid);
+        return std::make_unique<MainMenu>();
+    }
+    if (gs)
+        gs->menu.campaign_group = ItemDB::campaign_group(cid);
+    play_some(cid);
+    auto screen = std::make_unique<CampaignSelect>();
+    if (scene == "campaign-start")
+        screen->add<PopupOpener>()->campaign = cid;
+    return screen;
+}

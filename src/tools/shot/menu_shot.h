@@ -1,0 +1,19 @@
+#pragma once
+// korvelin-shot's menu scenes: the start-up screen (boot; with --campaign offer, its update offer), the main menu
+// with a run to continue, campaign select on a campaign's group with a little progress played, and that
+// campaign's popup open over it (campaign-start).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Node;
+
+class MenuShot {
+public:
+    static constexpr int FRAMES = 90;
+
+    static bool handles(std::string_view scene);
+    // The scene's root; campaign picks the campaign shown ("" for blood_moon).
+    static std::unique_ptr<Node> build(std::string_view scene, const std::string& campaign);
+};

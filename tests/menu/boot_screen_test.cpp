@@ -1,0 +1,209 @@
+#include "menu/boot_screen.h"
+
+#include "engine/net/http_client.h"
+#include "engine/ui/h_box_container.h"
+#include "engine/ui/label.h"
+#include "menu_fixture.h"
+#include "services/net.h"
+#include "ui/bar.h"
+
+namespace {
+
+constexpr int64_t MIB = 1024 * 1024;
+
+class BootScreenTest : public MenuTest {
+protected:
+    // The configuration kept from an earlier run (read at start-up), then the services with an online client
+    // that never sends, so the first fetch never finishes.
+    void online(const Json& kept = Json::object()) {
+        if (kept.empty())
+            Files::remove_user(Net::CONFIG_FILE);
+        else
+            ASSERT_EQ(Files::write_user(Net::CONFIG_FILE, json::dump(kept)), "");
+        restart(DURING_EVENTS, true);
+    }
+    BootScreen* enter(bool android = false, bool check = true) {
+        auto b = std::make_unique<BootScreen>();
+        b->android = android;
+        b->auto_check = check;
+        b->open_url = [this](std::string_view url) {
+            opened.emplace_back(url);
+            return true;
+        };
+        boot = b.get();
+        root->add_child(std::move(b));
+        frame();
+        return boot;
+    }
+    std::vector<std::string> buttons() {
+        std::vector<std::string> out;
+        for (Button* b : all_of<Button>(boot->button_row()))
+            out.push_back(b->text);
+        return out;
+    }
+    static Json version(std::string url, bool force = false) {
+        return {
+            {"version",
+             {{"code", Net::APP_CODE + 1}, {"name", "3.11"}, {"url", url}, {"notes", "Tháp mới"}, {"force", force}}}};
+    }
+
+    // Past the longest wait for the configuration, which never arrives here.
+    void wait_out() { frames(static_cast<int>(BootScreen::CHECK_TIMEOUT * 60) + 12); }
+
+    BootScreen* boot = nullptr;
+    std::vector<std::string> opened;
+};
+
+TEST_F(BootScreenTest, WithoutTheOnlineClientTheMenuFollowsTwoFramesAfterStart) {
+    Files::write_user(BootScreen::UPDATE_PATH, "old package");
+    enter();
+    EXPECT_FALSE(boot->done());
+    frame();
+    EXPECT_TRUE(boot->done());
+    EXPECT_EQ(transition().target(), GameState::SCENE_MENU);
+    EXPECT_TRUE(Files::user_exists(BootScreen::UPDATE_PATH));
+}
+
+TEST_F(BootScreenTest, WithNoNewerVersionTheOldPackageGoesAndTheMenuFollowsAfterTheWait) {
+    online();
+    Files::write_user(BootScreen::UPDATE_PATH, "old package");
+    enter();
+    frames(2);
+    EXPECT_EQ(boot->status_label()->text, "Đang kiểm tra bản cập nhật...");
+    // The fetch never answers: the kept (empty) configuration decides once the wait is over.
+    frames(static_cast<int>(BootScreen::CHECK_TIMEOUT * 60) - 12);
+    EXPECT_FALSE(boot->done());
+    frames(24);
+    EXPECT_TRUE(boot->done());
+    EXPECT_FALSE(Files::user_exists(BootScreen::UPDATE_PATH));
+    EXPECT_EQ(transition().target(), GameState::SCENE_MENU);
+}
+
+TEST_F(BootScreenTest, TheDesktopIsOfferedOnlyAWebPageAndMayAlwaysSkip) {
+    online();
+    Net::get()->use_config(version("https://korvelin.example/tai-ve", true));
+    enter();
+    wait_out();
+    ASSERT_EQ(boot->state(), BootScreen::State::OFFER);
+    EXPECT_EQ(boot->status_label()->text, "Có bản mới 3.11!");
+    EXPECT_EQ(boot->sub_label()->text, "Tải bản mới để nhận nội dung mới nhất.\n\nTháp mới");
+    EXPECT_FALSE(boot->progress_bar()->visible);
+    // Forced or not, the desktop never holds the player here.
+    EXPECT_EQ(buttons(), (std::vector<std::string>{"Tải về", "Chơi bản cũ"}));
+    press(boot, "Tải về");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://korvelin.example/tai-ve"});
+    EXPECT_FALSE(boot->done());
+    press(boot, "Chơi bản cũ");
+    EXPECT_TRUE(boot->done());
+    EXPECT_EQ(transition().target(), GameState::SCENE_MENU);
+}
+
+TEST_F(BootScreenTest, TheDesktopGoesStraightOnWhenTheAnnouncementHasNoPlainWebPage) {
+    const char* urls[] = {"", "http://korvelin.example/page", "https://korvelin.example/korvelin.APK",
+                          "https://korvelin.example/\u202egpj.apk", "javascript:alert(1)"};
+    for (const char* url : urls) {
+        online();
+        Net::get()->use_config(version(url));
+        enter();
+        wait_out();
+        EXPECT_TRUE(boot->done()) << url;
+        EXPECT_TRUE(opened.empty()) << url;
+        boot->free_later();
+        frame();
+    }
+    // The service's own package download is the phone's.
+    online();
+    Net::get()->use_config(version(Net::get()->base_url() + "/download"));
+    enter();
+    wait_out();
+    EXPECT_TRUE(boot->done());
+}
+
+TEST_F(BootScreenTest, APhoneIsHeldAtAForcedUpdateOnlyByAConfigurationFetchedInThisRun) {
+    struct Case {
+        const char* name;
+        bool fetched;
+        bool force;
+        bool skip;
+    };
+    const Case cases[] = {
+        {"fetched, forced", true, true, false},
+        {"fetched, optional", true, false, true},
+        {"kept from an earlier run, forced", false, true, true},
+    };
+    for (const Case& c : cases) {
+        const Json config = version("https://korvelin.example/update.apk", c.force);
+        online(c.fetched ? Json::object() : config);
+        if (c.fetched)
+            Net::get()->use_config(config);
+        enter(true, false);
+        boot->show_offer(Net::get()->update_info());
+        frame();
+        EXPECT_EQ(boot->forced(), !c.skip) << c.name;
+        EXPECT_EQ(button_with(boot, "Chơi bản cũ") != nullptr, c.skip) << c.name;
+        boot->_show_failed();
+        frames(2);
+        EXPECT_EQ(buttons().back() == "Chơi bản cũ", c.skip) << c.name;
+        boot->free_later();
+        frame();
+    }
+}
+
+TEST_F(BootScreenTest, OnlyALargeEnoughPackageSignedLikeTheGameIsOfferedForInstall) {
+    struct Case {
+        const char* name;
+        int status;
+        int64_t bytes;
+        bool signed_like_game;
+        BootScreen::State state;
+    };
+    const Case cases[] = {
+        {"good", 200, MIB + 1, true, BootScreen::State::DOWNLOADED},
+        {"not found", 404, MIB + 1, true, BootScreen::State::FAILED},
+        {"exactly one MiB", 200, MIB, true, BootScreen::State::FAILED},
+        {"signed by another", 200, MIB + 1, false, BootScreen::State::FAILED},
+    };
+    for (const Case& c : cases) {
+        enter(true, false);
+        boot->show_offer(version("https://korvelin.example/u.apk")["version"]);
+        boot->package_ok = [&c](const std::string& path) {
+            return c.signed_like_game && Files::user_exists("update.apk") && !path.empty();
+        };
+        HttpResponse r;
+        r.ok = true;
+        r.status = c.status;
+        r.body.assign(static_cast<size_t>(c.bytes), 'x');
+        boot->_on_downloaded(r);
+        frame();
+        EXPECT_EQ(boot->state(), c.state) << c.name;
+        if (c.state == BootScreen::State::DOWNLOADED) {
+            EXPECT_EQ(boot->status_label()->text, "Đã tải xong bản 3.11!");
+            EXPECT_EQ(buttons(), (std::vector<std::string>{"Cài đặt ngay", "Chơi bản cũ"}));
+            EXPECT_DOUBLE_EQ(boot->progress_bar()->ratio, 1.0);
+        } else {
+            EXPECT_EQ(boot->status_label()->text, "Chưa tải được bản cập nhật");
+            EXPECT_EQ(buttons(), (std::vector<std::string>{"Thử lại", "Chơi bản cũ"}));
+        }
+        boot->free_later();
+        frame();
+    }
+}
+
+TEST_F(BootScreenTest, SizesAreMegabytesWithOneDecimal) {
+    EXPECT_EQ(BootScreen::size_text(3670016), "3.5 MB");
+    EXPECT_EQ(BootScreen::size_text(0), "0.0 MB");
+}
+
+TEST_F(BootScreenTest, SkippingTwiceChangesSceneOnce) {
+    enter(false, false);
+    boot->show_offer(version("https://korvelin.example/page")["version"]);
+    frames(2);
+    Button* skip = button_with(boot, "Chơi bản cũ");
+    ASSERT_NE(skip, nullptr);
+    tap(centre(skip));
+    tap(centre(skip));
+    EXPECT_TRUE(boot->done());
+    EXPECT_EQ(transition().target(), GameState::SCENE_MENU);
+}
+
+} // namespace
