@@ -143,9 +143,24 @@ TEST_F(CampaignSelectTest, TheFirstVisitShowsTheCurrentRunsGroupAndLaterOnesTheL
         EXPECT_EQ(CampaignSelect::selected_group(), c.group) << c.campaign;
         EXPECT_TRUE(screen->group_box(c.group)->visible);
     }
+    // The daily challenge opens on the group of the day's source campaign.
+    run().menu = MenuMemory{};
+    run().set_campaign(GameModes::DAILY);
+    enter();
+    EXPECT_EQ(CampaignSelect::selected_group(), ItemDB::campaign_group(GameModes::DAILY));
+    EXPECT_NE(CampaignSelect::selected_group(), "mode");
+
+    // The tab of the group shown only scrolls back to the top: nothing slides in again.
+    const std::string shown = CampaignSelect::selected_group();
+    frames(90);
+    tap(centre(screen->tab(shown)));
+    frame();
+    for (size_t i = 0; i < screen->group_box(shown)->child_count(); i++)
+        EXPECT_DOUBLE_EQ(dynamic_cast<Control*>(screen->group_box(shown)->child(i))->tint.a, 1.0);
+
     tap(centre(screen->tab("modern")));
     frames(2);
-    EXPECT_FALSE(screen->group_box("classic")->visible);
+    EXPECT_FALSE(screen->group_box(shown)->visible);
     run().set_campaign("blood_moon");
     enter();
     EXPECT_EQ(CampaignSelect::selected_group(), "modern");
