@@ -137,6 +137,19 @@ function(kv_all_tests)
     endforeach()
 endfunction()
 
+# The end-to-end test: the game in a real window under Xvfb, driven by X input events (tests/e2e/run.py). It
+# fails where Xvfb is missing under KV_REQUIRE_GL, and is skipped there otherwise.
+function(kv_e2e_tests)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(NOT TARGET korvelin OR NOT Python3_Interpreter_FOUND OR NOT EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/run.py)
+        return()
+    endif()
+    add_test(NAME e2e.first_night
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/run.py --game $<TARGET_FILE:korvelin>
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e.first_night PROPERTIES LABELS e2e TIMEOUT 900 SKIP_RETURN_CODE 77)
+endfunction()
+
 function(kv_benchmarks)
     if(NOT TARGET benchmark::benchmark)
         message(STATUS "Google Benchmark not found: benchmarks are not built")

@@ -10,6 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcpp-httplib-dev libssl-dev openssl
     libgl1-mesa-dri libegl1 libgl1
+    xvfb xauth xdotool python3
     fonts-inter fonts-noto-core fonts-dejavu-core fonts-symbola fonts-droid-fallback
 )
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ui_trace.h" // test hooks, off unless the environment asks
 #include "battle/battle.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
@@ -130,6 +131,7 @@ int main() {
     gui.attach(tree);
     tree.set_root(std::make_unique<BootScreen>());
     MainLoop loop(tree, window.get());
+    UiTrace trace(tree, loop); // test hooks, off unless the environment asks
     loop.run();
     return EXIT_SUCCESS;
 }

@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""The game end to end in a real window: started under Xvfb on a fresh data folder and driven by real X input
+(xdotool clicks at the positions the game's UI trace reports), step by step, each step checked by what the game
+writes (its UI trace, its run save, its log) and the whole walk by a screenshot of the window at the end.
+
+    tests/e2e/run.py --game build/dev/korvelin [--keep DIR]
+
+Exit status 0 when every step passed, 1 on a failure, 77 (skipped) when Xvfb or xdotool is missing, unless
+KV_REQUIRE_GL=1 asks for a failure then. Extending the walk means adding rows to STEPS below.
+"""
+
+import argparse
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+SCENE_BATTLE = "scenes/battle/battle"
+SCENE_CITY = "scenes/city/city"
+SCENE_MENU = "scenes/menu/main_menu"
+
+# Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
+STEP_TIMEOUT = 90
+NIGHT_TIMEOUT = 600
+
+
+class Failure(Exception):
+    pass
+
+
+# ---- what a step looks for ------------------------------------------------------------------------------------
+# Each condition is called with the game and returns what it found (truthy) or None; `what` names it in messages.
+
+
+class Scene:
+    def __init__(self, key):
+        self.key = key
+        self.what = "scene %s" % key
+
+    def __call__(self, game):
+        return game.screen if game.screen and game.screen.get("scene") == self.key else None
+
+
+class Control:
+    """A control on the settled screen that a click reaches: by text (whole or start), node name, enabled state."""
+
+    def __init__(self, text=None, prefix=None, name=None, enabled=None):
+        self.text, self.prefix, self.name, self.enabled = text, prefix, name, enabled
+        parts = [p for p in (text and repr(text), prefix and "%r…" % prefix, name) if p]
+        if enabled is not None:
+            parts.append("enabled" if enabled else "disabled")
+        self.what = "control " + " ".join(parts)
+
+    def __call__(self, game):
+        for c in (game.screen or {}).get("controls", []):
+            if not c.get("hit"):
+                continue
+            if self.text is not None and c.get("text") != self.text:
+                continue
+            if self.prefix is not None and not c.get("text", "").startswith(self.prefix):
+                continue
+            if self.name is not None and c.get("name") != self.name:
+                continue
+            if self.enabled is not None and c.get("disabled") == self.enabled:
+                continue
+            return c
+        return None
+
+
+class Slot:
+    """A tower slot of the battle: the first empty one (or slot `index` when empty), or, with built=True, one that
+    holds a tower (or slot `index` when it does)."""
+
+    def __init__(self, built=False, index=None):
+        self.built, self.index = built, index
+        self.what = ("a slot with a tower" if built else "an empty slot") + ("" if index is None else " %d" % index)
+
+    def __call__(self, game):
+        for s in (game.screen or {}).get("slots", []):
+            if bool(s.get("tower")) == self.built and self.index in (None, s.get("slot")):
+                return s
+        return None
+
+
+class RunSave:
+    """The run save in the data folder, written after the step began (and passing check, when one is given)."""
+
+    def __init__(self, check=None, what="a run save written"):
+        self.check, self.what = check, what
+
+    def __call__(self, game):
+        for path in glob.glob(os.path.join(game.data, "korvelin", "save_*.json")):
+            if os.path.getmtime(path) < game.step_started - 1:
+                continue
+            with open(path, encoding="utf-8") as f:
+                try:
+                    save = json.load(f)
+                except ValueError:
+                    continue
+            if isinstance(save, dict) and (self.check is None or self.check(save)):
+                return save
+        return None
+
+
+def night_over(save):
+    """The run save holds the night's outcome: the run moved on to the next night, or counts a lost one."""
+    stats = save.get("stats") or {}
+    return save.get("night", 1) >= 2 or stats.get("nights_lost", 0) >= 1
+
+
+class LogLine:
+    def __init__(self, text):
+        self.text = text
+        self.what = "log line %r" % text
+
+    def __call__(self, game):
+        return self.text in game.log() or None
+
+
+class Step:
+    """On scene `scene`, press `press` (a Control or Slot), then wait until every condition of `then` holds.
+    While waiting, `meanwhile` (condition → press) pairs are pressed whenever they show (the next wave, a revive
+    offer). An optional step whose control never shows is passed over."""
+
+    def __init__(self, title, scene, press=None, then=(), meanwhile=(), timeout=STEP_TIMEOUT, optional=False):
+        self.title, self.scene, self.press, self.then = title, scene, press, list(then)
+        self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
+
+
+# The walk. When the menus and the city land, rows go in front (start-up → main menu → campaign select →
+# blood_moon → start) and the first row's scene becomes the city's, with its night button.
+STEPS = [
+    Step("into the first night", "placeholder", press=Control(text="Vào đêm 1"),
+         then=[Scene(SCENE_BATTLE), RunSave()]),
+    Step("open the build menu on an empty slot", SCENE_BATTLE, press=Slot(),
+         then=[Control(name="TowerCard", enabled=True)]),
+    Step("build the first card's tower", SCENE_BATTLE, press=Control(name="TowerCard", enabled=True),
+         then=[Slot(built=True)]),
+    Step("start the first wave", SCENE_BATTLE, press=Control(name="WaveButton", enabled=True),
+         then=[Control(name="WaveButton", enabled=False)]),
+    Step("speed up to x2", SCENE_BATTLE, press=Control(name="SpeedButton", text="x1"),
+         then=[Control(name="SpeedButton", text="x2")], optional=True),
+    Step("speed up to x3", SCENE_BATTLE, press=Control(name="SpeedButton", text="x2"),
+         then=[Control(name="SpeedButton", text="x3")], optional=True),
+    Step("play the night to its result", SCENE_BATTLE,
+         then=[Control(prefix="Về thành"), RunSave(night_over, "a run save with the night's outcome")],
+         meanwhile=[Control(name="WaveButton", enabled=True), Control(text="Chấp nhận thất bại")],
+         timeout=NIGHT_TIMEOUT),
+    Step("back to the city", SCENE_BATTLE, press=Control(prefix="Về thành"), then=[Scene(SCENE_CITY)]),
+]
+
+
+# ---- the running game -----------------------------------------------------------------------------------------
+
+
+class Game:
+    def __init__(self, exe, folder):
+        self.folder = folder
+        self.data = os.path.join(folder, "data")
+        home = os.path.join(folder, "home")
+        os.makedirs(self.data)
+        os.makedirs(home)
+        self.trace_path = os.path.join(folder, "trace.jsonl")
+        self.log_path = os.path.join(folder, "game.log")
+        env = dict(os.environ)
+        for var in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+            env.pop(var, None)
+        env.update({
+            "XDG_DATA_HOME": self.data,
+            "HOME": home,
+            "LANG": "vi_VN.UTF-8",
+            "LIBGL_ALWAYS_SOFTWARE": "1",
+            # Mesa's threaded software renderer; left to itself it may pick the single-threaded one.
+            "GALLIUM_DRIVER": "llvmpipe",
+            "LP_NUM_THREADS": "4",
+            # Xvfb's stand-in for the screen's refresh holds a synchronised swap for up to a second.
+            "vblank_mode": "0",
+            "SDL_AUDIODRIVER": "dummy",
+            "KORVELIN_UI_TRACE": self.trace_path,
+            # The system's D-Bus and SDL keep allocations of their own until exit; the game's leaks still count.
+            "LSAN_OPTIONS": "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp"),
+        })
+        self._log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen([exe], env=env, stdout=self._log, stderr=subprocess.STDOUT,
+                                     stdin=subprocess.DEVNULL)
+        self._offset = 0
+        self.screen = None
+        self.shots = {}
+        self.step_started = time.time()
+        self.clicked = time.time()
+
+    def log(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def poll(self):
+        if not os.path.exists(self.trace_path):
+            return
+        with open(self.trace_path, encoding="utf-8") as f:
+            f.seek(self._offset)
+            chunk = f.read()
+        end = chunk.rfind("\n") + 1
+        self._offset += len(chunk[:end].encode("utf-8"))
+        for line in chunk[:end].splitlines():
+            record = json.loads(line)
+            if "shot" in record:
+                self.shots[record["shot"]] = record
+            else:
+                self.screen = record
+
+    def wait(self, conditions, timeout, meanwhile=()):
+        deadline = time.time() + timeout
+        while True:
+            self.poll()
+            # A click that changed nothing brings no new record: ask for one.
+            if self.screen is None and time.time() - self.clicked > 4:
+                self.command("trace")
+                self.clicked = time.time()
+            if self.proc.poll() is not None:
+                raise Failure("the game ended (status %d) while waiting for %s" %
+                              (self.proc.returncode, ", ".join(c.what for c in conditions)))
+            found = [c(self) for c in conditions]
+            if all(found):
+                return found
+            for cond in meanwhile:
+                target = cond(self)
+                if target:
+                    self.click(target)
+                    break
+            if time.time() > deadline:
+                missing = [c.what for c, f in zip(conditions, found) if not f]
+                raise Failure("timed out after %d s waiting for %s" % (timeout, ", ".join(missing)))
+            time.sleep(0.25)
+
+    def click(self, target):
+        x, y, w, h = target["rect"]
+        ox, oy = self.screen.get("origin", [0, 0])
+        px, py = ox + x + w // 2, oy + y + h // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(px), str(py), "sleep", "0.15", "mousedown", "1",
+                        "sleep", "0.15", "mouseup", "1"], check=True)
+        # The screen it clicked on is gone or changing; wait for the game's next look.
+        self.screen = None
+        self.clicked = time.time()
+
+    def command(self, text):
+        tmp = self.trace_path + ".cmd.tmp"
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write(text + "\n")
+        os.replace(tmp, self.trace_path + ".cmd")
+
+    def shot(self, path, timeout=STEP_TIMEOUT):
+        self.command("shot " + path)
+        deadline = time.time() + timeout
+        while path not in self.shots:
+            self.poll()
+            if time.time() > deadline or self.proc.poll() is not None:
+                raise Failure("no screenshot came")
+            time.sleep(0.25)
+        if "error" in self.shots[path]:
+            raise Failure("the screenshot failed: " + self.shots[path]["error"])
+
+    def quit(self, timeout=STEP_TIMEOUT):
+        if self.proc.poll() is None:
+            self.command("quit")
+            try:
+                self.proc.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+                raise Failure("the game did not end when asked")
+        self._log.close()
+        return self.proc.returncode
+
+
+# ---- checks of the screenshot ---------------------------------------------------------------------------------
+
+
+def png_colours(path, limit=2):
+    """How many distinct colours the PNG has, counted up to limit (a plain 8-bit RGB or RGBA PNG)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("the screenshot is no PNG")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        size = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + size]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            channels = {2: 3, 6: 4}.get(body[9], 0)
+            if body[8] != 8 or not channels:
+                raise Failure("the screenshot's PNG format is not 8-bit RGB(A)")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + size
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    seen = set()
+    prev = bytearray(stride)
+    for row in range(height):
+        line = raw[row * (stride + 1):(row + 1) * (stride + 1)]
+        kind, cur = line[0], bytearray(line[1:])
+        for i in range(stride):
+            a = cur[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                cur[i] = (cur[i] + a) & 255
+            elif kind == 2:
+                cur[i] = (cur[i] + b) & 255
+            elif kind == 3:
+                cur[i] = (cur[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for i in range(0, stride, channels * 7):
+            seen.add(bytes(cur[i:i + 3]))
+            if len(seen) >= limit:
+                return len(seen)
+        prev = cur
+    return len(seen)
+
+
+# ---- the walk -------------------------------------------------------------------------------------------------
+
+
+def walk(game, steps, folder):
+    for n, step in enumerate(steps, 1):
+        print("step %d: %s" % (n, step.title), flush=True)
+        game.step_started = time.time()
+        game.wait([Scene(step.scene)], STEP_TIMEOUT)
+        if step.press is not None:
+            try:
+                target = game.wait([step.press], 10 if step.optional else STEP_TIMEOUT)[0]
+            except Failure:
+                if step.optional:
+                    print("  (not offered; passed over)", flush=True)
+                    continue
+                raise
+            game.click(target)
+        game.wait(step.then, step.timeout, step.meanwhile)
+    shot = os.path.join(folder, "end.png")
+    game.shot(shot)
+    if png_colours(shot) < 2:
+        raise Failure("the screenshot at the end is a single colour")
+    print("screenshot: " + shot, flush=True)
+
+
+def inner(args):
+    folder = args.keep or tempfile.mkdtemp(prefix="korvelin-e2e-")
+    os.makedirs(folder, exist_ok=True)
+    game = Game(os.path.abspath(args.game), folder)
+    failure = None
+    try:
+        walk(game, STEPS, folder)
+    except Failure as e:
+        failure = str(e)
+    try:
+        status = game.quit()
+        if failure is None and status != 0:
+            failure = "the game ended with status %d" % status
+    except Failure as e:
+        failure = failure or str(e)
+    log = game.log()
+    for bad in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        if bad in log and failure is None:
+            failure = "the game's log shows a sanitizer report"
+    if failure:
+        print("FAILED: " + failure, file=sys.stderr)
+        print("screen last seen: " + json.dumps(game.screen, ensure_ascii=False), file=sys.stderr)
+        print("game log (%s):\n%s" % (game.log_path, log[-6000:]), file=sys.stderr)
+        return 1
+    print("e2e: every step passed")
+    if not args.keep:
+        shutil.rmtree(folder, ignore_errors=True)
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--keep", help="folder to keep the data, trace, log and screenshot in")
+    parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.inner:
+        return inner(args)
+    missing = [tool for tool in ("xvfb-run", "xdotool") if not shutil.which(tool)]
+    if missing:
+        message = "e2e: %s missing (tools/install-deps.sh installs them)" % " and ".join(missing)
+        print(message, file=sys.stderr)
+        return 1 if os.environ.get("KV_REQUIRE_GL") == "1" else SKIP
+    # A display of the stage's portrait shape; xdotool runs inside it with the game.
+    command = ["xvfb-run", "-a", "-s", "-screen 0 720x1280x24", sys.executable, os.path.abspath(__file__),
+               "--inner", "--game", args.game]
+    if args.keep:
+        command += ["--keep", args.keep]
+    return subprocess.run(command).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
