@@ -569,6 +569,8 @@ void BattleHud::_on_wave_changed(int current, int total) {
     Battle* b = battle();
     if (!b || current <= 0 || b->state != Battle::State::WAVE)
         return;
+    if (_banner_time > BANNER_YIELD && _banner_yield < 0)
+        _banner_yield = BANNER_YIELD;
     if (current < total)
         _slam(Loc::tf("Đợt %d", current), UITheme::WARN);
     else

@@ -53,6 +53,9 @@ public:
     static constexpr double BOSS_W = 560;
     // Seconds the night banner runs.
     static constexpr double BANNER_TIME = 3.2;
+    // Seconds in which the opening banner fades out when a wave starts while it still shows, so that the wave's
+    // slam never stands on top of the night's title.
+    static constexpr double BANNER_YIELD = 0.2;
     // Seconds of the default toast.
     static constexpr double TOAST_TIME = 2.0;
     // Height of the night banner's letterbox bars.
@@ -276,6 +279,8 @@ private:
     Handle<TextureRect> _banner_art;
     std::vector<Handle<Control>> _bars;
     double _banner_time = 0;
+    // Seconds left of the banner giving way to a wave's slam; below 0 while it does not.
+    double _banner_yield = -1;
 
     // Boss bar.
     Handle<Enemy> _boss;

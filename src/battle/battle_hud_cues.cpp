@@ -137,7 +137,14 @@ void BattleHud::_update_banner(double dt) {
     }
     _banner_time -= dt;
     const double elapsed = BANNER_TIME - _banner_time;
-    const double a = std::clamp(_banner_time, 0.0, 1.0);
+    double give = 1;
+    if (_banner_yield >= 0) {
+        _banner_yield -= dt;
+        give = std::clamp(_banner_yield / BANNER_YIELD, 0.0, 1.0);
+        if (_banner_yield <= 0)
+            _banner_time = 0;
+    }
+    const double a = std::clamp(_banner_time, 0.0, 1.0) * give;
     const double y = BANNER_Y - 6 * elapsed;
     if (Control* col = _banner.get()) {
         col->tint.a = a;
@@ -156,7 +163,7 @@ void BattleHud::_update_banner(double dt) {
         art->visible = a > 0;
         _move(art, {0, y - 10});
     }
-    const double f = std::clamp(std::min(elapsed / 0.35, _banner_time / 0.5), 0.0, 1.0);
+    const double f = std::clamp(std::min({elapsed / 0.35, _banner_time / 0.5, give}), 0.0, 1.0);
     for (Handle<Control>& h : _bars)
         if (Control* c = h.get())
             c->scale = {1, f};

@@ -454,14 +454,31 @@ TEST_F(HudTest, AReviveWithACharmReplaysTheNightAndAFailedReloadGoesOnToTheLoss)
 }
 
 TEST_F(HudTest, DecliningTheReviveShowsTheLoss) {
+    // The battle's own decline: the core falls, the offer opens and "Chấp nhận thất bại" settles the loss.
     LiveOps::add_inv("con_revive", 1);
+    const int64_t charms = LiveOps::inv("con_revive");
     start();
-    hud().offer_revive([] {}, [this] { hud().show_result(false, {{"type", "lost"}}); });
-    run(0.3);
+    tap_control(hud().wave_button());
+    run(1);
+    b().core_hp = 1;
+    ASSERT_FALSE(b().enemies.empty());
+    Enemy* e = b().enemies.front();
+    e->progress = b().path_lengths[static_cast<size_t>(e->path_index)] - 0.5;
+    run(0.5);
+    ASSERT_TRUE(popup());
+    ASSERT_EQ(popup()->title_label()->text, "Lõi thành đã vỡ!");
     tap_control(button(popup(), "Chấp nhận thất bại"));
     frame();
     ASSERT_TRUE(popup());
     EXPECT_TRUE(has_text(popup(), "ĐÊM THẤT THỦ"));
+    EXPECT_EQ(LiveOps::inv("con_revive"), charms) << "declining spends no charm";
+    EXPECT_EQ(gs().hope, gs().max_hope() - 1);
+    // The loss leads back to the city.
+    run(0.5);
+    tap_control(button(popup(), "Về thành xây lại"));
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(tree.scene_key(), GameState::SCENE_CITY);
+    LiveOps::use_inv("con_revive");
 }
 
 TEST_F(HudTest, AMenuOpenWhenTheNightEndsGivesWayToTheResult) {

@@ -264,6 +264,20 @@ TEST_F(HudTest, TheNightBannerHoldsFadesAndItsBarsGo) {
     EXPECT_FALSE(hud().banner()->visible);
     // Three lines at tier 0 (night, title, map).
     EXPECT_EQ(hud().banner()->child_count(), 3u);
+
+    // A wave started while the banner still holds: the banner gives way at once, so that the wave's slam is not
+    // drawn over the night's title.
+    start();
+    run(0.5);
+    tap_control(hud().wave_button());
+    ASSERT_EQ(hud().slams().size(), 1u);
+    run(BattleHud::BANNER_YIELD / 2);
+    EXPECT_LT(hud().banner()->tint.a, 0.75);
+    EXPECT_GT(hud().banner()->tint.a, 0.25);
+    run(BattleHud::BANNER_YIELD / 2 + 2.0 / 60);
+    EXPECT_FALSE(hud().banner()->visible);
+    EXPECT_TRUE(hud().banner_bars().empty());
+    EXPECT_EQ(hud().slams().size(), 1u) << "the slam plays on";
 }
 
 TEST_F(HudTest, TheHeroPortraitCastsOrSaysWhyNot) {

@@ -11,11 +11,13 @@
 #include "data/item_db.h"
 #include "data/map_data.h"
 #include "data/tower_data.h"
+#include "enemies/enemy.h"
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/image.h"
 #include "engine/ui/gui.h"
+#include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/sfx.h"
 #include "tools/sim/auto_player.h"
@@ -26,8 +28,8 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 // Waves start this far into the night, so that the opening banner can be seen at its start.
 constexpr double FIRST_WAVE_AT = 1.0;
-// Frames after a menu opens: its panel grows in and its counters roll.
-constexpr int MENU_FRAMES = 45;
+// Frames after a menu opens: its panel grows in, its counters roll and a result's stars have all popped.
+constexpr int MENU_FRAMES = 90;
 
 bool known_campaign(const std::string& id) {
     if (GameModes::is_mode(id))
@@ -218,6 +220,14 @@ int BattleShot::run(const BattleShotOptions& o) {
         tree.frame(FRAME);
         t += FRAME;
     }
+    if (o.core_hp >= 0) {
+        b->core_hp = std::min(o.core_hp, b->core_max_hp);
+        if (EventBus* bus = EventBus::get())
+            bus->core_hp_changed.emit(b->core_hp, b->core_max_hp);
+        // The red flash of the fall fades.
+        for (int i = 0; i < MENU_FRAMES; ++i)
+            tree.frame(FRAME);
+    }
     // A night that ended before the moment shows its revive offer or result as it has grown in.
     if (b->state == Battle::State::ENDED && o.menu.empty())
         for (int i = 0; i < MENU_FRAMES; ++i)
@@ -238,6 +248,13 @@ int BattleShot::run(const BattleShotOptions& o) {
         roots.push_back(n);
     Image image = renderer.render_to_image(roots, o.width, o.height, xf, false, {0, 0, 0, 1});
     const int calls = renderer.stats().draw_calls;
+    const int core_hp = b->core_hp, core_max = b->core_max_hp;
+    const int wave = std::max(0, b->wave_index + 1), waves = static_cast<int>(b->waves.size());
+    double boss_hp = 0, boss_max = 0;
+    if (const Enemy* boss = b->hud ? b->hud->followed_boss() : nullptr; boss && boss->alive) {
+        boss_hp = boss->hp;
+        boss_max = boss->max_hp;
+    }
     gui.detach();
     tree.set_root(nullptr);
     if (image.empty()) {
@@ -249,7 +266,10 @@ int BattleShot::run(const BattleShotOptions& o) {
         std::fprintf(stderr, "korvelin-shot: cannot write %s: %s\n", o.out.c_str(), error.c_str());
         return 1;
     }
-    std::printf("%s: %s night %d at %.1f s, %dx%d, %d draw calls\n", o.out.c_str(), o.campaign.c_str(), o.night, t,
-                o.width, o.height, calls);
+    std::printf("%s: %s night %d at %.1f s, %dx%d, %d draw calls; core %d/%d, wave %d/%d", o.out.c_str(),
+                o.campaign.c_str(), o.night, t, o.width, o.height, calls, core_hp, core_max, wave, waves);
+    if (boss_max > 0)
+        std::printf(", boss %.0f/%.0f", boss_hp, boss_max);
+    std::printf("\n");
     return 0;
 }

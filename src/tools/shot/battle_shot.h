@@ -2,9 +2,12 @@
 // korvelin-shot's battle scene: a night of a campaign played on screen (with its HUD) but without a window, up to a
 // moment, then drawn into a PNG, optionally with one of the HUD's menus open on top.
 //   korvelin-shot --scene battle --campaign ID --night N --at SECONDS [--build SLOT:TOWER[:LEVEL],...] [--seed S]
+//                 [--core HP]
 //                 [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]] [--lang vi|en]
 // Without --build the simulator's reference player builds and upgrades before each wave; waves start one second
-// into the night and then as soon as the field is clear.
+// into the night and then as soon as the field is clear. --core leaves the core with that many hit points at the
+// moment drawn (the HUD's bars and vignettes follow). The line written on success names the core's hit points, the
+// wave and the boss that the HUD's bar follows, so that a check can tell what the picture should show.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +25,8 @@ struct BattleShotOptions {
     };
     std::vector<Build> build;
     uint64_t seed = 1;
+    // The core's hit points at the moment drawn; -1 leaves them as the night left them.
+    int core_hp = -1;
     // "", "build", "tower", "wall", "pause", "revive" or "result" (with ":TYPE" for a report type).
     std::string menu;
     std::string lang = "vi";

@@ -106,7 +106,7 @@ void usage() {
         "       korvelin-shot --scene boot|main-menu|campaign-select|campaign-start [--campaign ID]"
         " [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene battle --campaign ID --night N --at SECONDS"
-        " [--build SLOT:TOWER[:LEVEL],...] [--seed S]\n"
+        " [--build SLOT:TOWER[:LEVEL],...] [--seed S] [--core HP]\n"
         "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
@@ -219,7 +219,7 @@ bool parse(int argc, char** argv, Options& o) {
             o.atlas.backdrop = static_cast<int>(rgb);
         } else if (arg == "--direct")
             o.direct = true;
-        else if (arg == "--night" || arg == "--at" || arg == "--seed") {
+        else if (arg == "--night" || arg == "--at" || arg == "--seed" || arg == "--core") {
             // The battle scene's moment: a night, a time into it and the seed of its chances.
             std::string text = value();
             char* end = nullptr;
@@ -230,6 +230,8 @@ bool parse(int argc, char** argv, Options& o) {
                 o.battle.night = static_cast<int>(v);
             else if (arg == "--at")
                 o.battle.at = v;
+            else if (arg == "--core")
+                o.battle.core_hp = static_cast<int>(v);
             else
                 o.battle.seed = static_cast<uint64_t>(v);
         } else if (arg == "--build") {
