@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "city/city.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/tree.h"
@@ -114,9 +115,11 @@ int main() {
     if (GameState* gs = GameState::get(); gs && !gs->load_game())
         gs->new_game();
     SceneRegistry::register_scene(std::string(GameState::SCENE_BATTLE), [] { return std::make_unique<Battle>(); });
-    for (std::string_view scene :
-         {GameState::SCENE_MENU, GameState::SCENE_CITY, GameState::SCENE_CAMPAIGNS, GameState::SCENE_CHALLENGES})
+    for (std::string_view scene : {GameState::SCENE_MENU, GameState::SCENE_CAMPAIGNS, GameState::SCENE_CHALLENGES})
         SceneRegistry::register_scene(std::string(scene), [] { return placeholder_screen(); });
+    // ---- the city ----
+    SceneRegistry::register_scene(std::string(GameState::SCENE_CITY), [] { return std::make_unique<City>(); });
+    // ---- end of the city ----
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
     // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.
