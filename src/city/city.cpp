@@ -42,7 +42,7 @@ namespace {
 
 constexpr Color MAP_CARD_FILL{0.06, 0.045, 0.07, 0.88};
 constexpr Color UNAFFORDABLE_TINT{0.55, 0.55, 0.6, 0.85};
-constexpr double PLOT_CARD_H = 118;
+constexpr double PLOT_CARD_H = 136;
 constexpr double TAB_H = 60;
 constexpr double BOTTOM_H = 88;
 constexpr double MENU_W = 170;

@@ -456,7 +456,10 @@ TEST_F(CityTest, ARerollSpendsATicketOncePerNightAndShowsTheNewOffer) {
     EXPECT_EQ(json::get_int(gs().stats, "rerolled_night", -1), 4);
     const std::vector<std::string> fresh = gs().card_offer;
     ASSERT_EQ(fresh.size(), 3u);
-    EXPECT_NE(fresh, old);
+    // A new draw shares fewer than two cards with the old one.
+    EXPECT_LT(std::count_if(fresh.begin(), fresh.end(),
+                            [&](const std::string& id) { return std::find(old.begin(), old.end(), id) != old.end(); }),
+              2);
     // The new offer is shown, saved, and cannot be rerolled again this night.
     ASSERT_NE(popup(), nullptr);
     std::vector<std::string> shown;
