@@ -930,11 +930,14 @@ void GameState::from_dict(const Json& d) {
         buildings[i] = plot;
     }
 
+    // A research the catalogue lacks, or one listed twice, would count for nothing or twice over.
     for (const Json& v : json::get_array(d, "researched")) {
         std::string id = json::to_string(v, "");
-        if (!id.empty()) {
-            researched.push_back(std::move(id));
+        if (id.empty() || !ItemDB::tech(id) || has_tech(id)) {
+            Log::error_once(fmt("GameState: bỏ nghiên cứu '%s': không có trong danh mục hoặc đã có", id));
+            continue;
         }
+        researched.push_back(std::move(id));
     }
 
     const Json& tower_table = json::get_object(d, "towers");

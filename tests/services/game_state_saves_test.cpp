@@ -148,6 +148,12 @@ TEST_F(GameStateTest, UnknownCardIdsAreDroppedAndRepeatsKept) {
     EXPECT_EQ(logged("no_such_card"), 1);
 }
 
+TEST_F(GameStateTest, UnknownAndRepeatedResearchFromASaveIsDropped) {
+    gs().from_dict({{"researched", Json::array({"tech_frost", "tech_nowhere", "tech_frost", 3, "tech_ward"})}});
+    EXPECT_EQ(gs().researched, (std::vector<std::string>{"tech_frost", "tech_ward"}));
+    EXPECT_EQ(logged("bỏ nghiên cứu 'tech_nowhere'"), 1);
+}
+
 TEST_F(GameStateTest, BrokenTowerAndWallEntriesAreDroppedOrClampedAndReportedOnce) {
     Json save = {{"campaign", "blood_moon"},
                  {"towers_map", "map_gate"},

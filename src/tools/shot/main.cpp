@@ -18,9 +18,11 @@
 //   korvelin-shot --scene boot|main-menu|campaign-select|campaign-start [--campaign ID] [--lang vi|en] --out F.png
 //   korvelin-shot --scene battle --campaign ID --night N --at SECONDS [--build SLOT:TOWER[:LEVEL],...] [--seed S]
 //                 [--menu build|tower|wall|pause|revive|result[:TYPE]] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards] [--size WxH]
+//                 [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
-// battle) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
+// battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
 // picture never touches the player's profile. The atlas scene writes the battlefield's baked sprite atlas at its own
 // size.
 
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "art/sprites.h"
+#include "city/city.h"
 #include "engine/core/files.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_registry.h"
@@ -44,11 +47,13 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
+#include "services/game_state.h"
 #include "services/services.h"
 #include "tools/shot/art_icons_shot.h"
 #include "tools/shot/atlas_shot.h"
 #include "tools/shot/battle_shot.h"
 #include "tools/shot/canvas_gallery.h"
+#include "tools/shot/city_shot.h"
 #include "tools/shot/enemy_shot.h"
 #include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
@@ -81,6 +86,8 @@ struct Options {
     bool direct = false;
     UiArtShotOptions ui;
     EnemyShotOptions enemies;
+    // The city scene's open view.
+    std::string panel;
 };
 
 void usage() {
@@ -109,8 +116,10 @@ void usage() {
         " [--build SLOT:TOWER[:LEVEL],...] [--seed S] [--core HP]\n"
         "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
+        "       korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards]"
+        " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
-        " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle");
+        " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -239,6 +248,10 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
         } else if (arg == "--menu")
             o.battle.menu = value();
+        // ---- the city scene ----
+        else if (arg == "--panel")
+            o.panel = value();
+        // ---- end of the city scene ----
         else
             return false;
     }
@@ -292,6 +305,9 @@ int main(int argc, char** argv) {
         services_options.atlas_baker = AtlasBaker::display();
     Services services(services_options);
     services.adopt(std::make_unique<Toast>());
+    // ---- the city scene ----
+    SceneRegistry::register_scene(std::string(GameState::SCENE_CITY), [] { return std::make_unique<City>(); });
+    // ---- end of the city scene ----
     Loc::set_lang(options.lang);
     if (options.scene == "atlas") {
         options.atlas.lang = options.lang;
@@ -306,6 +322,20 @@ int main(int argc, char** argv) {
         options.battle.height = options.height;
         return BattleShot::run(options.battle);
     }
+    // ---- the city scene ----
+    if (options.scene == "city") {
+        CityShotOptions city;
+        city.campaign = options.atlas.campaign;
+        city.night = options.battle.night;
+        city.seed = options.battle.seed;
+        city.panel = options.panel;
+        city.lang = options.lang;
+        city.out = options.out;
+        city.width = options.width;
+        city.height = options.height;
+        return CityShot::run(city);
+    }
+    // ---- end of the city scene ----
     if (TowerShot::handles(options.scene)) {
         TowerShotOptions sheet;
         sheet.scene = options.scene;
