@@ -24,6 +24,7 @@ SKIP = 77
 SCENE_BATTLE = "scenes/battle/battle"
 SCENE_CITY = "scenes/city/city"
 SCENE_MENU = "scenes/menu/main_menu"
+SCENE_CAMPAIGNS = "scenes/menu/campaign_select"
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -133,10 +134,18 @@ class Step:
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
 
 
-# The walk. When the menus and the city land, rows go in front (start-up → main menu → campaign select →
-# blood_moon → start) and the first row's scene becomes the city's, with its night button.
+# The walk: from launch through the menus into a fresh blood_moon run, its first night and back to the city.
 STEPS = [
-    Step("into the first night", "placeholder", press=Control(text="Vào đêm 1"),
+    Step("the start-up screen gives way to the main menu", SCENE_MENU, then=[Control(text="Chọn chiến dịch")]),
+    Step("open campaign select", SCENE_MENU, press=Control(text="Chọn chiến dịch"),
+         then=[Scene(SCENE_CAMPAIGNS), Control(name="Card_blood_moon")]),
+    Step("open blood_moon's popup", SCENE_CAMPAIGNS, press=Control(name="Card_blood_moon"),
+         then=[Control(text="Bắt đầu chiến dịch")]),
+    Step("start the campaign", SCENE_CAMPAIGNS, press=Control(text="Bắt đầu chiến dịch"),
+         then=[Scene(SCENE_CITY), RunSave(lambda save: save.get("night", 1) == 1, "a run save of night 1")]),
+    Step("close the campaign's intro", SCENE_CITY, press=Control(text="Bắt đầu ngày mới"),
+         then=[Control(text="Bước vào Đêm 1")]),
+    Step("into the first night", SCENE_CITY, press=Control(text="Bước vào Đêm 1"),
          then=[Scene(SCENE_BATTLE), RunSave()]),
     Step("open the build menu on an empty slot", SCENE_BATTLE, press=Slot(),
          then=[Control(name="TowerCard", enabled=True)]),
@@ -152,7 +161,8 @@ STEPS = [
          then=[Control(prefix="Về thành"), RunSave(night_over, "a run save with the night's outcome")],
          meanwhile=[Control(name="WaveButton", enabled=True), Control(text="Chấp nhận thất bại")],
          timeout=NIGHT_TIMEOUT),
-    Step("back to the city", SCENE_BATTLE, press=Control(prefix="Về thành"), then=[Scene(SCENE_CITY)]),
+    Step("back to the city", SCENE_BATTLE, press=Control(prefix="Về thành"),
+         then=[Scene(SCENE_CITY), Control(text="Bắt đầu ngày mới")]),
 ]
 
 
