@@ -19,6 +19,7 @@
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/v_box_container.h"
 #include "loc/loc.h"
+#include "menu/main_menu.h"
 #include "services/game_state.h"
 #include "services/net.h"
 #include "services/sfx.h"
@@ -210,6 +211,8 @@ void BootScreen::_go_menu() {
     if (_done)
         return;
     _done = true;
+    // The menu's backdrop bakes during the fade, while this screen is still up.
+    MainMenu::prebake(*this);
     if (Transition* t = Transition::get())
         t->go(GameState::SCENE_MENU);
 }

@@ -155,6 +155,24 @@ void MainMenu::_fit_one_line(Label& label, double width) {
 
 // ---- building -------------------------------------------------------------------------------------------------
 
+std::unique_ptr<Backdrop> MainMenu::make_backdrop() {
+    auto backdrop = std::make_unique<Backdrop>();
+    backdrop->show_city = false;
+    backdrop->sky_top = {0.02, 0.012, 0.025};
+    backdrop->sky_bottom = {0.13, 0.03, 0.06};
+    return backdrop;
+}
+
+void MainMenu::prebake(Control& host) {
+    if (MenuArt::available())
+        return;
+    // Drawn nowhere: it only bakes its picture once and leaves it in the shared bakes, where the menu's own finds it.
+    std::unique_ptr<Backdrop> backdrop = make_backdrop();
+    backdrop->name = "MenuBackdropBake";
+    backdrop->visible = false;
+    host.add_child(std::move(backdrop));
+}
+
 void MainMenu::_build() {
     set_theme(UITheme::get_theme());
     GameState* gs = GameState::get();
@@ -166,11 +184,9 @@ void MainMenu::_build() {
     if (MenuArt::available()) {
         add<MenuArt>();
     } else {
-        auto* backdrop = add<Backdrop>();
-        backdrop->show_city = false;
-        backdrop->sky_top = {0.02, 0.012, 0.025};
-        backdrop->sky_bottom = {0.13, 0.03, 0.06};
+        std::unique_ptr<Backdrop> backdrop = make_backdrop();
         moon = backdrop->moon_color;
+        add_child(std::move(backdrop));
     }
     auto* scenery = add<CitadelScenery>();
     scenery->art_mode = MenuArt::available();

@@ -12,6 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/control.h"
 
+class Backdrop;
 class Button;
 class CitadelScenery;
 class FantasyButton;
@@ -28,6 +29,13 @@ public:
     static constexpr double RISE_MAX = 260;
 
     MainMenu();
+
+    // The backdrop the menu shows when the painted art is not packed.
+    static std::unique_ptr<Backdrop> make_backdrop();
+    // Called by the screen before the menu, under it (host fills the window as the menu does): starts baking the
+    // menu's backdrop into the shared bakes, so that the menu opens on the finished picture instead of baking it
+    // while its first frames are waited for. Nothing with the painted art, which bakes nothing.
+    static void prebake(Control& host);
 
     // The campaign or mode whose run the continue button would resume, or "" when there is none to continue.
     static std::string continue_target();

@@ -1,6 +1,7 @@
 #include "services/sfx.h"
 
 #include <cstdlib>
+#include <system_error>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
@@ -188,8 +189,13 @@ std::shared_ptr<const AudioClip> Sfx::_clip(const std::string& folder, std::stri
         return it->second;
     }
     std::shared_ptr<const AudioClip> clip;
-    // Only plain ids become paths.
-    if (Files::is_valid_id(name) && Files::content_exists(rel)) {
+    if (auto decoding = _decoding.find(rel); decoding != _decoding.end()) {
+        Decoded decoded = decoding->second.get();
+        _decoding.erase(decoding);
+        clip = std::move(decoded.clip);
+        if (!clip)
+            Log::error(fmt("Sfx: không đọc được tệp âm thanh '%s' (%s)", rel, decoded.error));
+    } else if (Files::is_valid_id(name) && Files::content_exists(rel)) { // only plain ids become paths
         std::string error;
         clip = AudioClip::load(Files::content_path(rel), &error);
         if (!clip) {
@@ -258,6 +264,21 @@ void Sfx::play(std::string_view sound, double offset_db) {
 double Sfx::length(std::string_view sound) {
     auto clip = _clip("assets/sfx", sound);
     return clip ? clip->length() : MISSING_LENGTH;
+}
+
+void Sfx::preload_music(std::string_view track) {
+    const std::string rel = "assets/music/" + std::string(track) + ".ogg";
+    if (_clips.count(rel) || _decoding.count(rel) || !Files::is_valid_id(track) || !Files::content_exists(rel))
+        return;
+    try {
+        _decoding.emplace(rel, std::async(std::launch::async, [path = Files::content_path(rel)] {
+                              Decoded decoded;
+                              decoded.clip = AudioClip::load(path, &decoded.error);
+                              return decoded;
+                          }));
+    } catch (const std::system_error&) {
+        // No thread to be had: the track is read when it is played.
+    }
 }
 
 void Sfx::play_music(std::string_view track) {

@@ -4,6 +4,7 @@
 // saver, language). It is not part of the scene tree, so it keeps running while the game is paused.
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ public:
     double length(std::string_view sound);
     // Crossfades to a looping track; the track already current is not restarted.
     void play_music(std::string_view track);
+    // Starts decoding a track on a worker thread, so that the play_music that comes for it later does not wait for
+    // the whole file (a track takes a tenth of a second); that call takes the decoded track, or waits for the rest.
+    void preload_music(std::string_view track);
     // Lowers the music by 18 dB for `seconds` (0.3 s down, 1 s back up).
     void duck_music(double seconds);
 
@@ -109,6 +113,12 @@ private:
     bool _battery_saver = false;
     std::map<std::string, double, std::less<>> _last_start;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _clips;
+    // Tracks being decoded by preload_music, by path: the clip, or null and why.
+    struct Decoded {
+        std::shared_ptr<const AudioClip> clip;
+        std::string error;
+    };
+    std::map<std::string, std::future<Decoded>, std::less<>> _decoding;
     std::function<void(int)> _frame_rate_hook;
     // Its own generator: whether sound is on must never change the game's random draws.
     Rng _rng{0x5f3759df};

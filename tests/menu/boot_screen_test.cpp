@@ -1,11 +1,19 @@
 #include "menu/boot_screen.h"
 
+#include <vector>
+
+#include "art/atlas_fixture.h"
+#include "engine/core/scene_registry.h"
+
 #include "engine/net/http_client.h"
 #include "engine/ui/h_box_container.h"
 #include "engine/ui/label.h"
+#include "menu/main_menu.h"
 #include "menu_fixture.h"
 #include "services/net.h"
+#include "ui/backdrop.h"
 #include "ui/bar.h"
+#include "ui/menu_art.h"
 
 namespace {
 
@@ -192,6 +200,47 @@ TEST_F(BootScreenTest, OnlyALargeEnoughPackageSignedLikeTheGameIsOfferedForInsta
 TEST_F(BootScreenTest, SizesAreMegabytesWithOneDecimal) {
     EXPECT_EQ(BootScreen::size_text(3670016), "3.5 MB");
     EXPECT_EQ(BootScreen::size_text(0), "0.0 MB");
+}
+
+TEST_F(BootScreenTest, TheMenuOpensOnTheBackdropBakedDuringTheFade) {
+    if (MenuArt::available())
+        GTEST_SKIP() << "the painted menu art bakes nothing";
+    // The services over a display that bakes when told to, and the real menu behind the scene key.
+    auto baker = std::make_shared<FakeBaker>();
+    _services.reset();
+    ServicesOptions o;
+    o.user_dir = _user.path();
+    o.content_dir = KV_CONTENT_DIR;
+    o.fake_clock = true;
+    o.fake_unix = DURING_EVENTS;
+    o.atlas_baker = baker;
+    _services = std::make_unique<Services>(o);
+    tree.make_current();
+    SceneRegistry::register_scene(std::string(GameState::SCENE_MENU), [] { return std::make_unique<MainMenu>(); });
+    auto finish_bakes = [&] {
+        while (baker->open())
+            baker->finish();
+    };
+
+    enter();
+    frame();
+    ASSERT_TRUE(boot->done());
+    MainMenu* menu = nullptr;
+    for (int i = 0; i < 60 && !menu; i++) {
+        frame();
+        finish_bakes();
+        menu = dynamic_cast<MainMenu*>(tree.root());
+    }
+    ASSERT_NE(menu, nullptr);
+    const size_t baked_before = baker->requests.size();
+    frames(3);
+    finish_bakes();
+    std::vector<Backdrop*> shown = all_of<Backdrop>(menu);
+    ASSERT_EQ(shown.size(), 1u);
+    // The picture was there when the menu came: the menu asked for no bake of its own.
+    EXPECT_NE(shown[0]->baked(), nullptr);
+    EXPECT_EQ(baker->requests.size(), baked_before);
+    SceneRegistry::unregister_scene(std::string(GameState::SCENE_MENU));
 }
 
 TEST_F(BootScreenTest, SkippingTwiceChangesSceneOnce) {

@@ -12,6 +12,7 @@
 
 #include "data/enemy_data.h"
 #include "data/item_db.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/clock.h"
 #include "engine/core/config_file.h"
@@ -231,6 +232,34 @@ TEST_F(SfxTest, MusicStartsOnceThenCrossfadesOverOnePointTwoSeconds) {
     pull(2);
     EXPECT_FALSE(m.is_playing(menu));
     EXPECT_TRUE(m.is_playing(day));
+}
+
+TEST_F(SfxTest, PreloadedMusicPlaysAsIfReadWhenPlayed) {
+    // Read when played, for comparison.
+    Sfx& plain = make();
+    plain.play_music("menu");
+    auto read = plain.mixer().clip(plain.music(plain.music_player()));
+    ASSERT_TRUE(read);
+    const long frames = read->frames();
+
+    // Decoded ahead (asked twice, and for a track that is not there), then played: the same track, fading in.
+    Sfx& sfx = make();
+    sfx.preload_music("menu");
+    sfx.preload_music("menu");
+    sfx.preload_music("no_such_track");
+    sfx.preload_music("../menu");
+    sfx.play_music("menu");
+    const int player = sfx.music(sfx.music_player());
+    auto clip = sfx.mixer().clip(player);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frames(), frames);
+    EXPECT_TRUE(sfx.mixer().is_playing(player));
+    wait(1.3);
+    EXPECT_NEAR(sfx.mixer().volume_db(player), Sfx::music_db("menu"), 1e-6);
+    // A preload never played is simply dropped with its owner.
+    sfx.preload_music("night");
+    make();
+    EXPECT_TRUE(Log::take().empty());
 }
 
 TEST_F(SfxTest, SwitchingBackDuringAFadeReplacesThePlayersFadeOut) {

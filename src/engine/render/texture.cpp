@@ -4,12 +4,46 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "engine/render/gl_device.h"
 
 namespace {
 std::atomic<uint64_t> next_serial{1};
+
+// The smaller levels of the bound texture, each the average of 2×2 pixels of the one above (the last row or column
+// of an odd side is repeated). Small pictures (icons) build their chain here rather than by glGenerateMipmap: a
+// software renderer compiles a whole blit pipeline for its first call, a tenth of a second at start-up, while such a
+// chain takes well under a millisecond. Big pictures stay with the GPU, which builds theirs faster. The picture is
+// premultiplied, so a plain average is the right one.
+constexpr int64_t CPU_MIPMAP_PIXELS = 512 * 512;
+
+void upload_mipmaps(const Image& base) {
+    std::vector<uint8_t> above(base.data(), base.data() + static_cast<size_t>(base.width()) * base.height() * 4);
+    std::vector<uint8_t> level;
+    int w = base.width(), h = base.height();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int n = 1; w > 1 || h > 1; n++) {
+        const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+        level.assign(static_cast<size_t>(lw) * lh * 4, 0);
+        for (int y = 0; y < lh; y++) {
+            const uint8_t* r0 = above.data() + static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4;
+            const uint8_t* r1 = above.data() + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
+            uint8_t* out = level.data() + static_cast<size_t>(y) * lw * 4;
+            for (int x = 0; x < lw; x++) {
+                const int a = std::min(2 * x, w - 1) * 4, b = std::min(2 * x + 1, w - 1) * 4;
+                for (int c = 0; c < 4; c++)
+                    out[x * 4 + c] = static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        w = lw;
+        h = lh;
+    }
 }
+
+} // namespace
 
 Texture::Texture(Key, int width, int height)
     : _width(std::max(0, width)), _height(std::max(0, height)), _serial(next_serial++) {}
@@ -79,7 +113,10 @@ unsigned Texture::gl_name(bool with_mipmaps) {
     }
     if (with_mipmaps && (!_mipmaps || _mipmaps_stale)) {
         glBindTexture(GL_TEXTURE_2D, _gl);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (!_image.empty() && static_cast<int64_t>(_width) * _height <= CPU_MIPMAP_PIXELS)
+            upload_mipmaps(_image);
+        else
+            glGenerateMipmap(GL_TEXTURE_2D);
         _mipmaps = true;
         _mipmaps_stale = false;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
 
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
@@ -223,6 +225,29 @@ TEST(CanvasRenderer, FiltersSampleAsTheVisualAsks) {
             else
                 EXPECT_NEAR(r, 0.5, 0.06) << x; // a small picture of fine stripes is their average
         }
+    }
+}
+
+TEST(CanvasRenderer, MipmapsOfAnySizeFollowTheirTexturesUpdates) {
+    REQUIRE_GL();
+    // Odd sides (the chain repeats their last row and column), a small picture and one past the size whose chain
+    // the GPU builds; drawn far smaller than they are, every one shows its colour, and again after a repaint.
+    for (auto [w, h] : {std::pair{33, 17}, std::pair{1, 9}, std::pair{600, 520}}) {
+        Image red(w, h);
+        red.fill(RED);
+        auto tex = Texture::from_image(red);
+        Node root;
+        auto* v = root.add<Visual>();
+        v->filter = TextureFilter::LinearMipmap;
+        v->on_draw = [tex](Canvas& c) { c.draw_texture_rect(tex, Rect2(0, 0, 2, 2)); };
+        CanvasRenderer renderer;
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        expect_color(renderer.render_to_image(&root, 2, 2, Transform2D(), true).pixel(1, 1), RED, 0.02, size);
+        Image blue(w, h, true);
+        blue.fill(BLUE);
+        tex->update(blue, 0, 0);
+        expect_color(renderer.render_to_image(&root, 2, 2, Transform2D(), true).pixel(1, 1), BLUE, 0.02,
+                     size + " repainted");
     }
 }
 
