@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -728,6 +729,67 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["effects"] = static_cast<double>(night.battle->fx->effects().size());
 }
 
+// `bench_render --frames N [--no-hud] [--png FILE]` draws N frames of the stress night (after a longer warm-up)
+// outside the benchmark library's loop, for instruction counters: the step, recording, batching and submission of
+// a frame happen inside draw_battle_frame (valgrind --tool=callgrind --toggle-collect=*draw_battle_frame*), the
+// driver's finish outside it. The night plays the same way every run, so the last frame written with --png is
+// the same picture from run to run: a change to the drawing code that should not show can be checked against it.
+__attribute__((noinline)) void draw_battle_frame(DrawnStressNight& night, CanvasRenderer& renderer,
+                                                 const std::vector<Node*>& roots, RenderTarget* screen) {
+    night.frame(1.0 / 60.0);
+    renderer.redraw(roots.front(), Transform2D());
+    renderer.render(roots, screen, SCREEN_W, SCREEN_H, Transform2D(), Color{0, 0, 0, 1});
+}
+
+int run_battle_frames(long frames, bool hud, const std::string& png) {
+    std::unique_ptr<GlContext> gl = GlContext::create_hidden();
+    if (!gl) {
+        std::fprintf(stderr, "no OpenGL 3.3 context\n");
+        return 1;
+    }
+    Font::use_content_fallbacks();
+    DrawnStressNight night;
+    if (!night.build()) {
+        std::fprintf(stderr, "no packed content, or the battle could not be set up\n");
+        return 1;
+    }
+    night.battle->hud->visible = hud;
+    gl->make_current();
+    auto screen = RenderTarget::create(SCREEN_W, SCREEN_H);
+    CanvasRenderer renderer;
+    const std::vector<Node*> roots{night.tree().root()};
+    auto frame = [&] {
+        draw_battle_frame(night, renderer, roots, screen.get());
+        gl->device().finish();
+    };
+    // Long enough a warm-up that the glyphs of every size the numbers pass through are rasterised and the
+    // driver's shader variants compiled: what is left is the steady frame.
+    for (int i = 0; i < 120; ++i) {
+        night.frame(1.0 / 60.0);
+        renderer.redraw(roots.front(), Transform2D());
+        renderer.render(roots, screen.get(), SCREEN_W, SCREEN_H, Transform2D(), Color{0, 0, 0, 1});
+        gl->device().finish();
+    }
+    int fewest = 1 << 30, most = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (long i = 0; i < frames; ++i) {
+        frame();
+        fewest = std::min(fewest, renderer.stats().draw_calls);
+        most = std::max(most, renderer.stats().draw_calls);
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("frames=%ld draw_calls=%d..%d items=%d vertices=%zu ms_per_frame_with_finish=%.3f\n", frames, fewest,
+                most, renderer.stats().items, renderer.stats().vertices, 1e3 * wall / static_cast<double>(frames));
+    if (!png.empty()) {
+        std::string error = screen->read_back().save_png(png);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // ---- the battlefield map view ----------------------------------------------------------------------------------
 
 const Rect2 STAGE_RECT(0, 0, SCREEN_W, SCREEN_H);
@@ -845,6 +907,22 @@ BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // Before any GL context: Mesa reads it when the display opens. Not overwritten when set.
     setenv("mesa_glthread", "true", 0);
+    if (argc >= 3 && std::string(argv[1]) == "--frames") {
+        bool hud = true;
+        std::string png;
+        for (int i = 3; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--no-hud") {
+                hud = false;
+            } else if (arg == "--png" && i + 1 < argc) {
+                png = argv[++i];
+            } else {
+                std::fprintf(stderr, "usage: bench_render --frames N [--no-hud] [--png FILE]\n");
+                return 1;
+            }
+        }
+        return run_battle_frames(std::max(1L, std::strtol(argv[2], nullptr, 10)), hud, png);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

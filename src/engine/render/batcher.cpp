@@ -1,6 +1,7 @@
 #include "engine/render/batcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"
@@ -13,40 +14,51 @@ Vertex* Batcher::_grow_vertices(size_t n) {
     return at;
 }
 
-uint32_t* Batcher::_grow_indices(size_t n) {
-    if (_index_count + n > _indices.size())
-        _indices.resize(std::max(_index_count + n, _indices.size() * 2));
-    uint32_t* at = _indices.data() + _index_count;
-    _index_count += n;
-    return at;
+void Batcher::Box::grow(const Box& o) {
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
 }
 
-DrawCall& Batcher::_call_for(unsigned texture, TextureFilter filter, TextureRepeat repeat, GpuBlend blend,
-                             const ScissorRect& scissor) {
-    if (!_calls.empty()) {
-        DrawCall& last = _calls.back();
-        if (last.blend == blend && last.scissor == scissor) {
-            if (texture == 0)
-                return last;
-            if (last.texture == 0) {
-                last.texture = texture;
-                last.filter = filter;
-                last.repeat = repeat;
-                return last;
-            }
-            if (last.texture == texture && last.filter == filter && last.repeat == repeat)
-                return last;
+Batcher::Pending& Batcher::_call_for(unsigned texture, TextureFilter filter, TextureRepeat repeat, GpuBlend blend,
+                                     const ScissorRect& scissor, const Box& box) {
+    // Takes the state when it fits: plain colour fits any texture, and a plain call takes on the first texture.
+    auto fits = [&](DrawCall& c) {
+        if (c.blend != blend || !(c.scissor == scissor))
+            return false;
+        if (texture == 0)
+            return true;
+        if (c.texture == 0) {
+            c.texture = texture;
+            c.filter = filter;
+            c.repeat = repeat;
+            return true;
         }
+        return c.texture == texture && c.filter == filter && c.repeat == repeat;
+    };
+    const size_t stop = _used > LOOK_BACK ? _used - LOOK_BACK : 0;
+    for (size_t i = _used; i-- > stop;) {
+        Pending& p = _pending[i];
+        if (fits(p.call)) {
+            p.box.grow(box);
+            return p;
+        }
+        if (p.box.meets(box))
+            break;
     }
-    DrawCall call;
-    call.texture = texture;
-    call.filter = filter;
-    call.repeat = repeat;
-    call.blend = blend;
-    call.scissor = scissor;
-    call.first_index = static_cast<uint32_t>(_index_count);
-    _calls.push_back(call);
-    return _calls.back();
+    if (_used == _pending.size())
+        _pending.emplace_back();
+    Pending& p = _pending[_used++];
+    p.call = DrawCall{};
+    p.call.texture = texture;
+    p.call.filter = filter;
+    p.call.repeat = repeat;
+    p.call.blend = blend;
+    p.call.scissor = scissor;
+    p.box = box;
+    p.indices.clear();
+    return p;
 }
 
 void Batcher::prefetch(const Canvas& canvas) {
@@ -66,8 +78,11 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
     const std::span<const uint32_t> idx = canvas.indices();
     if (src.empty() || idx.empty())
         return;
-    GpuBlend gpu = blend == BlendMode::Add ? (clipped ? GpuBlend::ClipAdd : GpuBlend::Add)
-                                           : (clipped ? GpuBlend::ClipOver : GpuBlend::Over);
+    // Light that is added is drawn "over" with its coverage zeroed: over then adds the colour and keeps what lies
+    // below at full strength, the very sum the additive equations give (colour and coverage alike, clipped or
+    // not), and the light can share calls with everything drawn over.
+    const bool additive = blend == BlendMode::Add;
+    const GpuBlend gpu = clipped ? GpuBlend::ClipOver : GpuBlend::Over;
     if (filter == TextureFilter::Inherit)
         filter = TextureFilter::Linear;
 
@@ -82,9 +97,14 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
 
     const uint32_t base = static_cast<uint32_t>(_vertex_count);
     Vertex* out = _grow_vertices(src.size());
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const Vertex& v : src) {
         out->x = ax * v.x + bx * v.y + ox;
         out->y = ay * v.x + by * v.y + oy;
+        x0 = std::min(x0, out->x);
+        x1 = std::max(x1, out->x);
+        y0 = std::min(y0, out->y);
+        y1 = std::max(y1, out->y);
         out->u = v.u;
         out->v = v.v;
         out->textured = v.textured;
@@ -101,10 +121,14 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
             out->r = v.r * tr * a;
             out->g = v.g * tg * a;
             out->b = v.b * tb * a;
-            out->a = a;
+            out->a = additive ? 0.0f : a;
         }
         ++out;
     }
+    // A position that is not a number could land anywhere: such a draw keeps its place behind everything.
+    Box box{x0, y0, x1, y1};
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+        box = Box{-INFINITY, -INFINITY, INFINITY, INFINITY};
 
     for (const CanvasSegment& seg : canvas.segments()) {
         if (seg.index_count == 0)
@@ -112,12 +136,13 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
         unsigned name = 0;
         if (seg.texture)
             name = seg.texture->gl_name(filter == TextureFilter::LinearMipmap);
-        DrawCall& call = _call_for(name, filter, seg.repeat, gpu, scissor);
-        uint32_t* dst = _grow_indices(seg.index_count);
+        std::vector<uint32_t>& dst = _call_for(name, filter, seg.repeat, gpu, scissor, box).indices;
+        const size_t at = dst.size();
+        dst.resize(at + seg.index_count);
         const uint32_t* from = idx.data() + seg.first_index;
+        uint32_t* to = dst.data() + at;
         for (uint32_t i = 0; i < seg.index_count; ++i)
-            dst[i] = from[i] + base;
-        call.index_count += seg.index_count;
+            to[i] = from[i] + base;
     }
 }
 
@@ -135,22 +160,37 @@ void Batcher::add_quad(const std::shared_ptr<Texture>& texture, const Rect2& rec
     v[1] = {x1, y0, 1, 0, r, g, b, a, t, 0, 1, 1};
     v[2] = {x1, y1, 1, 1, r, g, b, a, t, 0, 1, 1};
     v[3] = {x0, y1, 0, 1, r, g, b, a, t, 0, 1, 1};
-    DrawCall& call = _call_for(name, TextureFilter::Nearest, TextureRepeat::Clamp, blend, scissor);
-    uint32_t* idx = _grow_indices(6);
-    const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i)
-        idx[i] = base + quad[i];
-    call.index_count += 6;
+    const Box box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    std::vector<uint32_t>& idx =
+        _call_for(name, TextureFilter::Nearest, TextureRepeat::Clamp, blend, scissor, box).indices;
+    for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+        idx.push_back(base + corner);
 }
 
 void Batcher::flush(GlDevice* device) {
-    if (device && !_calls.empty())
-        device->submit(_vertices.data(), _vertex_count, _indices.data(), _index_count, _calls);
+    if (device && _used > 0) {
+        _calls.clear();
+        size_t total = 0;
+        for (size_t i = 0; i < _used; ++i)
+            total += _pending[i].indices.size();
+        if (_indices.size() < total)
+            _indices.resize(total);
+        size_t at = 0;
+        for (size_t i = 0; i < _used; ++i) {
+            const std::vector<uint32_t>& from = _pending[i].indices;
+            DrawCall call = _pending[i].call;
+            call.first_index = static_cast<uint32_t>(at);
+            call.index_count = static_cast<uint32_t>(from.size());
+            std::copy(from.begin(), from.end(), _indices.begin() + static_cast<std::ptrdiff_t>(at));
+            at += from.size();
+            _calls.push_back(call);
+        }
+        device->submit(_vertices.data(), _vertex_count, _indices.data(), total, _calls);
+    }
     clear();
 }
 
 void Batcher::clear() {
     _vertex_count = 0;
-    _index_count = 0;
-    _calls.clear();
+    _used = 0;
 }

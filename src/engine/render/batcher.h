@@ -12,8 +12,11 @@ class Canvas;
 class Texture;
 
 // Collects the triangles of many canvases into one vertex stream, placed in target pixels with their final
-// premultiplied colours, and merges consecutive draws that share texture, sampler, blend and scissor into one
-// draw call. Plain-colour triangles join whatever texture is bound.
+// premultiplied colours, and merges draws that share texture, sampler, blend and scissor into one draw call.
+// Plain-colour triangles join whatever texture is bound. A draw also joins an earlier call of its state when
+// none of the calls after that one reaches any pixel it covers: draws that touch no common pixel give the same
+// picture in either order, so a scene of small things in alternating states (a shot's additive glow, then its
+// plain body, then the next shot's glow) still draws in a call per state.
 class Batcher {
 public:
     // Appends a canvas placed by xf (item units to target pixels), tinted, in a blend mode; clipped draws only
@@ -30,21 +33,42 @@ public:
     void clear();
 
     size_t vertex_count() const { return _vertex_count; }
-    size_t call_count() const { return _calls.size(); }
+    size_t call_count() const { return _used; }
+
+    // How many of the latest calls a draw looks back through for one of its state.
+    static constexpr size_t LOOK_BACK = 32;
 
 private:
-    DrawCall& _call_for(unsigned texture, TextureFilter filter, TextureRepeat repeat, GpuBlend blend,
-                        const ScissorRect& scissor);
+    // Target pixels a draw can reach: the box of its vertices, edges included.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+        void grow(const Box& o);
+    };
+    // A call as it is collected: its state, the pixels its draws reach so far and its own indices, laid end to
+    // end into one index stream when the batch is submitted.
+    struct Pending {
+        DrawCall call;
+        Box box{};
+        std::vector<uint32_t> indices;
+    };
 
-    // Grown, never shrunk: only the first counts are in use, so that a frame writes each vertex once.
+    // The call a draw of this state over box goes into: the latest one of its state that no later call stands
+    // in front of, else a new one.
+    Pending& _call_for(unsigned texture, TextureFilter filter, TextureRepeat repeat, GpuBlend blend,
+                       const ScissorRect& scissor, const Box& box);
+
+    // Grown, never shrunk: only the first count are in use, so that a frame writes each vertex once.
     Vertex* _grow_vertices(size_t n);
-    uint32_t* _grow_indices(size_t n);
 
     std::vector<Vertex> _vertices;
-    std::vector<uint32_t> _indices;
     size_t _vertex_count = 0;
-    size_t _index_count = 0;
     // Calls name textures by GL name only: the canvases (and the renderer's scratch targets) keep them alive
-    // until the batch is submitted within the same render.
+    // until the batch is submitted within the same render. The first _used are this batch's; the rest keep their
+    // index storage for the next one.
+    std::vector<Pending> _pending;
+    size_t _used = 0;
+    // The submitted form: the calls in order and their indices end to end.
     std::vector<DrawCall> _calls;
+    std::vector<uint32_t> _indices;
 };

@@ -300,11 +300,74 @@ TEST(CanvasRenderer, SharedTextureAndPlainShapesBatchIntoOneCall) {
     renderer.render_to_image(&root, 32, 32, Transform2D(), true);
     EXPECT_EQ(renderer.stats().draw_calls, 1);
     EXPECT_EQ(renderer.stats().items, 200);
-    // Alternating blend modes cannot share a call.
-    for (size_t i = 0; i < root.child_count(); i += 2)
-        static_cast<Visual*>(root.child(i))->blend = BlendMode::Add;
+    // Overlapping draws that alternate between two textures cannot share a call.
+    auto other = stripes(8);
+    for (size_t i = 0; i < root.child_count(); ++i) {
+        auto* v = static_cast<Visual*>(root.child(i));
+        v->position = {static_cast<double>(i % 3), 0};
+        v->on_draw = [t = i % 2 ? tex : other](Canvas& c) { c.draw_texture_rect(t, Rect2(0, 0, 4, 4)); };
+        v->redraw();
+    }
     renderer.render_to_image(&root, 32, 32, Transform2D(), true);
     EXPECT_EQ(renderer.stats().draw_calls, 200);
+}
+
+// Draws in different states join earlier calls of their own state only past calls that reach none of their
+// pixels; additive light shares calls with what is drawn over and still only adds.
+TEST(CanvasRenderer, DrawsThatShareNoPixelJoinTheCallsOfTheirState) {
+    REQUIRE_GL();
+    auto solid = [](const Color& c) {
+        Image img(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                img.set_pixel(x, y, c);
+        return Texture::from_image(img);
+    };
+    auto red = solid(RED), blue = solid(BLUE);
+    auto square = [](Node& parent, const std::shared_ptr<Texture>& tex, double x) {
+        auto* v = parent.add<Visual>();
+        v->position = {x, 0};
+        v->on_draw = [tex](Canvas& c) { c.draw_texture_rect(tex, Rect2(0, 0, 4, 4)); };
+        return v;
+    };
+    CanvasRenderer renderer;
+    {
+        // Ten squares side by side with gaps, red and blue in turn: one call per texture.
+        Node root;
+        for (int i = 0; i < 10; ++i)
+            square(root, i % 2 ? blue : red, 6.0 * i);
+        Image img = renderer.render_to_image(&root, 64, 8, Transform2D(), true);
+        EXPECT_EQ(renderer.stats().draw_calls, 2);
+        for (int i = 0; i < 10; ++i)
+            expect_color(img.pixel(6 * i + 2, 2), i % 2 ? BLUE : RED, 0.01, "square " + std::to_string(i));
+    }
+    {
+        // Red, a blue over its right half, then a red over the blue's right half: the last red stays on top.
+        Node root;
+        square(root, red, 0);
+        square(root, blue, 2);
+        square(root, red, 4);
+        Image img = renderer.render_to_image(&root, 16, 8, Transform2D(), true);
+        EXPECT_EQ(renderer.stats().draw_calls, 3);
+        expect_color(img.pixel(1, 1), RED, 0.01, "first");
+        expect_color(img.pixel(3, 1), BLUE, 0.01, "blue over the first");
+        expect_color(img.pixel(5, 1), RED, 0.01, "last over the blue");
+    }
+    {
+        // Plain squares over, glows added between them: one call; the glow alone leaves the coverage at zero,
+        // over the grey it adds to the colour only.
+        Node root;
+        filled(&root, Rect2(0, 0, 4, 4), GREY);
+        Visual* glow = filled(&root, Rect2(0, 0, 8, 4), {0, 0.5, 0, 0.5});
+        glow->blend = BlendMode::Add;
+        Visual* cap = filled(&root, Rect2(10, 0, 4, 4), BLUE);
+        cap->blend = BlendMode::Premultiplied;
+        Image img = renderer.render_to_image(&root, 16, 4, Transform2D(), true);
+        EXPECT_EQ(renderer.stats().draw_calls, 1);
+        expect_color(img.pixel(2, 2), {0.5, 0.75, 0.5, 1}, 0.01, "glow over grey");
+        expect_color(img.pixel(6, 2), {0, 0.25, 0, 0}, 0.01, "glow over nothing");
+        expect_color(img.pixel(12, 2), BLUE, 0.01, "plain beside it");
+    }
 }
 
 TEST(CanvasRenderer, TreeHooksRecordAndRenderEachFrame) {
