@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "art/enemies/enemy_figure.h"
 #include "battle/map_layout.h"
 #include "data/map_data.h"
 #include "data/path_curve.h"
@@ -297,6 +298,8 @@ private:
     MapData _no_map;
     Visual* _tower_layer = nullptr;
     EnemyLayer* _enemy_layer = nullptr;
+    // Each spawned kind's part images, handed to its enemies as they spawn.
+    EnemyPartsCache _enemy_parts;
     Visual* _projectile_layer = nullptr;
     std::vector<Projectile*> _pool;
     // Each shot's `active`, kept by the shot itself: the step finds the few in flight among 160 bytes.

@@ -130,6 +130,9 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
     auto made = std::make_unique<Enemy>();
     made->setup(kind, kind->is_boss ? 1.0 : hp_scale);
     made->headless = sim_mode;
+    if (!sim_mode) {
+        made->set_parts(_enemy_parts.get(made->kind_id()));
+    }
     made->path_index = path_index;
     made->path_length = path_lengths[static_cast<size_t>(path_index)];
     made->progress = at_progress;

@@ -10,6 +10,7 @@
 #include "enemies/enemy_fx.h"
 #include "enemies/enemy_host.h"
 #include "engine/core/easing.h"
+#include "engine/core/files.h"
 #include "engine/core/rng.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
@@ -568,6 +569,24 @@ std::shared_ptr<Texture> Enemy::status_tex(std::string_view kind) {
     name.reserve(7 + kind.size());
     name.append("status_").append(kind);
     return pm_tex(name);
+}
+
+const std::shared_ptr<Texture>& Enemy::mark_tex(Mark mark) {
+    static constexpr std::array<std::string_view, static_cast<size_t>(Mark::Count)> NAMES = {
+        "status_regen",   "status_burn",    "status_slow", "status_curse",
+        "fx_boss_enrage", "fx_boss_shield", "fx_boss_veil"};
+    const uint64_t generation = Files::content_generation();
+    if (generation != _marks_generation) {
+        _marks = {};
+        _marks_known = {};
+        _marks_generation = generation;
+    }
+    const size_t i = static_cast<size_t>(mark);
+    if (!_marks_known[i]) {
+        _marks[i] = pm_tex(NAMES[i]);
+        _marks_known[i] = true;
+    }
+    return _marks[i];
 }
 
 const EnemyParts& Enemy::parts() {

@@ -242,6 +242,11 @@ public:
     // outside [a-z0-9_] never becomes a path.
     static std::shared_ptr<Texture> pm_tex(std::string_view name);
     static std::shared_ptr<Texture> status_tex(std::string_view kind);
+    // The pictures an enemy may draw on every frame over its body.
+    enum class Mark { Regen, Burn, Slow, Curse, Enrage, Shield, Veil, Count };
+    // pm_tex() of a mark, held by the enemy (a miss too) until the content changes, so that a crowd of marked
+    // enemies costs no name building and no look-up per frame.
+    const std::shared_ptr<Texture>& mark_tex(Mark mark);
 
     // ---- drawing ----
     // Joins the sprite atlas's users when something draws it (not a preview, not headless).
@@ -325,4 +330,8 @@ private:
     std::string _own_key;
     std::shared_ptr<const EnemyParts> _parts;
     double _draw_k = 0.0;
+    // mark_tex()'s pictures, which of them were looked up, and the content generation they belong to.
+    std::array<std::shared_ptr<Texture>, static_cast<size_t>(Mark::Count)> _marks;
+    std::array<bool, static_cast<size_t>(Mark::Count)> _marks_known{};
+    uint64_t _marks_generation = 0;
 };

@@ -102,7 +102,7 @@ void Enemy::draw(Canvas& canvas) {
     // 8. Regeneration (burning stops it).
     if (data->regen_per_sec > 0 && hp < max_hp && !is_burning()) {
         const double s = std::sin(5 * _anim);
-        if (std::shared_ptr<Texture> icon = status_tex("regen")) {
+        if (const std::shared_ptr<Texture>& icon = mark_tex(Mark::Regen)) {
             const double side = 18 * (1 + 0.1 * s);
             pen.reset();
             canvas.draw_texture_rect(icon, Rect2(body + Vec2(0.9 * r, -r) - Vec2(side, side) / 2, {side, side}),
@@ -207,7 +207,7 @@ void Enemy::_draw_boss_aura(Canvas& canvas, SpritePen& pen, double r) {
     // Enraged: a red heat under the boss, only while it lasts.
     if (enraged) {
         const double pulse = 0.85 + 0.15 * std::sin(8 * _anim);
-        if (std::shared_ptr<Texture> image = pm_tex("fx_boss_enrage")) {
+        if (const std::shared_ptr<Texture>& image = mark_tex(Mark::Enrage)) {
             const double side = 5 * r * pulse;
             canvas.set_transform(at(feet + Vec2(0, -0.2 * r), 0, {1, 0.6}));
             canvas.draw_texture_rect(image, Rect2(-side / 2, -side / 2, side, side), _image_color({1, 1, 1, 0.8}));
@@ -218,7 +218,7 @@ void Enemy::_draw_boss_aura(Canvas& canvas, SpritePen& pen, double r) {
     // Shield: a bubble.
     if (boss->shield > 0) {
         const Vec2 c = feet + Vec2(0, -1.2 * r);
-        if (std::shared_ptr<Texture> image = pm_tex("fx_boss_shield")) {
+        if (const std::shared_ptr<Texture>& image = mark_tex(Mark::Shield)) {
             const double s = 1 + 0.03 * std::sin(4 * _anim);
             const double side = 5 * r;
             canvas.set_transform(at(c, 0, {s, 0.9 * s}));
@@ -234,7 +234,7 @@ void Enemy::_draw_boss_aura(Canvas& canvas, SpritePen& pen, double r) {
     // Ward: a violet veil.
     if (boss->ward_t > 0) {
         const Vec2 c = feet + Vec2(0, -1.3 * r);
-        if (std::shared_ptr<Texture> image = pm_tex("fx_boss_veil")) {
+        if (const std::shared_ptr<Texture>& image = mark_tex(Mark::Veil)) {
             const double s = 1 + 0.04 * std::sin(3 * _anim);
             const double side = 5.4 * r;
             canvas.set_transform(at(c, 0, {s, s}));
@@ -251,7 +251,7 @@ void Enemy::_draw_marks(Canvas& canvas, SpritePen& pen, Vec2 body, double top_y,
     const double r = _radius;
     // Burning: a flame over the body, swaying and flickering; without its picture, four rising embers.
     if (is_burning()) {
-        if (std::shared_ptr<Texture> icon = status_tex("burn")) {
+        if (const std::shared_ptr<Texture>& icon = mark_tex(Mark::Burn)) {
             const double h = std::clamp(0.8 * (body.y - top_y), 1.6 * r, 3.6 * r);
             const double w = h * icon->width() / icon->height();
             const double f = 1 + 0.08 * std::sin(17 * _anim);
@@ -268,7 +268,7 @@ void Enemy::_draw_marks(Canvas& canvas, SpritePen& pen, Vec2 body, double top_y,
     // Slowed (bosses show no slow): frost on the ground, or a ring of three beads.
     if (is_slowed() && !_boss) {
         const Vec2 ground = _flying ? Vec2(0, 22) : Vec2(0, 0.6 * r);
-        if (std::shared_ptr<Texture> icon = status_tex("slow")) {
+        if (const std::shared_ptr<Texture>& icon = mark_tex(Mark::Slow)) {
             const double w = 3.4 * r;
             const double h = w * icon->height() / icon->width();
             pen.reset();
@@ -284,7 +284,7 @@ void Enemy::_draw_marks(Canvas& canvas, SpritePen& pen, Vec2 body, double top_y,
     // Cursed: a mark bobbing over the head.
     if (curse_mult > 1) {
         const Vec2 c(0, top_y - 22 + 2 * std::sin(2.5 * _anim));
-        if (std::shared_ptr<Texture> icon = status_tex("curse")) {
+        if (const std::shared_ptr<Texture>& icon = mark_tex(Mark::Curse)) {
             pen.reset();
             canvas.draw_texture_rect(icon, Rect2(c - Vec2(13, 13), {26, 26}), _image_color({1, 1, 1, 0.95}));
         } else {

@@ -368,4 +368,26 @@ TEST_F(EnemyPartsLookup, PartImagesAreFoundByIdAndNameAndBadIdsNeverBecomePaths)
     EXPECT_FALSE(set.has(P::Torso)) << "an empty picture counts as missing";
 }
 
+TEST_F(EnemyPartsLookup, TheBattlesCacheSharesAKindsImagesUntilTheContentChanges) {
+    TempDir first, second;
+    for (auto [dir, width] : {std::pair{&first, 8}, std::pair{&second, 16}}) {
+        std::filesystem::create_directories(dir->file("assets/battle"));
+        Image img(width, 12);
+        img.fill({1, 0, 0, 1});
+        ASSERT_EQ(img.save_png(dir->file("assets/battle/enemy_ghoul_torso.png")), "");
+    }
+    use_content(first.path());
+    EnemyPartsCache cache;
+    std::shared_ptr<const EnemyParts> ghoul = cache.get("enemy_ghoul");
+    ASSERT_TRUE(ghoul->has(P::Torso));
+    EXPECT_EQ(cache.get("enemy_ghoul"), ghoul) << "a second spawn shares the first one's images";
+    EXPECT_FALSE(cache.get("enemy_zombie_crow")->any());
+    EXPECT_FALSE(cache.get("../x")->any());
+
+    use_content(second.path());
+    std::shared_ptr<const EnemyParts> again = cache.get("enemy_ghoul");
+    ASSERT_TRUE(again->has(P::Torso));
+    EXPECT_EQ(again->get(P::Torso)->width(), 16) << "new content is looked up anew";
+}
+
 } // namespace

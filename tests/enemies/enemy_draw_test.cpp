@@ -3,11 +3,13 @@
 // spikes, mirroring, the silhouette in atlas mode, and that drawing never touches a random generator.
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "enemies/boss_state.h"
 #include "enemy_fixture.h"
 #include "engine/core/rng.h"
+#include "engine/core/temp_dir.h"
 
 namespace {
 
@@ -323,6 +325,25 @@ TEST_F(EnemyDrawTest, StatusAndAuraImageNamesNeverBecomePathsUnlessPlain) {
     EXPECT_EQ(Enemy::status_tex("../burn"), nullptr);
     // The packed content has none of these pictures: every mark takes its drawn form.
     EXPECT_EQ(Enemy::status_tex("burn"), nullptr);
+}
+
+TEST_F(EnemyDrawTest, AnEnemysMarkPicturesFollowTheContent) {
+    Enemy* e = make("enemy_ghoul");
+    EXPECT_EQ(e->mark_tex(Enemy::Mark::Burn), nullptr);
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("assets/battle"));
+    Image img(6, 9);
+    img.fill({1, 0.5, 0, 1});
+    ASSERT_EQ(img.save_png(dir.file("assets/battle/status_burn.png")), "");
+    ASSERT_EQ(img.save_png(dir.file("assets/battle/fx_boss_veil.png")), "");
+    use_content(dir.path());
+    const std::shared_ptr<Texture>& burn = e->mark_tex(Enemy::Mark::Burn);
+    ASSERT_NE(burn, nullptr) << "a miss is forgotten when the content changes";
+    EXPECT_EQ(burn->height(), 9);
+    EXPECT_NE(e->mark_tex(Enemy::Mark::Veil), nullptr);
+    EXPECT_EQ(e->mark_tex(Enemy::Mark::Slow), nullptr);
+    use_content(KV_CONTENT_DIR);
+    EXPECT_EQ(e->mark_tex(Enemy::Mark::Burn), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "art/painted_art.h"
 #include "art/sprites.h"
+#include "engine/core/files.h"
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"
 
@@ -551,6 +552,18 @@ std::shared_ptr<const EnemyParts> EnemyParts::load(std::string_view id) {
         key.assign(id).append("_").append(EnemyRigs::part_name(part));
         parts->set(part, PaintedArt::find(key));
     }
+    return parts;
+}
+
+std::shared_ptr<const EnemyParts> EnemyPartsCache::get(std::string_view id) {
+    const uint64_t generation = Files::content_generation();
+    if (generation != _generation) {
+        _by_id.clear();
+        _generation = generation;
+    }
+    std::shared_ptr<const EnemyParts>& parts = _by_id[std::string(id)];
+    if (!parts)
+        parts = EnemyParts::load(id);
     return parts;
 }
 

@@ -9,7 +9,9 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "art/enemies/enemy_rigs.h"
@@ -33,6 +35,17 @@ public:
 
 private:
     std::array<std::shared_ptr<Texture>, static_cast<size_t>(EnemyPart::Count)> _images;
+};
+
+// The part images of each kind a battle has spawned, so that a spawn shares its kind's images instead of looking
+// up every part under every folder again; forgotten when the content changes.
+class EnemyPartsCache {
+public:
+    std::shared_ptr<const EnemyParts> get(std::string_view id);
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<const EnemyParts>> _by_id;
+    uint64_t _generation = 0;
 };
 
 // What a figure's motion is computed from.
