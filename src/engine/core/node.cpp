@@ -187,6 +187,8 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->_parent = this;
     _children.push_back(std::move(child));
+    if (raw->_controls_below > 0)
+        _add_controls(raw->_controls_below);
     if (_tree) {
         raw->_enter_tree(_tree);
         if (raw->_tree)
@@ -216,6 +218,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> out = std::move(*it);
     _children.erase(it);
     out->_parent = nullptr;
+    if (out->_controls_below > 0)
+        _add_controls(-static_cast<int64_t>(out->_controls_below));
     return out;
 }
 

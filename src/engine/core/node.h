@@ -63,6 +63,8 @@ public:
     size_t index_in_parent() const;
     // True when node is this node or lies below it.
     bool is_ancestor_of(const Node* node) const;
+    // Whether this node or one below it is a UI control: the layout walk passes by subtrees without any.
+    bool holds_controls() const { return _controls_below > 0; }
 
     // Frees the node (and its children) at the end of the current frame. Calling it twice changes nothing.
     void free_later();
@@ -92,8 +94,23 @@ public:
     // Last input stage, for events no control and no earlier stage handled; topmost node first.
     virtual void unhandled_input(InputEvent& event) { (void)event; }
 
+protected:
+    // Called by the UI's controls as they are made, before they have a parent.
+    void mark_as_control() {
+        if (!_is_control) {
+            _is_control = true;
+            _add_controls(1);
+        }
+    }
+
 private:
     friend class Tree;
+
+    // Adds n to the count of controls of this node and of every node above it.
+    void _add_controls(int64_t n) {
+        for (Node* p = this; p; p = p->_parent)
+            p->_controls_below = static_cast<uint32_t>(static_cast<int64_t>(p->_controls_below) + n);
+    }
 
     // Bumped whenever any node is destroyed, so a traversal can tell cheaply that its pointers may be stale. Inline:
     // the frame's walk asks after every node.
@@ -111,4 +128,7 @@ private:
     std::vector<std::string> _groups;
     bool _queued_for_free = false;
     bool _ready_done = false;
+    bool _is_control = false;
+    // Controls in this subtree, this node included; kept by add_child and remove_child.
+    uint32_t _controls_below = 0;
 };

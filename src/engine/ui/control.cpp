@@ -77,9 +77,13 @@ template <class Map> void erase_item(Map& map, std::string_view name) {
 
 } // namespace
 
-Control::Control() = default;
+Control::Control() {
+    mark_as_control();
+}
 
-Control::Control(std::string node_name) : Visual(std::move(node_name)) {}
+Control::Control(std::string node_name) : Visual(std::move(node_name)) {
+    mark_as_control();
+}
 
 Control::~Control() = default;
 

@@ -178,7 +178,8 @@ void Gui::layout_root(Node* root, const Rect2& view) {
 }
 
 void Gui::layout_nodes(Node* node) {
-    if (!node)
+    // The battle's enemies, shots and effects hold no control: their subtrees are passed by whole.
+    if (!node || !node->holds_controls())
         return;
     if (auto* c = dynamic_cast<Control*>(node)) {
         if (!c->visible)

@@ -46,6 +46,37 @@ TEST_F(GuiTest, MouseFilterDecidesWhoHearsAPressAndWhetherTheBattleGetsIt) {
     }
 }
 
+TEST_F(GuiTest, ControlsDeepUnderPlainNodesAreLaidOutWhereverTheyAreAddedOrMoved) {
+    // Plain nodes, a visual and a subtree that loses its last control: the layout walk passes by subtrees without
+    // controls, and must see every control that arrives, however deep, and none that has gone.
+    Node* plain = root->add<Node>("plain");
+    Visual* deep = plain->add<Node>()->add<Visual>();
+    Node* other = root->add<Node>("other");
+    frame();
+    auto made = std::make_unique<Control>("late");
+    Control* late = made.get();
+    place(late, {10, 20, 30, 40});
+    deep->add_child(std::move(made));
+    frame();
+    EXPECT_EQ(late->rect(), Rect2(10, 20, 30, 40)) << "added under a subtree that held no control";
+
+    std::unique_ptr<Node> taken = deep->remove_child(late);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_FALSE(plain->holds_controls());
+    EXPECT_FALSE(root->holds_controls());
+    auto holder = std::make_unique<Node>("holder");
+    holder->add_child(std::move(taken));
+    EXPECT_TRUE(holder->holds_controls()) << "a subtree counts its controls before it joins a parent";
+    other->add_child(std::move(holder));
+    EXPECT_TRUE(root->holds_controls());
+    place(late, {50, 60, 40, 50});
+    frame();
+    EXPECT_EQ(late->rect(), Rect2(50, 60, 40, 50)) << "moved into another subtree with a holder of its own";
+    other->free_later();
+    frame();
+    EXPECT_FALSE(root->holds_controls());
+}
+
 TEST_F(GuiTest, TopmostControlIsChosenByLayerThenZThenTreeOrder) {
     auto* low_layer = root->add<Layer>(1);
     auto* in_low = low_layer->add<Control>("layer1");
