@@ -1,4 +1,5 @@
 #include "tools/shot/battle_shot.h"
+#include "tools/shot/shot_output.h"
 
 #include <charconv>
 #include <cstdio>
@@ -242,11 +243,7 @@ int BattleShot::run(const BattleShotOptions& o) {
     }
 
     CanvasRenderer renderer;
-    Transform2D xf(Vec2(scale, 0), Vec2(0, scale), Vec2());
-    std::vector<Node*> roots{tree.root()};
-    for (Node* n : tree.persistent_nodes())
-        roots.push_back(n);
-    Image image = renderer.render_to_image(roots, o.width, o.height, xf, false, {0, 0, 0, 1});
+    const int written = ShotOutput::render_and_save(renderer, tree, o.width, o.height, scale, o.out);
     const int calls = renderer.stats().draw_calls;
     const int core_hp = b->core_hp, core_max = b->core_max_hp;
     const int wave = std::max(0, b->wave_index + 1), waves = static_cast<int>(b->waves.size());
@@ -257,15 +254,8 @@ int BattleShot::run(const BattleShotOptions& o) {
     }
     gui.detach();
     tree.set_root(nullptr);
-    if (image.empty()) {
-        std::fprintf(stderr, "korvelin-shot: rendering failed\n");
-        return 1;
-    }
-    std::string error = image.save_png(o.out);
-    if (!error.empty()) {
-        std::fprintf(stderr, "korvelin-shot: cannot write %s: %s\n", o.out.c_str(), error.c_str());
-        return 1;
-    }
+    if (written != 0)
+        return written;
     std::printf("%s: %s night %d at %.1f s, %dx%d, %d draw calls; core %d/%d, wave %d/%d", o.out.c_str(),
                 o.campaign.c_str(), o.night, t, o.width, o.height, calls, core_hp, core_max, wave, waves);
     if (boss_max > 0)

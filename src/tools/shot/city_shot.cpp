@@ -1,4 +1,5 @@
 #include "tools/shot/city_shot.h"
+#include "tools/shot/shot_output.h"
 
 #include <cstdio>
 #include <memory>
@@ -149,23 +150,12 @@ int CityShot::run(const CityShotOptions& o) {
         tree.frame(FRAME);
 
     CanvasRenderer renderer;
-    Transform2D xf(Vec2(scale, 0), Vec2(0, scale), Vec2());
-    std::vector<Node*> roots{tree.root()};
-    for (Node* n : tree.persistent_nodes())
-        roots.push_back(n);
-    Image image = renderer.render_to_image(roots, o.width, o.height, xf, false, {0, 0, 0, 1});
+    const int written = ShotOutput::render_and_save(renderer, tree, o.width, o.height, scale, o.out);
     const int calls = renderer.stats().draw_calls;
     gui.detach();
     tree.set_root(nullptr);
-    if (image.empty()) {
-        std::fprintf(stderr, "korvelin-shot: rendering failed\n");
-        return 1;
-    }
-    std::string error = image.save_png(o.out);
-    if (!error.empty()) {
-        std::fprintf(stderr, "korvelin-shot: cannot write %s: %s\n", o.out.c_str(), error.c_str());
-        return 1;
-    }
+    if (written != 0)
+        return written;
     std::printf("%s: %s day %d%s%s, %dx%d, %d draw calls\n", o.out.c_str(), o.campaign.c_str(), gs->night,
                 o.panel.empty() ? "" : " with ", o.panel.c_str(), o.width, o.height, calls);
     return 0;

@@ -58,6 +58,7 @@
 #include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
 #include "tools/shot/menu_shot.h"
+#include "tools/shot/shot_output.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/ui_art_shot.h"
 #include "ui/results_gallery.h"
@@ -428,19 +429,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < options.frames; ++i)
         tree.frame(1.0 / 60.0);
 
-    std::vector<Node*> roots{tree.root()};
-    for (Node* n : tree.persistent_nodes())
-        roots.push_back(n);
-    Image image = renderer.render_to_image(roots, options.width, options.height, view, false, {0, 0, 0, 1});
-    if (image.empty()) {
-        std::fprintf(stderr, "korvelin-shot: rendering failed\n");
-        return 1;
-    }
-    std::string error = image.save_png(options.out);
-    if (!error.empty()) {
-        std::fprintf(stderr, "korvelin-shot: cannot write %s: %s\n", options.out.c_str(), error.c_str());
-        return 1;
-    }
+    if (int written = ShotOutput::render_and_save(renderer, tree, options.width, options.height, scale, options.out))
+        return written;
     std::printf("%s: %dx%d, %d draw calls\n", options.out.c_str(), options.width, options.height,
                 renderer.stats().draw_calls);
     return 0;
