@@ -179,7 +179,10 @@ void Battle::_kill_enemy(Enemy* e) {
     }
 
     if (gold_paid > 0) {
-        fx->text(e->position + Vec2(0.0, -20.0), "+" + std::to_string(gold_paid), GOLD_TEXT);
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary string.
+        std::string paid = "+";
+        paid += std::to_string(gold_paid);
+        fx->text(e->position + Vec2(0.0, -20.0), paid, GOLD_TEXT);
         _fly_coins(e->position, gold_paid);
     }
 

@@ -263,7 +263,8 @@ void BattleHud::_on_boss_spawned(Enemy* boss) {
 
     // The first boss of a kind the profile ever meets has its kit explained, once.
     Profile* profile = Profile::get();
-    const std::string flag = "boss_seen_" + boss->data->id;
+    std::string flag = "boss_seen_";
+    flag += boss->data->id;
     if (_boss_has_kit && profile && !json::get_bool(profile->data, flag, false)) {
         profile->data[flag] = true;
         std::string text = Loc::tf("Nội tại %s: %s\nChiêu %s: %s", Loc::t(kit.passive_name), Loc::t(kit.passive_desc),

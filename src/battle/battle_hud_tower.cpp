@@ -201,7 +201,8 @@ void BattleHud::show_tower_menu(int slot) {
         value->mouse_filter = MouseFilter::Ignore;
         value->size_flags_v = SIZE_SHRINK_CENTER;
         UITheme::add_to(*value, UITheme::make_heading(shown_value(row, v_now), 17, UITheme::WHITE, HAlign::Left));
-        if (v_next && std::abs(*v_next - v_now) > 0.001)
+        // value_or rather than *v_next: GCC 12 warns falsely (-Wmaybe-uninitialized) on the optional here.
+        if (v_next && std::abs(v_next.value_or(v_now) - v_now) > 0.001)
             UITheme::add_to(*value,
                             UITheme::make_heading("  → " + shown_value(row, *v_next), 17, NEXT_VALUE, HAlign::Left));
         grid->add_child(std::move(value));
