@@ -269,7 +269,8 @@ void BattleHud::_on_boss_spawned(Enemy* boss) {
         profile->data[flag] = true;
         std::string text = Loc::tf("Nội tại %s: %s\nChiêu %s: %s", Loc::t(kit.passive_name), Loc::t(kit.passive_desc),
                                    Loc::t(kit.skill_name), Loc::t(kit.skill_desc));
-        text += "\n" + Loc::t(BossAI::COMMON_RULES);
+        text += '\n';
+        text += Loc::t(BossAI::COMMON_RULES);
         // The battle's own line announcing the boss follows at once; the kit takes the line after it.
         _toast_after = std::make_pair(std::move(text), 8.0);
     }

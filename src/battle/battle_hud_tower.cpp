@@ -168,8 +168,9 @@ void BattleHud::show_tower_menu(int slot) {
             continue;
         const double v_now = json::get_number(now, row.key, 0);
         const double v_best = std::max(0.001, json::get_number(best, row.key, 0));
-        const std::optional<double> v_next =
-            next ? std::optional<double>(json::get_number(*next, row.key, 0)) : std::nullopt;
+        // A flag and a value, not an optional: GCC 12 takes that one for uninitialised (-Wmaybe-uninitialized).
+        const bool has_next = static_cast<bool>(next);
+        const double v_next = has_next ? json::get_number(*next, row.key, 0) : v_now;
         UITheme::add_to(*grid, UITheme::make_label(Loc::t(row.label), 18, UITheme::TEXT))->size_flags_v =
             SIZE_SHRINK_CENTER;
 
@@ -186,10 +187,10 @@ void BattleHud::show_tower_menu(int slot) {
             c->offset[3] = BAR_BOX.y - 5;
         };
         // The gain bar sits beneath the current one; both are measured against the best.
-        if (v_next && *v_next > v_now) {
+        if (has_next && v_next > v_now) {
             Bar* gain = UITheme::add_to(*box, Bar::make(1, GAIN_BAR));
             gain->name = "GainBar";
-            inset(gain, *v_next / v_best);
+            inset(gain, v_next / v_best);
         }
         Bar* current = UITheme::add_to(*box, Bar::make(1, bar_colour));
         current->name = "NowBar";
@@ -201,10 +202,9 @@ void BattleHud::show_tower_menu(int slot) {
         value->mouse_filter = MouseFilter::Ignore;
         value->size_flags_v = SIZE_SHRINK_CENTER;
         UITheme::add_to(*value, UITheme::make_heading(shown_value(row, v_now), 17, UITheme::WHITE, HAlign::Left));
-        // value_or rather than *v_next: GCC 12 warns falsely (-Wmaybe-uninitialized) on the optional here.
-        if (v_next && std::abs(v_next.value_or(v_now) - v_now) > 0.001)
+        if (has_next && std::abs(v_next - v_now) > 0.001)
             UITheme::add_to(*value,
-                            UITheme::make_heading("  → " + shown_value(row, *v_next), 17, NEXT_VALUE, HAlign::Left));
+                            UITheme::make_heading("  → " + shown_value(row, v_next), 17, NEXT_VALUE, HAlign::Left));
         grid->add_child(std::move(value));
     }
     popup->add_content(std::move(grid));

@@ -657,24 +657,27 @@ void CampaignSelect::_slide_in(Control* child, int index) {
         if (!s || s->is_queued_for_free())
             return;
         set_shift(*s, SLIDE_FROM);
-        auto tw = Tween::create(s);
-        tw->set_parallel(true);
-        tw->tween_method(
-              [h](double x) {
-                  if (MarginContainer* m = h.get())
-                      set_shift(*m, x);
-              },
-              SLIDE_FROM, 0, 0.4)
-            .with_trans(Trans::Back)
-            .with_ease(Ease::Out)
-            .with_delay(0.07 * index);
-        tw->tween_method(
-              [h](double a) {
-                  if (MarginContainer* m = h.get())
-                      m->tint.a = a;
-              },
-              0, 1, 0.3)
-            .with_delay(0.07 * index);
+        // The cards of the screen's first group slide in once the change's cover lifts.
+        Transition::on_reveal(*s, [s, h, index] {
+            auto tw = Tween::create(s);
+            tw->set_parallel(true);
+            tw->tween_method(
+                  [h](double x) {
+                      if (MarginContainer* m = h.get())
+                          set_shift(*m, x);
+                  },
+                  SLIDE_FROM, 0, 0.4)
+                .with_trans(Trans::Back)
+                .with_ease(Ease::Out)
+                .with_delay(0.07 * index);
+            tw->tween_method(
+                  [h](double a) {
+                      if (MarginContainer* m = h.get())
+                          m->tint.a = a;
+                  },
+                  0, 1, 0.3)
+                .with_delay(0.07 * index);
+        });
     });
 }
 

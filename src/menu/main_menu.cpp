@@ -436,18 +436,21 @@ void MainMenu::_play_intro() {
                 m->tint.a = a;
         };
     };
-    auto tw = Tween::create(this);
-    tw->set_parallel(true);
-    tw->tween_method(move(_title_slot, false), -60, 0, 0.7).with_trans(Trans::Bounce).with_ease(Ease::Out);
-    tw->tween_method(alpha(_title_slot), 0, 1, 0.5);
-    for (size_t i = 0; i < _rows.size(); i++) {
-        const double delay = 0.35 + 0.1 * static_cast<double>(i);
-        tw->tween_method(move(_rows[i], true), -120, 0, 0.45)
-            .with_trans(Trans::Back)
-            .with_ease(Ease::Out)
-            .with_delay(delay);
-        tw->tween_method(alpha(_rows[i]), 0, 1, 0.35).with_delay(delay);
-    }
+    // It plays once the cover of the change that brought the menu starts to lift, not under it.
+    Transition::on_reveal(*this, [this, move, alpha] {
+        auto tw = Tween::create(this);
+        tw->set_parallel(true);
+        tw->tween_method(move(_title_slot, false), -60, 0, 0.7).with_trans(Trans::Bounce).with_ease(Ease::Out);
+        tw->tween_method(alpha(_title_slot), 0, 1, 0.5);
+        for (size_t i = 0; i < _rows.size(); i++) {
+            const double delay = 0.35 + 0.1 * static_cast<double>(i);
+            tw->tween_method(move(_rows[i], true), -120, 0, 0.45)
+                .with_trans(Trans::Back)
+                .with_ease(Ease::Out)
+                .with_delay(delay);
+            tw->tween_method(alpha(_rows[i]), 0, 1, 0.35).with_delay(delay);
+        }
+    });
 }
 
 void MainMenu::update(double dt) {

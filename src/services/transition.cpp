@@ -177,8 +177,10 @@ void Transition::update(double dt) {
             _calm++;
         else
             _calm = 0;
-        if (_calm >= CALM_FRAMES || _settle_msec > SETTLE_MSEC || _settle_frames >= SETTLE_FRAMES)
+        if (_calm >= CALM_FRAMES || _settle_msec > SETTLE_MSEC || _settle_frames >= SETTLE_FRAMES) {
             _phase = Phase::FADE_IN;
+            _reveal();
+        }
         return;
     }
     case Phase::FADE_IN:
@@ -220,6 +222,35 @@ void Transition::_switch(std::unique_ptr<Node> built) {
 void Transition::_give_up(const std::string& why) {
     Log::error(why);
     _phase = Phase::FADE_IN;
+    _reveal();
+}
+
+void Transition::when_revealed(Node& owner, std::function<void()> fn) {
+    if (!fn)
+        return;
+    if (!hides_screen()) {
+        fn();
+        return;
+    }
+    _on_reveal.push_back({Handle<Node>(&owner), std::move(fn)});
+}
+
+void Transition::on_reveal(Node& owner, std::function<void()> fn) {
+    if (Transition* t = get())
+        t->when_revealed(owner, std::move(fn));
+    else if (fn)
+        fn();
+}
+
+void Transition::_reveal() {
+    // Taken out first: an opening may ask for another.
+    std::vector<Waiting> waiting;
+    waiting.swap(_on_reveal);
+    for (Waiting& w : waiting) {
+        Node* owner = w.owner.get();
+        if (owner && !owner->is_queued_for_free())
+            w.fn();
+    }
 }
 
 void Transition::_end() {

@@ -12,9 +12,11 @@
 // the scene enters the tree.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/handle.h"
@@ -59,6 +61,14 @@ public:
     Phase phase() const { return _phase; }
     // The cover's opacity now, 0..1.
     double cover_alpha() const { return _alpha; }
+    // The next screen is in the tree but the cover still hides it (loading or settling).
+    bool hides_screen() const { return _phase == Phase::LOAD || _phase == Phase::SETTLE; }
+    // Runs fn on the first frame the player sees of the screen: at once when no change hides it, else when the
+    // cover starts to lift (or the change is given up), and never once owner is gone. A screen's opening animation
+    // starts here, so that it does not play out under the cover.
+    void when_revealed(Node& owner, std::function<void()> fn);
+    // The same through the running instance; without one fn runs at once.
+    static void on_reveal(Node& owner, std::function<void()> fn);
     // The scene the running (or last) change goes to.
     const std::string& target() const { return _target; }
     const Json& handover() const { return _handover; }
@@ -79,6 +89,8 @@ private:
     // The change cannot happen: the current scene stays and the cover fades back.
     void _give_up(const std::string& why);
     void _end();
+    // The cover starts to lift: the screen's waiting openings run.
+    void _reveal();
 
     Phase _phase = Phase::IDLE;
     std::string _target;
@@ -92,4 +104,9 @@ private:
     Tree* _tree = nullptr;
     Handle<Node> _node;
     Handle<Control> _cover;
+    struct Waiting {
+        Handle<Node> owner;
+        std::function<void()> fn;
+    };
+    std::vector<Waiting> _on_reveal;
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/v_box_container.h"
 #include "loc/loc.h"
 #include "services/sfx.h"
+#include "services/transition.h"
 #include "ui/fantasy_button.h"
 #include "ui/ui_theme.h"
 
@@ -293,6 +294,9 @@ void ModalPopup::update(double dt) {
     (void)dt;
     // Wait for one layout so that the panel has its final size, then grow it in about its centre.
     if (!_opening || !tree() || tree()->frame_count() <= _entered_frame)
+        return;
+    // A popup that opens with its screen grows once the player can see it.
+    if (const Transition* t = Transition::get(); t && t->hides_screen())
         return;
     _opening = false;
     PanelContainer* p = panel();

@@ -356,6 +356,12 @@ def walk(game, steps, folder):
                 raise
             game.click(target)
         game.wait(step.then, step.timeout, step.meanwhile)
+        # A step that changes screen: once the change's cover has lifted, the new screen is drawn, not black.
+        if any(isinstance(c, Scene) for c in step.then):
+            shot = os.path.join(folder, "step%02d.png" % n)
+            game.shot(shot)
+            if png_colours(shot) < 2:
+                raise Failure("the screen after the change is a single colour: " + shot)
     shot = os.path.join(folder, "end.png")
     game.shot(shot)
     if png_colours(shot) < 2:

@@ -113,6 +113,32 @@ TEST_F(TransitionTest, FadesOutSwitchesSettlesAndFadesBackIn) {
     EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log[0]);
 }
 
+// A screen's opening waits for the cover to start lifting; at rest it runs at once; a screen gone first never runs it.
+TEST_F(TransitionTest, AnOpeningOfTheNewScreenStartsWhenTheCoverLifts) {
+    start();
+    Transition& t = *Transition::get();
+    int at_rest = 0;
+    t.when_revealed(*tree.root(), [&] { at_rest++; });
+    EXPECT_EQ(at_rest, 1);
+
+    t.go("scenes/city/city");
+    for (int i = 0; i < 600 && !t.hides_screen(); i++)
+        frame();
+    ASSERT_TRUE(t.hides_screen());
+    for (int i = 0; i < 600 && scene() != "scenes/city/city"; i++)
+        frame();
+    Transition::Phase seen = Transition::Phase::IDLE;
+    t.when_revealed(*tree.root(), [&] { seen = t.phase(); });
+    auto gone = std::make_unique<Node>("gone");
+    bool ran_for_gone = false;
+    t.when_revealed(*gone, [&] { ran_for_gone = true; });
+    gone.reset();
+    EXPECT_EQ(seen, Transition::Phase::IDLE);
+    run_to_rest();
+    EXPECT_EQ(seen, Transition::Phase::FADE_IN);
+    EXPECT_FALSE(ran_for_gone);
+}
+
 TEST_F(TransitionTest, TwoChangesInOneFrameGoToTheFirstOnly) {
     start();
     Transition& t = *Transition::get();
