@@ -333,7 +333,7 @@ void Battle::update(double delta) {
 
     if (_shake > 0.0) {
         _shake = std::max(0.0, _shake - 30.0 * delta);
-        Rng& g = Rng::global();
+        Rng& g = Rng::presentation();
         double x = g.randf_range(-1.0, 1.0);
         double y = g.randf_range(-1.0, 1.0);
         position = _origin + Vec2(x * _shake, y * _shake);

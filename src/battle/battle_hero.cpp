@@ -49,7 +49,7 @@ struct Cast {
 };
 
 double uniform(double a, double b) {
-    return Rng::global().randf_range(a, b);
+    return Rng::presentation().randf_range(a, b);
 }
 
 void sound(std::string_view id) {
@@ -155,7 +155,7 @@ void pyro(Battle& b, const Cast& c) {
 
     // Meteors: a show without damage of its own, around the targets or, with none, around the core.
     std::vector<Vec2> spots = c.at_cast;
-    Rng::global().shuffle(spots);
+    Rng::presentation().shuffle(spots);
     int n = std::clamp(static_cast<int>(spots.size()), METEORS_MIN, METEORS_MAX);
     for (int i = 0; i < n; ++i) {
         Vec2 tp = spots.empty() ? c.core + Vec2(uniform(-200.0, 200.0), uniform(-300.0, 200.0))

@@ -37,9 +37,9 @@ constexpr double SLOT_FACE_DEFAULT = 0.43;
 MapView::MapView() : Visual("MapView") {
     // Animates on real time, also while the tree is paused.
     pause_mode = PauseMode::Always;
-    // Cosmetic only: a seed taken from the process-wide generator's state without drawing from it, mixed with this
-    // view's id, so a seeded simulation's draws stay exactly as they were.
-    _sky.seed(Rng::global().state() ^ (id() * 0x9E3779B97F4A7C15ull));
+    // Cosmetic only: a seed taken from the presentation stream's state without drawing from it, mixed with this view's
+    // id, so a seeded picture's other draws stay exactly as they were.
+    _sky.seed(Rng::presentation().state() ^ (id() * 0x9E3779B97F4A7C15ull));
 }
 
 MapView::~MapView() = default;

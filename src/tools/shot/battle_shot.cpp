@@ -192,6 +192,7 @@ int BattleShot::run(const BattleShotOptions& o) {
         return 2;
     // A saved run, as the city leaves it, so that a lost night may offer its revive.
     gs->save_game();
+    Rng::presentation().seed(o.seed);
     Rng::global().seed(o.seed);
     if (Sfx* sfx = Sfx::get()) {
         sfx->set_sfx_on(false);
