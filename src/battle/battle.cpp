@@ -184,6 +184,7 @@ void Battle::_setup() {
     // of shots.
     // The map view builds itself, and the core view it carries, as it enters the tree.
     auto view = std::make_unique<MapView>();
+    view->headless = sim_mode;
     view->wall_style = LiveOps::equipped_value("wall");
     view->core_style = LiveOps::equipped_value("core");
     view->set_viewport(visible, safe);
