@@ -19,7 +19,6 @@
 #include "engine/core/handle.h"
 #include "engine/core/rng.h"
 #include "engine/render/texture.h"
-#include "services/event_bus.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 
@@ -186,9 +185,7 @@ void pyro(Battle& b, const Cast& c) {
 
 void guardian(Battle& b, const Cast& c) {
     b.core_hp = std::min(b.core_max_hp, b.core_hp + Heroes::guardian_heal(c.level));
-    if (EventBus* bus = EventBus::get()) {
-        bus->core_hp_changed.emit(b.core_hp, b.core_max_hp);
-    }
+    b.core_hp_changed.emit(b.core_hp, b.core_max_hp);
     FxLayer& fx = *b.fx;
     Color gold{1.0, 0.9, 0.5};
     fx.radial(FxType::Rays, c.core, gold, 420.0, 0.9, 16);
