@@ -1,5 +1,5 @@
 #pragma once
-// The signal hub: eight notifications carried from the parts that change the run or the battle to the parts that
+// The signal hub: nine notifications carried from the parts that change the run or the battle to the parts that
 // show them, so neither needs the other. No state of its own; subscribers run at once, in subscription order,
 // inside the announcing call.
 
@@ -31,6 +31,9 @@ public:
     Signal<> battle_state_changed;
     // A translated, filled text for the HUD's toast line.
     Signal<std::string> toast;
+    // A translated text for the player from a service with no screen of its own (a damaged save, a profile that
+    // could not be written); the UI kit's toasts show it over whatever screen is up.
+    Signal<std::string> notice;
     // The run switched to another campaign id.
     Signal<std::string> campaign_changed;
     // A boss entered the field; announced before its toast.
