@@ -99,8 +99,12 @@ std::string BootScreen::notes_text(std::string_view notes) {
     std::string out;
     for (const std::string& line : lines)
         out += (out.empty() ? "" : "\n") + line;
-    if (cut)
+    if (cut) {
+        // "đêm.…" reads as a typo: the sentence's own full stop gives way to the ellipsis.
+        while (!out.empty() && (out.back() == '.' || out.back() == ' '))
+            out.pop_back();
         out += "…";
+    }
     return out;
 }
 
