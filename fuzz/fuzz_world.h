@@ -24,7 +24,7 @@ public:
     }
 
     Services& services() { return *_services; }
-    const std::string& user_dir() const { return _user; }
+    const std::string& user_dir() const { return _user.path(); }
     // A file of the user folder, written whole with the input.
     std::string write_user(std::string_view name, const uint8_t* data, size_t size) {
         std::string text(reinterpret_cast<const char*>(data), size);

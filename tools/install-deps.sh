@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config git clang libclang-rt-dev
     libsdl2-dev libepoxy-dev libsdl2-ttf-dev libsdl2-image-dev libvorbis-dev
     nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libsecret-1-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

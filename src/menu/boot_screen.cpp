@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "art/art.h"
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
+#include "engine/core/utf8.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/os.h"
 #include "engine/render/texture_cache.h"
@@ -60,6 +62,50 @@ BootScreen::~BootScreen() = default;
 
 std::string BootScreen::size_text(int64_t bytes) {
     return fmt("%.1f MB", static_cast<double>(bytes) / 1048576.0);
+}
+
+std::string BootScreen::notes_text(std::string_view notes) {
+    std::vector<std::string> lines;
+    bool cut = false;
+    size_t chars = 0;
+    size_t at = 0;
+    while (at <= notes.size()) {
+        size_t end = std::min(notes.find('\n', at), notes.size());
+        std::string line(notes.substr(at, end - at));
+        at = end + 1;
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line.empty() && (lines.empty() || lines.back().empty()))
+            continue;
+        if (lines.size() >= NOTES_LINES_MAX || chars >= NOTES_CHARS_MAX) {
+            cut = true;
+            break;
+        }
+        const size_t length = utf8::length(line);
+        if (chars + length > NOTES_CHARS_MAX) {
+            line = utf8::substr(line, 0, NOTES_CHARS_MAX - chars);
+            line.erase(line.find_last_not_of(' ') + 1);
+            cut = true;
+        }
+        chars += utf8::length(line);
+        lines.push_back(std::move(line));
+        if (cut)
+            break;
+    }
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    if (cut && lines.empty())
+        lines.emplace_back();
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : "\n") + line;
+    if (cut) {
+        // "đêm.…" reads as a typo: the sentence's own full stop gives way to the ellipsis.
+        while (!out.empty() && (out.back() == '.' || out.back() == ' '))
+            out.pop_back();
+        out += "…";
+    }
+    return out;
 }
 
 std::string BootScreen::desktop_page(const Json& info, std::string_view base_url) {
@@ -317,7 +363,7 @@ void BootScreen::_show_ready(bool downloaded) {
         l->text = downloaded ? Loc::tf("Đã tải xong bản %s!", name) : Loc::tf("Có bản mới %s!", name);
     std::string sub = downloaded ? Loc::t("Bấm Cài đặt, cài xong mở lại game để vào bản mới.")
                                  : Loc::t("Tải bản mới để nhận nội dung mới nhất.");
-    const std::string notes = json::get_string(_info, "notes", "");
+    const std::string notes = notes_text(json::get_string(_info, "notes", ""));
     if (!notes.empty())
         sub += "\n\n" + notes;
     if (Label* l = _sub.get())

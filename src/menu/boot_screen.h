@@ -29,6 +29,9 @@ public:
     static constexpr double POLL_EVERY = 0.1;
     static constexpr int64_t MIN_PACKAGE_BYTES = 1024 * 1024;
     static constexpr std::string_view LOGO = "assets/icon/logo.png";
+    // What the offer shows of the version's notes, so that its buttons stay on screen whatever the service sends.
+    static constexpr size_t NOTES_LINES_MAX = 8;
+    static constexpr size_t NOTES_CHARS_MAX = 360;
 
     enum class State { CHECKING, DOWNLOADING, DOWNLOADED, OFFER, FAILED };
 
@@ -49,6 +52,9 @@ public:
 
     // "%.1f MB" of a byte count.
     static std::string size_text(int64_t bytes);
+    // The notes as the offer shows them: blank lines at the ends dropped and runs of them made one, then at most
+    // NOTES_LINES_MAX lines and NOTES_CHARS_MAX characters, what is cut ending in "…".
+    static std::string notes_text(std::string_view notes);
     // The page the desktop may open for an announced version: its "url" when that is a plain https:// page other
     // than the service's own package download; "" otherwise.
     static std::string desktop_page(const Json& info, std::string_view base_url);

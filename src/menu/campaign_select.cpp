@@ -129,14 +129,8 @@ public:
 bool CampaignSelect::tier_unlocked(std::string_view cid, int tier) {
     if (tier <= 0)
         return true;
-    const Profile* profile = Profile::get();
-    const int best = profile ? profile->max_tier_won(cid) : -1;
-    if (tier == 1) {
-        const GameState* gs = GameState::get();
-        const bool completed = gs && json::get_bool(gs->campaign_progress(cid), "completed");
-        return completed || best >= 1;
-    }
-    return best >= tier - 1;
+    const GameState* gs = GameState::get();
+    return gs && tier <= gs->highest_open_tier(cid);
 }
 
 std::string CampaignSelect::difficulty_stars(std::string_view cid) {

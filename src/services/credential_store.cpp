@@ -3,6 +3,7 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/saved_file.h"
 #include "engine/platform/keyring.h"
 
 namespace {
@@ -22,10 +23,23 @@ std::string keyring_key(std::string_view id) {
     return Files::user_dir() + "#" + std::string(id);
 }
 
-Json read_file() {
-    std::optional<std::string> text = Files::read_user(FileCredentials::FILE_NAME);
-    std::optional<Json> parsed = text ? json::parse(*text) : std::nullopt;
-    return parsed && parsed->is_object() ? std::move(*parsed) : Json::object();
+// The accounts of the file, under the rule of every saved file: one that cannot be used is moved to its .bad copy
+// (still only the user's to read) and an empty table takes its place. Nothing when it could not be moved: then it
+// is not written over, or the other accounts' secrets would be gone.
+std::optional<Json> read_file() {
+    Json all = Json::object();
+    auto use = [&all](std::string_view text) {
+        std::optional<Json> parsed = json::parse(text);
+        if (!parsed || !parsed->is_object())
+            return false;
+        all = std::move(*parsed);
+        return true;
+    };
+    SavedFile::Load load = SavedFile::load(FileCredentials::FILE_NAME, FileCredentials::MAX_BYTES, "Net", use,
+                                           SavedFile::Keep::Move, true);
+    if (load == SavedFile::Load::NotKept)
+        return std::nullopt;
+    return all;
 }
 
 bool write_file(const Json& all) {
@@ -67,25 +81,33 @@ bool MemoryCredentials::remove(std::string_view id) {
 }
 
 bool FileCredentials::save(std::string_view id, const Credentials& credentials) {
-    Json all = read_file();
-    all[std::string(id)] = to_json(credentials);
-    return write_file(all);
+    std::optional<Json> all = read_file();
+    if (!all) {
+        Log::error(std::string("Net: ") + std::string(FILE_NAME) + " hỏng chưa giữ lại được; không ghi đè");
+        return false;
+    }
+    (*all)[std::string(id)] = to_json(credentials);
+    return write_file(*all);
 }
 
 std::optional<Credentials> FileCredentials::load(std::string_view id) {
-    Json all = read_file();
-    auto it = all.find(std::string(id));
-    return it == all.end() ? std::nullopt : from_json(*it);
+    std::optional<Json> all = read_file();
+    if (!all)
+        return std::nullopt;
+    auto it = all->find(std::string(id));
+    return it == all->end() ? std::nullopt : from_json(*it);
 }
 
 bool FileCredentials::remove(std::string_view id) {
-    Json all = read_file();
-    if (!all.contains(std::string(id)))
+    std::optional<Json> all = read_file();
+    if (!all)
+        return false;
+    if (!all->contains(std::string(id)))
         return true;
-    all.erase(std::string(id));
-    if (all.empty())
+    all->erase(std::string(id));
+    if (all->empty())
         return Files::remove_user(FILE_NAME);
-    return write_file(all);
+    return write_file(*all);
 }
 
 bool KeyringCredentials::save(std::string_view id, const Credentials& credentials) {

@@ -4,6 +4,7 @@
 // uses the user's keyring when one answers and otherwise a file only the user may read; tests use the memory
 // store.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,10 +47,13 @@ private:
     std::map<std::string, Credentials, std::less<>> _entries;
 };
 
-// One JSON file of mode 0600 in the user folder: {id: {secret, recovery}}.
+// One JSON file of mode 0600 in the user folder: {id: {secret, recovery}}. A file that cannot be used is kept as
+// credentials.json.bad (mode 0600 too) before a new table is started; while it cannot be kept, nothing is written.
 class FileCredentials : public CredentialStore {
 public:
     static constexpr std::string_view FILE_NAME = "credentials.json";
+    // A larger file is refused as damaged: an entry is some hundred bytes.
+    static constexpr size_t MAX_BYTES = 256u << 10;
 
     bool save(std::string_view id, const Credentials& credentials) override;
     std::optional<Credentials> load(std::string_view id) override;

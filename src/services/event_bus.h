@@ -19,6 +19,9 @@ public:
 
     // The run's resources, or what the city shows of the run, changed.
     Signal<> resources_changed;
+    // A translated text for the player from a service with no screen of its own (a damaged save, a profile that
+    // could not be written); the UI kit's toasts show it over whatever screen is up.
+    Signal<std::string> notice;
     // The run switched to another campaign id.
     Signal<std::string> campaign_changed;
 };

@@ -786,8 +786,14 @@ std::string GameState::save_file(std::string_view cid) const {
 
 bool GameState::save_game() {
     std::string name = save_file();
-    std::string err =
-        name.empty() ? std::string("tên file không hợp lệ") : Files::write_user(name, json::dump(to_dict()));
+    std::string err;
+    if (name.empty()) {
+        err = "tên file không hợp lệ";
+    } else if (!_may_replace(name)) {
+        err = fmt("%s hỏng chưa giữ lại được, không ghi đè", name);
+    } else {
+        err = Files::write_user(name, json::dump(to_dict()));
+    }
     if (!err.empty()) {
         Log::error(fmt("Không lưu được game: %s", err));
         return false;
@@ -802,8 +808,8 @@ bool GameState::has_save(std::string_view cid) const {
 }
 
 Json GameState::peek_save(std::string_view cid) const {
-    std::optional<Json> record = read_object(save_file(cid), MAX_SAVE_BYTES);
-    return record ? std::move(*record) : Json::object();
+    Json record;
+    return _read_slot(cid, record) ? record : Json::object();
 }
 
 bool GameState::load_game() {
@@ -823,19 +829,50 @@ bool GameState::load_game() {
     return false;
 }
 
+bool GameState::_read_slot(std::string_view cid, Json& out) const {
+    const std::string name = save_file(cid);
+    const std::string id = cid.empty() ? campaign : std::string(cid);
+    // The file stays where it is, so that a mode's menu still sees that a run was there; the copy kept beside it
+    // outlives the next save of this slot, which replaces the file.
+    Json record;
+    SavedFile::Load load = load_object(name, MAX_SAVE_BYTES, SavedFile::Keep::Copy, record);
+    if (load == SavedFile::Load::Ok) {
+        _unkept_told.erase(name);
+        int saved = record.contains("tier") ? json::get_int32(record, "tier", 0)
+                                            : (json::get_bool(record, "nightmare", false) ? 1 : 0);
+        // A hand-edited or damaged tier must not start the player where they never got to.
+        int open = highest_open_tier(id);
+        if (saved > open) {
+            Log::error_once(fmt("GameState: %s ghi cấp %d chưa mở; dùng cấp %d", name, static_cast<int64_t>(saved),
+                                static_cast<int64_t>(open)));
+        }
+        record["tier"] = std::clamp(saved, 0, open);
+        out = std::move(record);
+        return true;
+    }
+    // Kept before (the same text already in its copy) means the player was told then.
+    bool tell =
+        load == SavedFile::Load::KeptAside || (load == SavedFile::Load::NotKept && _unkept_told.insert(name).second);
+    if (tell) {
+        Log::error("File lưu bị hỏng.");
+        if (EventBus* bus = EventBus::get()) {
+            bus->notice.emit(Loc::t("File lưu bị hỏng."));
+        }
+    }
+    return false;
+}
+
+bool GameState::_may_replace(const std::string& name) const {
+    Json ignored;
+    return load_object(name, MAX_SAVE_BYTES, SavedFile::Keep::Copy, ignored) != SavedFile::Load::NotKept;
+}
+
 GameState::SaveRead GameState::_read_save(Json& out) const {
     if (!has_save()) {
         return SaveRead::Missing;
     }
-    // The file stays where it is, so the menus offer no continue; the copy kept beside it outlives the next save
-    // of this slot, which replaces the file.
     Json record;
-    SavedFile::Load load = load_object(save_file(), MAX_SAVE_BYTES, SavedFile::Keep::Copy, record);
-    if (load == SavedFile::Load::Missing) {
-        return SaveRead::Missing;
-    }
-    if (load != SavedFile::Load::Ok) {
-        Log::error("File lưu bị hỏng.");
+    if (!_read_slot("", record)) {
         return SaveRead::Damaged;
     }
     if (campaign == GameModes::DAILY && json::get_string(record, "daily_date", "") != GameModes::today()) {
@@ -855,7 +892,14 @@ GameState::SaveRead GameState::_read_save(Json& out) const {
 
 void GameState::delete_save() {
     std::string name = save_file();
-    if (!name.empty() && Files::user_exists(name) && !Files::remove_user(name)) {
+    if (name.empty() || !Files::user_exists(name)) {
+        return;
+    }
+    if (!_may_replace(name)) {
+        Log::error(fmt("GameState: không xoá %s: file hỏng chưa giữ lại được", name));
+        return;
+    }
+    if (!Files::remove_user(name)) {
         Log::error(fmt("GameState: không xoá được %s", name));
     }
 }
@@ -901,7 +945,9 @@ void GameState::from_dict(const Json& d) {
         set_campaign(named->get<std::string>());
     }
     bool has_tier = d.is_object() && d.contains("tier");
-    set_tier(has_tier ? json::get_int32(d, "tier", 0) : (json::get_bool(d, "nightmare", false) ? 1 : 0));
+    int saved_tier = has_tier ? json::get_int32(d, "tier", 0) : (json::get_bool(d, "nightmare", false) ? 1 : 0);
+    // Only a tier the player has opened: a cloud copy or an edited file cannot skip the climb.
+    set_tier(std::min(saved_tier, highest_open_tier(campaign)));
     new_game();
 
     // A damaged or hand-edited save cannot set the counters where one more won or lost night would overflow.
@@ -1033,6 +1079,17 @@ Json GameState::campaign_progress(std::string_view cid) const {
     return {{"best", json::get_int(p, "best", 0)},
             {"completed", json::get_bool(p, "completed", false)},
             {"victories", json::get_int(p, "victories", 0)}};
+}
+
+int GameState::highest_open_tier(std::string_view cid) const {
+    if (GameModes::is_mode(cid)) {
+        return 0;
+    }
+    int won = std::clamp(_profile.max_tier_won(cid), 0, Tiers::COUNT - 1);
+    if (won >= 1) {
+        return std::min(won + 1, Tiers::COUNT - 1);
+    }
+    return json::get_bool(campaign_progress(cid), "completed", false) ? 1 : 0;
 }
 
 void GameState::_record_progress(bool victory) {

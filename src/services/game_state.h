@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -267,18 +268,26 @@ public:
     // Name of a run save in the per-user folder (empty id: the current campaign); "" for an id that is not a
     // valid id.
     std::string save_file(std::string_view cid = "") const;
-    // False (and logged) when the file could not be written.
+    // False (and logged) when the file could not be written, or when the file in the slot cannot be used and no
+    // copy of it could be kept: nothing is written over it then.
     bool save_game();
     bool has_save(std::string_view cid = "") const;
-    // The parsed save without applying it; the empty record when missing or damaged.
+    // The parsed save without applying it, as a load would use it (a tier the player has not opened reads as the
+    // highest open one); the empty record when missing or damaged. Like load_game, it keeps a save that is there
+    // and cannot be used as <name>.bad (a special or oversized file is moved there, a damaged one copied) and tells
+    // the player once ("File lưu bị hỏng.").
     Json peek_save(std::string_view cid) const;
     bool load_game();
+    // Removes the current campaign's save; a damaged one is kept as <name>.bad first, and stays while it cannot be.
     void delete_save();
     Json to_dict() const;
     void from_dict(const Json& d);
     Json load_progress() const;
     // {"best", "completed", "victories"} of an id, defaults 0, false, 0.
     Json campaign_progress(std::string_view cid) const;
+    // The highest tier the player has opened in a campaign: the next one above the highest won, tier 1 once the
+    // base tier is conquered; 0 in a generated mode.
+    int highest_open_tier(std::string_view cid) const;
     std::string progress_file() const;
     void reset_progress();
     void migrate_legacy_save();
@@ -292,11 +301,18 @@ private:
 
     Profile& _profile;
     GameStateOptions _options;
+    // Damaged saves that could not be kept, already told to the player.
+    mutable std::set<std::string> _unkept_told;
 
     void _announce_resources();
     int64_t _upgrade(std::string_view id) const;
     std::string _night_map_id(int n) const;
     enum class SaveRead { Ok, Missing, Damaged, StaleDaily };
+    // Reads a campaign's run save (empty id: the current one's) under the keeping rule of peek_save; the record's
+    // tier is held to the open ones.
+    bool _read_slot(std::string_view cid, Json& out) const;
+    // False while the file in the slot cannot be used and no copy of it can be kept.
+    bool _may_replace(const std::string& name) const;
     // Reads the current campaign's run save into out, with no side effect but the damage report; the record is
     // marked as this campaign's run whatever its "campaign" says.
     SaveRead _read_save(Json& out) const;

@@ -14,8 +14,8 @@
 #include "engine/net/url.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/os.h"
-#include "services/credential_store.h"
 #include "loc/loc.h"
+#include "services/credential_store.h"
 #include "services/profile.h"
 
 namespace {
@@ -40,10 +40,6 @@ std::string clean_code(std::string_view code) {
         if (static_cast<unsigned char>(c) > 0x20 && c != 0x7f)
             out += c;
     return out;
-}
-
-bool is_direction_control(char32_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
 } // namespace
@@ -118,7 +114,8 @@ HttpClient* Net::_client() {
     return _http.get();
 }
 
-void Net::call_api(std::string_view method, std::string_view path, Json body, bool use_auth, Reply done, Node* owner) {
+void Net::call_api(std::string_view method, std::string_view path, Json body, bool use_auth, Reply done, Node* owner,
+                   size_t max_reply) {
     Reply deliver = [h = Handle<Node>(owner), bound = owner != nullptr, done = std::move(done)](const Json& reply) {
         if ((!bound || h.get()) && done)
             done(reply);
@@ -133,6 +130,8 @@ void Net::call_api(std::string_view method, std::string_view path, Json body, bo
     request.method = std::string(method);
     request.url = _base_url + std::string(path);
     request.timeout_ms = _options.timeout_ms;
+    if (max_reply > 0)
+        request.max_body = max_reply;
     request.headers.push_back("Content-Type: application/json");
     if (use_auth && has_account())
         request.headers.push_back("X-Player: " + json::get_string(_account, "id") + ":" +
@@ -226,24 +225,7 @@ std::string Net::error_text(std::string_view code, bool sign_in) {
 }
 
 std::string Net::plain_text(std::string_view text, size_t max_chars, bool keep_newlines) {
-    std::u32string in = utf8::decode(utf8::sanitize(text));
-    std::u32string out;
-    for (char32_t c : in) {
-        if (out.size() >= max_chars)
-            break;
-        if (c == '\n' && keep_newlines) {
-            out += c;
-        } else if (c == '\t') {
-            out += ' ';
-        } else if (c < 0x20 || (c >= 0x7f && c < 0xa0) || is_direction_control(c)) {
-            continue;
-        } else {
-            out += c;
-        }
-    }
-    std::string s = utf8::nfc(utf8::encode(out));
-    size_t a = s.find_first_not_of(" \n"), b = s.find_last_not_of(" \n");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    return utf8::plain(text, max_chars, keep_newlines);
 }
 
 // ---- frame and application notices ------------------------------------------------------------------------------

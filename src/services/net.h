@@ -55,6 +55,10 @@ public:
 
     static constexpr std::string_view ACCOUNT_FILE = "cloud.json";
     static constexpr std::string_view CONFIG_FILE = "remote_config.json";
+    // Larger files (and configuration replies) are refused: the account file holds an id, queued scores and a
+    // few backups; the configuration some sections of prices, events and texts.
+    static constexpr size_t ACCOUNT_MAX_BYTES = 256u << 10;
+    static constexpr size_t CONFIG_MAX_BYTES = 1u << 20;
     static constexpr std::string_view BACKUP_LOCAL = "backup_local_before_login.json";
     static constexpr std::string_view BACKUP_CLOUD = "backup_cloud_before_login.json";
     static constexpr std::string_view SETTINGS_FILE = "settings.cfg";
@@ -82,15 +86,15 @@ public:
     // One call: method and path under the base URL, a JSON body (null: none), the player header when use_auth is
     // set and an account exists. The reply record is any JSON object the service answered, whatever the HTTP
     // status; {ok: false, error: "network" | "bad_response" | "disabled"} for a failure of the client's own.
+    // max_reply caps the reply's bytes (0: the HTTP client's default); a longer one fails as "network".
     void call_api(std::string_view method, std::string_view path, Json body, bool use_auth, Reply done,
-                  Node* owner = nullptr);
+                  Node* owner = nullptr, size_t max_reply = 0);
     // The development proxy and certificate authority of HTTPS_PROXY and KORVELIN_CA, both needed, for any
     // request (the update download uses it too).
     void dev_proxy(HttpRequest& request);
     // The sentence shown for an error code; sign_in for failures of the Google sign-in.
     static std::string error_text(std::string_view code, bool sign_in = false);
-    // A text from the service made fit to show: valid UTF-8, no control or direction-override characters (line
-    // breaks kept only when asked), at most max_chars code points, trimmed.
+    // A text from the service made fit to show and send (utf8::plain).
     static std::string plain_text(std::string_view text, size_t max_chars, bool keep_newlines = false);
 
     // ---- frame and application notices ----
@@ -112,7 +116,8 @@ public:
     // only such a configuration may hold the player at an update.
     bool config_fetched() const { return _config_fetched; }
     void refresh(Done done = {});
-    // Takes a configuration record as a successful fetch does: in force at once, cached, announced.
+    // Takes a configuration record as a successful fetch does: in force at once, cached, announced. One larger
+    // than CONFIG_MAX_BYTES is refused.
     void use_config(const Json& config);
     const Json& cfg(std::string_view section) const;
     int64_t shop_price(std::string_view key) const;
@@ -215,6 +220,9 @@ private:
     std::string _last_error;
     Json _config = Json::object();
     Json _account = Json::object();
+    // The file is there, cannot be used, and could not be kept aside: it is not written over.
+    bool _config_held = false;
+    bool _account_held = false;
     bool _refresh_done = false;
     bool _config_fetched = false;
     bool _started = false;

@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/saved_file.h"
 #include "engine/core/utf8.h"
 #include "engine/net/url.h"
 #include "services/credential_store.h"
@@ -34,10 +35,20 @@ bool is_account_id(const std::string& s) {
     return is_credential(s) && s.size() <= 128 && s.find(':') == std::string::npos;
 }
 
-Json read_object(std::string_view name) {
-    std::optional<std::string> text = Files::read_user(name);
-    std::optional<Json> parsed = text ? json::parse(*text) : std::nullopt;
-    return parsed && parsed->is_object() ? std::move(*parsed) : Json::object();
+// The JSON object a file of the client holds, read under the rule of every saved file (a regular file within its
+// cap; one that cannot be used is kept as <name>.bad); the empty object otherwise. held tells whether the file is
+// still there unusable, with no copy kept: nothing may be written over it then.
+Json read_object(std::string_view name, size_t cap, bool& held) {
+    Json out = Json::object();
+    auto use = [&out](std::string_view text) {
+        std::optional<Json> parsed = json::parse(text);
+        if (!parsed || !parsed->is_object())
+            return false;
+        out = std::move(*parsed);
+        return true;
+    };
+    held = SavedFile::load(name, cap, "Net", use) == SavedFile::Load::NotKept;
+    return out;
 }
 
 } // namespace
@@ -45,11 +56,11 @@ Json read_object(std::string_view name) {
 // ---- account file -----------------------------------------------------------------------------------------------
 
 void Net::_load_config() {
-    _config = read_object(CONFIG_FILE);
+    _config = read_object(CONFIG_FILE, CONFIG_MAX_BYTES, _config_held);
 }
 
 void Net::_load_account() {
-    Json file = read_object(ACCOUNT_FILE);
+    Json file = read_object(ACCOUNT_FILE, ACCOUNT_MAX_BYTES, _account_held);
     Json a = Json::object();
     a["id"] = json::get_string(file, "id", "");
     a["secret"] = "";
@@ -97,6 +108,10 @@ void Net::_load_account() {
 }
 
 void Net::_write_account() {
+    if (_account_held) {
+        Log::error_once(fmt("Net: %s hỏng chưa giữ lại được; không ghi đè", ACCOUNT_FILE));
+        return;
+    }
     Json out = _account;
     out.erase("secret");
     out.erase("recovery");
@@ -272,26 +287,36 @@ void Net::recover(std::string_view code, Code done) {
 // ---- remote configuration ---------------------------------------------------------------------------------------
 
 void Net::refresh(Done done) {
-    call_api("GET", "/v1/config", nullptr, false, [this, done](const Json& reply) {
-        bool ok = is_ok(reply);
-        if (ok) {
-            if (ServerClock* clock = ServerClock::get()) {
-                clock->set_server_time(json::get_int(reply, "now", 0));
+    // The configuration is cached whole: a larger reply is refused before it is taken in.
+    call_api(
+        "GET", "/v1/config", nullptr, false,
+        [this, done](const Json& reply) {
+            bool ok = is_ok(reply);
+            if (ok) {
+                if (ServerClock* clock = ServerClock::get()) {
+                    clock->set_server_time(json::get_int(reply, "now", 0));
+                }
+                if (reply.contains("config") && reply["config"].is_object())
+                    use_config(reply["config"]);
             }
-            if (reply.contains("config") && reply["config"].is_object())
-                use_config(reply["config"]);
-        }
-        _refresh_done = true;
-        if (done)
-            done(ok);
-    });
+            _refresh_done = true;
+            if (done)
+                done(ok);
+        },
+        nullptr, CONFIG_MAX_BYTES + (64u << 10));
 }
 
 void Net::use_config(const Json& config) {
+    std::string text = config.is_object() ? json::dump_compact(config) : std::string("{}");
+    if (text.size() > CONFIG_MAX_BYTES) {
+        Log::warn(fmt("Net: cấu hình từ máy chủ lớn hơn %d byte; không dùng", static_cast<int64_t>(CONFIG_MAX_BYTES)));
+        return;
+    }
     _config = config.is_object() ? config : Json::object();
     _config_fetched = true;
-    // A cache that cannot be written only costs the offline copy.
-    Files::write_user(CONFIG_FILE, json::dump_compact(_config));
+    // A cache that cannot be written only costs the offline copy; a damaged one not kept aside stays as it is.
+    if (!_config_held)
+        Files::write_user(CONFIG_FILE, text);
     config_changed.emit();
 }
 

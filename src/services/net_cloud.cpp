@@ -38,8 +38,11 @@ Json Net::bundle() const {
     for (const std::string& name : Files::list_user()) {
         if (!is_run_save_name(name))
             continue;
-        std::optional<std::string> text = Files::read_user(name);
-        std::optional<Json> parsed = text ? json::parse(*text) : std::nullopt;
+        // A special or oversized file in a slot is left for the run state to set aside.
+        std::string text;
+        std::optional<Json> parsed = Files::read_user(name, GameState::MAX_SAVE_BYTES, text) == Files::Read::Ok
+                                         ? json::parse(text)
+                                         : std::nullopt;
         if (parsed && parsed->is_object())
             runs[name] = std::move(*parsed);
     }

@@ -19,8 +19,8 @@
 #include "engine/core/saved_file.h"
 #include "engine/core/utf8.h"
 #include "loc/loc.h"
+#include "services/event_bus.h"
 #include "services/game_state.h"
-#include "loc/loc.h"
 #include "services/live_ops.h"
 #include "services/net.h"
 
@@ -191,7 +191,9 @@ void Profile::_apply_defaults() {
         data["ach_claimed"] = data["achievements"];
     }
 
-    data["name"] = json::get_string(data, "name", "");
+    // A name from an old file or a cloud copy is held to the rename's rule: nothing hidden or turned around
+    // reaches a screen or a leaderboard.
+    data["name"] = utf8::plain(json::get_string(data, "name", ""), NAME_LEN_MAX);
     data["renames"] = std::max<int64_t>(0, json::get_int(data, "renames", 0));
     data["cmd_xp"] = std::max<int64_t>(0, json::get_int(data, "cmd_xp", 0));
     data["medals"] = std::max<int64_t>(0, json::get_int(data, "medals", 0));
@@ -254,7 +256,13 @@ bool Profile::save() {
     std::string err = Files::write_user(FILE_NAME, json::dump(json::sorted_copy(data)));
     if (!err.empty()) {
         Log::error(fmt("Profile: không lưu được %s: %s", FILE_NAME, err));
+        // Told once while the saves keep failing (a full disk fails every one), again after one went through.
+        EventBus* bus = EventBus::get();
+        if (!_save_failing && bus) {
+            bus->notice.emit(Loc::t("Không lưu được hồ sơ! Hãy kiểm tra bộ nhớ của máy."));
+        }
     }
+    _save_failing = !err.empty();
     // Emitted either way: the cloud copy still goes out with the record in memory.
     changed.emit();
     return err.empty();
@@ -587,7 +595,8 @@ std::string Profile::title_text() const {
 }
 
 std::string Profile::player_name() const {
-    std::string name = json::get_string(data, "name", "");
+    // Other parts write the record directly: the name is cleaned again where it is read.
+    std::string name = utf8::plain(json::get_string(data, "name", ""), NAME_LEN_MAX);
     return name.empty() ? Loc::t(DEFAULT_NAME) : name;
 }
 
@@ -601,8 +610,9 @@ std::string Profile::name_error(std::string_view text) const {
     if (length < static_cast<size_t>(NAME_LEN_MIN) || length > static_cast<size_t>(NAME_LEN_MAX)) {
         return Loc::tf("Tên dài %d–%d ký tự.", NAME_LEN_MIN, NAME_LEN_MAX);
     }
-    // A name is shown on leaderboards and other players' screens: no line breaks, tabs or broken bytes.
-    if (!utf8::valid(text) || utf8::has_control_chars(name)) {
+    // A name is shown on leaderboards and other players' screens: no line breaks, tabs, broken bytes, direction
+    // controls or invisible characters.
+    if (!utf8::valid(text) || utf8::plain(name, NAME_LEN_MAX) != name) {
         return Loc::t("Tên chứa ký tự không hợp lệ.");
     }
     if (name == json::get_string(data, "name", "")) {

@@ -97,7 +97,8 @@ public:
     // its place.
     void load_profile();
     // Writes `data` (tab-indented, keys sorted) through a temporary file and emits `changed`. False when the file
-    // could not be written; the failure is logged.
+    // could not be written; the failure is logged, and the player is told (EventBus::notice) when it follows a
+    // save that went through.
     bool save();
     // Deletes the file and loads a fresh record.
     void reset();
@@ -214,6 +215,7 @@ public:
 private:
     Json _receipt = Json::object();
     bool _load_failed = false;
+    bool _save_failing = false;
 
     void _apply_defaults();
     void _queue_note(std::string_view kind, const Json& value);

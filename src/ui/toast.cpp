@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/v_box_container.h"
+#include "services/event_bus.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_theme.h"
 
@@ -40,6 +41,8 @@ public:
             t->_place(this);
     }
     std::shared_ptr<Tween> move;
+    // The title and second line, so that the same notice is not stacked twice.
+    std::string texts;
 
 private:
     uint64_t _entered = 0;
@@ -55,9 +58,16 @@ Rect2 view_of(const Tree* tree) {
 
 Toast::Toast() {
     g_toast = this;
+    if (EventBus* bus = EventBus::get())
+        _on_notice = bus->notice.connect([](const std::string& text) {
+            if (Toast* toast = Toast::get())
+                toast->show_message(text);
+        });
 }
 
 Toast::~Toast() {
+    if (EventBus* bus = EventBus::get())
+        bus->notice.disconnect(_on_notice);
     if (Node* layer = _layer.get())
         layer->free_later();
     if (g_toast == this)
@@ -107,7 +117,12 @@ void Toast::show_message(std::string title, std::string sub) {
     Control* root = _root.get();
     if (!root)
         return;
+    std::string texts = title + '\n' + sub;
+    for (const Handle<Control>& h : _live)
+        if (auto* live = dynamic_cast<ToastCard*>(h.get()); live && live->texts == texts)
+            return;
     auto* card = root->add<ToastCard>();
+    card->texts = std::move(texts);
     StyleBox box = UITheme::box(FILL, BORDER, 2, 16, 12);
     box.shadow_size = 14;
     box.shadow_offset = {0, 3};

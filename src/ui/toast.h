@@ -2,7 +2,8 @@
 // Short notices on the menu screens: a small card with a title and an optional second line drops in at the top of
 // the safe area, stays 2.4 seconds and slides away; up to three stand one under the other, the newest on top, and
 // a fourth pushes the oldest out. The cards live on a drawing layer of their own, above every screen and popup and
-// below the scene transition's cover, and never take a touch. The battle's HUD has its own notice line.
+// below the scene transition's cover, and never take a touch. The battle's HUD has its own notice line. A notice
+// already on screen is not shown twice; the services' own notices (EventBus::notice) are shown here too.
 //
 // One instance lives for the whole program; the program makes it after Services and gives it to Services to own:
 //
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/handle.h"
 
 class Control;
@@ -44,7 +46,8 @@ public:
     // The running instance, or null.
     static Toast* get();
 
-    // Shows one notice; texts come already looked up. sub "" shows the title alone.
+    // Shows one notice; texts come already looked up. sub "" shows the title alone. Nothing when a live card
+    // shows the same texts.
     void show_message(std::string title, std::string sub = "");
     // The live cards, newest first (a card leaves the list when its dismissal starts).
     std::vector<Control*> cards() const;
@@ -64,4 +67,5 @@ private:
     Handle<Node> _layer;
     Handle<Control> _root;
     std::vector<Handle<Control>> _live;
+    Connection _on_notice;
 };

@@ -496,8 +496,10 @@ TEST_F(CityTest, TheMenuLeavesForTheMainMenuWithoutSavingTheDay) {
 }
 
 TEST_F(CityTest, AFailedSaveIsToldOnEntryAndAtTheNightButton) {
-    // A folder where the run save should be: every write of it fails.
+    // A folder where the run save should be, and one where its copy would go: it cannot be set aside, so every
+    // write of the slot fails.
     std::filesystem::create_directories(std::filesystem::path(Files::user_dir()) / gs().save_file() / "x");
+    std::filesystem::create_directories(std::filesystem::path(Files::user_dir()) / (gs().save_file() + ".bad") / "x");
     auto told = [] {
         int n = 0;
         for (Control* card : Toast::get()->cards())

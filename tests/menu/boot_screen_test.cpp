@@ -5,6 +5,7 @@
 #include "art/atlas_fixture.h"
 #include "engine/core/scene_registry.h"
 
+#include "engine/core/utf8.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/h_box_container.h"
 #include "engine/ui/label.h"
@@ -14,6 +15,7 @@
 #include "ui/backdrop.h"
 #include "ui/bar.h"
 #include "ui/menu_art.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -241,6 +243,70 @@ TEST_F(BootScreenTest, TheMenuOpensOnTheBackdropBakedDuringTheFade) {
     EXPECT_NE(shown[0]->baked(), nullptr);
     EXPECT_EQ(baker->requests.size(), baked_before);
     SceneRegistry::unregister_scene(std::string(GameState::SCENE_MENU));
+}
+
+TEST_F(BootScreenTest, NotesAreCappedByLinesAndCharactersAndCutWithAnEllipsis) {
+    struct Case {
+        const char* name;
+        std::string notes;
+        std::string shown;
+    };
+    std::string sixty;
+    for (int i = 1; i <= 60; i++)
+        sixty += "Dòng " + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"short notes stay", "Tháp mới\nSửa lỗi", "Tháp mới\nSửa lỗi"},
+        {"blank runs become one", "\n\nA\n\n\n\nB\n\n", "A\n\nB"},
+        {"sixty lines", sixty, "Dòng 1\nDòng 2\nDòng 3\nDòng 4\nDòng 5\nDòng 6\nDòng 7\nDòng 8…"},
+        {"line breaks only", std::string(600, '\n'), ""},
+        {"one long line", std::string(600, 'x'), std::string(BootScreen::NOTES_CHARS_MAX, 'x') + "…"},
+        {"characters counted, not bytes", std::string(9, '\n') + "ế", "ế"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BootScreen::notes_text(c.notes), c.shown) << c.name;
+    const std::string capped = BootScreen::notes_text(std::string(300, 'a') + "\n" + std::string(300, 'b'));
+    EXPECT_EQ(utf8::length(capped), BootScreen::NOTES_CHARS_MAX + 2);
+    EXPECT_TRUE(capped.ends_with("b…"));
+}
+
+TEST_F(BootScreenTest, TheOfferButtonsStayInsideTheSafeAreaWhateverTheNotes) {
+    struct Case {
+        const char* name;
+        std::string notes;
+    };
+    std::string sixty;
+    for (int i = 1; i <= 60; i++)
+        sixty += "Ghi chú dòng " + std::to_string(i) + "\n";
+    std::string words;
+    for (int i = 0; i < 120; i++)
+        words += "tháp mới ";
+    const Case cases[] = {
+        {"sixty lines", sixty},
+        {"line breaks", std::string(600, '\n') + "x"},
+        {"one unbroken word", std::string(600, 'W')},
+        {"many words", words},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        online();
+        Json v = version("https://korvelin.example/tai-ve")["version"];
+        v["name"] = std::string(64, 'N');
+        v["notes"] = Net::plain_text(c.notes, Net::LONG_TEXT_MAX, true);
+        enter(false, false);
+        boot->show_offer(v);
+        frames(3);
+        EXPECT_EQ(buttons(), (std::vector<std::string>{"Tải về", "Chơi bản cũ"}));
+        const Rect2 safe = ScreenFit::safe_rect(gui.view_rect);
+        for (Button* b : all_of<Button>(boot->button_row())) {
+            const Rect2 r = b->global_rect();
+            EXPECT_GE(r.position.y, safe.position.y) << b->text;
+            EXPECT_LE(r.position.y + r.size.y, safe.position.y + safe.size.y) << b->text;
+            EXPECT_GE(r.position.x, safe.position.x) << b->text;
+            EXPECT_LE(r.position.x + r.size.x, safe.position.x + safe.size.x) << b->text;
+        }
+        boot->free_later();
+        frame();
+    }
 }
 
 TEST_F(BootScreenTest, SkippingTwiceChangesSceneOnce) {

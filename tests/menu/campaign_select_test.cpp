@@ -176,7 +176,7 @@ TEST_F(CampaignSelectTest, CardsShowProgressStatusPipsAndStarsAtTheBaseTier) {
     set_progress("blood_moon", 3, 0);
     set_progress("undead", 10, 2);
     set_progress("bio", 0, 0);
-    save_run("bio", 1, 4);
+    save_run("bio", 2, 4);
     profile().record_night(Profile::star_key("undead", 0), 1, 3);
     profile().record_night(Profile::star_key("undead", 0), 2, 2);
     run().set_campaign("blood_moon");
@@ -203,7 +203,7 @@ TEST_F(CampaignSelectTest, CardsShowProgressStatusPipsAndStarsAtTheBaseTier) {
     EXPECT_EQ(dynamic_cast<ColorRect*>(screen->pips("undead").back())->color, UITheme::ACCENT);
     EXPECT_EQ(screen->stars_label("undead")->text, "★ 5/" + std::to_string(undead_nights * 3));
 
-    // At the base tier a saved tier-1 run is ignored: the card reads the progress record alone (in which saving
+    // At the base tier a saved tier-2 run is ignored: the card reads the progress record alone (in which saving
     // the run on its fourth night marked three nights).
     const int bio_best = static_cast<int>(json::get_int(run().campaign_progress("bio"), "best", 0));
     EXPECT_EQ(status("bio"),
@@ -385,6 +385,23 @@ TEST_F(CampaignSelectTest, AContinueThatCannotLoadItsSaveSaysSoAndStays) {
     EXPECT_EQ(screen->popup(), nullptr);
     const std::vector<std::string> shown = toasts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "File lưu bị hỏng."), shown.end());
+}
+
+TEST_F(CampaignSelectTest, ATruncatedSaveIsKeptBeforeTheNewStartReplacesIt) {
+    save_run("undead", 0, 5);
+    run().set_campaign("blood_moon");
+    const std::string truncated = json::dump(read_save("undead")).substr(0, 40);
+    Files::write_user(run().save_file("undead"), truncated);
+    enter();
+    ModalPopup* p = open("undead");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(buttons_of(p), (std::vector<std::string>{"Bắt đầu chiến dịch", "Đóng"}));
+    const std::vector<std::string> shown = toasts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "File lưu bị hỏng."), 1);
+    press(p, "Bắt đầu chiến dịch");
+    EXPECT_EQ(transition().target(), GameState::SCENE_CITY);
+    EXPECT_EQ(json::get_int(read_save("undead"), "night", 0), 1);
+    EXPECT_EQ(Files::read_user(run().save_file("undead") + ".bad"), truncated);
 }
 
 } // namespace

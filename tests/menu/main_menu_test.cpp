@@ -57,6 +57,8 @@ TEST_F(MainMenuTest, TheContinueButtonNamesTheLastRunItsTierAndItsDay) {
                  s.erase("tier");
                  s["nightmare"] = true;
              });
+             // Its tier is open: the base tier was conquered before.
+             t.set_progress("blood_moon", 6, 1);
          },
          Tiers::name_of(1) + " · Tiếp tục · " + blood + " · Ngày 7"},
         {"no night",
@@ -121,6 +123,22 @@ TEST_F(MainMenuTest, AContinueWhoseSaveNoLongerLoadsSaysTheFileIsDamaged) {
     EXPECT_FALSE(transition().busy());
     const std::vector<std::string> shown = toasts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "File lưu bị hỏng."), shown.end());
+}
+
+TEST_F(MainMenuTest, ATruncatedSaveOffersNoContinueIsKeptAsBadAndIsToldOnce) {
+    save_run("undead", 0, 6);
+    const std::string truncated = json::dump(read_save("undead")).substr(0, 40);
+    Files::write_user(run().save_file("undead"), truncated);
+    enter();
+    EXPECT_EQ(menu->continue_button(), nullptr);
+    EXPECT_EQ(Files::read_user(run().save_file("undead") + ".bad"), truncated);
+    std::vector<std::string> shown = toasts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "File lưu bị hỏng."), 1);
+    // Back on the menu later: nothing new to tell.
+    frames(240);
+    enter();
+    shown = toasts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "File lưu bị hỏng."), 0);
 }
 
 TEST_F(MainMenuTest, TheCampaignButtonLeadsToCampaignSelect) {

@@ -44,6 +44,14 @@ public:
     // The campaign's run saved at that tier and night, as a start and a few nights would leave it.
     void save_run(const std::string& cid, int tier, int night) {
         GameState& gs = run();
+        // Only an opened tier is played: the base tier conquered, and each tier below a higher one won.
+        if (tier == 1 && !json::get_bool(gs.campaign_progress(cid), "completed")) {
+            Json all = gs.load_progress();
+            all[cid]["completed"] = true;
+            Files::write_user(gs.progress_file(), json::dump(all));
+        }
+        if (tier >= 2 && profile().max_tier_won(cid) < tier - 1)
+            profile().data["tier_won"][cid] = tier - 1;
         gs.set_campaign(cid);
         gs.set_tier(tier);
         gs.new_game();

@@ -85,6 +85,19 @@ protected:
         announced();
     }
 
+    // Opens a campaign's tiers up to tier, as play would: the base tier conquered, then each tier below won.
+    void open_tier(const std::string& cid, int tier) {
+        if (tier >= 1) {
+            Json all = gs().load_progress();
+            all[cid]["completed"] = true;
+            write(gs().progress_file(), all);
+        }
+        if (tier >= 2) {
+            profile().data["tier_won"][cid] = tier - 1;
+            profile().save();
+        }
+    }
+
     TempDir _user;
     std::unique_ptr<Services> _services;
     int _announced = 0;

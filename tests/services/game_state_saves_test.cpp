@@ -3,6 +3,7 @@
 #include "services/game_state_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 
@@ -38,6 +39,7 @@ void make_rich_run(GameState& g) {
 } // namespace
 
 TEST_F(GameStateTest, ARichRunRoundTripsThroughTheRecordAndTheFile) {
+    open_tier("undead", 2);
     make_rich_run(gs());
     Json d = gs().to_dict();
     EXPECT_EQ(d["version"], 2);
@@ -134,6 +136,7 @@ TEST_F(GameStateTest, TheLegacyNightmareFlagGivesTierOne) {
         {{{"campaign", "endless"}, {"tier", 2}}, 0},
         {{{"campaign", "daily"}, {"nightmare", true}}, 0},
     };
+    open_tier("undead", 3);
     for (const Case& c : cases) {
         gs().from_dict(c.save);
         EXPECT_EQ(gs().tier, c.tier) << c.save;
@@ -208,6 +211,7 @@ TEST_F(GameStateTest, ASaveNamingAnotherCampaignLoadsAsThisCampaignsRun) {
     ASSERT_TRUE(gs().save_game());
     auto blood_moon_save = Files::read_user("save_blood_moon.json");
     write("save_undead.json", {{"campaign", "blood_moon"}, {"night", 4}, {"hope", 2}, {"tier", 1}});
+    open_tier("undead", 1);
 
     gs().set_campaign("undead");
     ASSERT_TRUE(gs().load_game());
@@ -325,6 +329,7 @@ TEST_F(GameStateTest, TheLegacySaveMovesOnlyWhenTheFirstCampaignHasNone) {
                           {"both", true, true, false, false},
                           {"redirected", true, false, true, false},
                           {"none", false, false, false, false}};
+    open_tier("blood_moon", 1);
     for (const Case& c : cases) {
         Files::remove_user("save_korvelin.json");
         Files::remove_user("save_blood_moon.json");
@@ -372,8 +377,6 @@ TEST_F(GameStateTest, ARunSaveThatCannotBeUsedIsKeptAsBadBeforeTheNextSaveReplac
     const std::string big = "{\"night\": 4, \"pad\": \"" + std::string(GameState::MAX_SAVE_BYTES, 'x') + "\"}";
     ASSERT_EQ(Files::write_user("save_undead.json", big), "");
     Log::take();
-    EXPECT_TRUE(gs().peek_save("undead").empty());
-    EXPECT_TRUE(Log::take().empty()) << "peeking neither logs nor moves";
     EXPECT_FALSE(gs().load_game());
     EXPECT_EQ(gs().night, 1);
     EXPECT_FALSE(gs().has_save());
@@ -455,4 +458,125 @@ TEST_F(GameStateTest, AHundredThousandCampaignsOrStatisticsLoadWhole) {
     gs().new_game();
     ASSERT_TRUE(gs().load_game());
     EXPECT_EQ(gs().stats.size(), static_cast<size_t>(n + 5));
+}
+
+TEST_F(GameStateTest, ASaveAMenuCannotUseIsKeptAsBadAndToldOnceAndStartingOverIsSafe) {
+    namespace fs = std::filesystem;
+    int told = 0;
+    EventBus::get()->notice.connect([&](const std::string& text) {
+        EXPECT_EQ(text, "File lưu bị hỏng.");
+        ++told;
+    });
+    const std::string path = _user.file("save_undead.json");
+    const std::string truncated = "{\"night\": 4, \"hope\": 2, \"resour";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        // The slot's file stays where it is (its text copied); else it is moved.
+        bool stays;
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"truncated", [&] { ASSERT_EQ(Files::write_user("save_undead.json", truncated), ""); }, true,
+         fs::file_type::regular},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false, fs::file_type::fifo},
+        {"a folder", [&] { fs::create_directories(path + "/inside"); }, false, fs::file_type::directory},
+        {"oversized",
+         [&] { std::ofstream(path) << "{\"pad\": \"" << std::string(GameState::MAX_SAVE_BYTES, 'x') << "\"}"; }, false,
+         fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        fs::remove_all(path + ".bad");
+        c.make();
+        told = 0;
+        Log::take();
+        // The main menu and the campaign popup both look; the player hears it once.
+        EXPECT_TRUE(gs().peek_save("undead").empty());
+        EXPECT_TRUE(gs().peek_save("undead").empty());
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(logged("File lưu bị hỏng."), 1);
+        EXPECT_EQ(fs::exists(fs::symlink_status(path)), c.stays);
+        EXPECT_EQ(fs::symlink_status(path + ".bad").type(), c.kept);
+        if (c.stays) {
+            EXPECT_EQ(Files::read_user("save_undead.json.bad"), truncated);
+        }
+        // The popup then offers a new start, which replaces the slot and keeps the copy.
+        start_run("undead");
+        EXPECT_EQ(gs().night, 1);
+        EXPECT_EQ(read("save_undead.json").value_or(Json())["night"], 1);
+        EXPECT_EQ(fs::symlink_status(path + ".bad").type(), c.kept);
+        if (c.stays) {
+            EXPECT_EQ(Files::read_user("save_undead.json.bad"), truncated);
+        }
+        EXPECT_EQ(told, 1);
+    }
+    // Told once across starts of the game too: the copy beside it already holds that very text.
+    ASSERT_EQ(Files::write_user("save_undead.json", truncated), "");
+    EXPECT_TRUE(gs().peek_save("undead").empty());
+    told = 0;
+    start();
+    EventBus::get()->notice.connect([&](const std::string&) { ++told; });
+    EXPECT_TRUE(gs().peek_save("undead").empty());
+    gs().set_campaign("undead");
+    EXPECT_FALSE(gs().load_game());
+    EXPECT_EQ(told, 0);
+}
+
+TEST_F(GameStateTest, ADamagedSaveWhoseCopyCannotBeKeptIsNeitherRemovedNorWrittenOver) {
+    namespace fs = std::filesystem;
+    int told = 0;
+    EventBus::get()->notice.connect([&](const std::string&) { ++told; });
+    // A folder with something in it where the copy should go.
+    fs::create_directories(_user.file("save_undead.json.bad/inside"));
+    ASSERT_EQ(Files::write_user("save_undead.json", "{\"night\": 7"), "");
+    EXPECT_TRUE(gs().peek_save("undead").empty());
+    EXPECT_TRUE(gs().peek_save("undead").empty());
+    EXPECT_EQ(told, 1);
+    gs().set_campaign("undead");
+    gs().delete_save();
+    gs().new_game();
+    EXPECT_FALSE(gs().save_game());
+    EXPECT_EQ(Files::read_user("save_undead.json"), "{\"night\": 7");
+    // Once the copy can be made, the slot is free again.
+    fs::remove_all(_user.file("save_undead.json.bad"));
+    EXPECT_TRUE(gs().save_game());
+    EXPECT_EQ(Files::read_user("save_undead.json.bad"), "{\"night\": 7");
+}
+
+TEST_F(GameStateTest, ASavedTierIsHeldToTheHighestOpenOne) {
+    struct Case {
+        const char* name;
+        Json tier;
+        // Tiers opened before the save is read: none, the base tier conquered, tier n won.
+        int open;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"nothing won", 1e300, 0, 0},
+        {"nothing won, tier 2", 2, 0, 0},
+        {"the base tier conquered", 3, 1, 1},
+        {"tier 1 won", 1e300, 2, 2},
+        {"every tier open", 3, 3, 3},
+        {"a tier below the open ones stays", 1, 3, 1},
+        {"negative", -5, 3, 0},
+        {"the legacy nightmare flag", Json(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files::remove_user(gs().progress_file());
+        profile().data["tier_won"] = Json::object();
+        open_tier("undead", c.open);
+        Json save = {{"campaign", "undead"}, {"night", 3}, {"nightmare", true}};
+        if (!c.tier.is_null()) {
+            save["tier"] = c.tier;
+        }
+        write("save_undead.json", save);
+        EXPECT_EQ(gs().peek_save("undead")["tier"], c.loaded);
+        gs().set_campaign("undead");
+        ASSERT_TRUE(gs().load_game());
+        EXPECT_EQ(gs().tier, c.loaded);
+        EXPECT_EQ(gs().night, 3);
+    }
 }

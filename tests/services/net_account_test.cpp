@@ -137,6 +137,78 @@ TEST_F(NetTest, APlainSecretLeavesTheAccountFileOnlyOnceTheStoreHasIt) {
     EXPECT_EQ(file["saved_at"], 10);
 }
 
+TEST_F(NetTest, ARegistrationNeverWritesOverADamagedCredentialsFile) {
+    namespace fs = std::filesystem;
+    credentials = std::make_shared<FileCredentials>();
+    const std::string damaged = "{\"p1\": {\"secret\": \"s1\", \"recovery\": \"r1\"}, \"p2\": {\"sec";
+    ASSERT_EQ(Files::write_user("credentials.json", damaged, true), "");
+    start();
+    ASSERT_TRUE(register_account());
+    // The other accounts' secrets are kept aside, still for this user's eyes only.
+    EXPECT_EQ(Files::read_user("credentials.json.bad"), damaged);
+    EXPECT_EQ(fs::status(_user.file("credentials.json.bad")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    Json now = *read("credentials.json");
+    EXPECT_EQ(now.size(), 1u);
+    EXPECT_TRUE(now.contains(id()));
+
+    // While the damaged file cannot be kept aside, nothing is written over it.
+    Files::remove_user("credentials.json.bad");
+    ASSERT_EQ(Files::write_user("credentials.json", damaged, true), "");
+    fs::create_directories(_user.file("credentials.json.bad/inside"));
+    start();
+    EXPECT_TRUE(register_account());
+    EXPECT_EQ(Files::read_user("credentials.json"), damaged);
+}
+
+TEST_F(NetTest, OversizedOnlineFilesAreKeptAsideUnread) {
+    namespace fs = std::filesystem;
+    credentials = std::make_shared<FileCredentials>();
+    struct Case {
+        const char* name;
+        size_t cap;
+    };
+    const Case cases[] = {
+        {"cloud.json", Net::ACCOUNT_MAX_BYTES},
+        {"remote_config.json", Net::CONFIG_MAX_BYTES},
+        {"credentials.json", FileCredentials::MAX_BYTES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _services.reset();
+        write("cloud.json", {{"id", "p1"}});
+        write("credentials.json", {{"p1", {{"secret", "s1"}, {"recovery", "r1"}}}});
+        write("remote_config.json", {{"boost", {{"until", NOON + 3600}, {"charms", 3}}}});
+        // Valid JSON, only too long: the cap refuses it before a byte is parsed.
+        const std::string big = "{\"pad\": \"" + std::string(c.cap, 'x') + "\"}";
+        ASSERT_EQ(Files::write_user(c.name, big), "");
+        start();
+        EXPECT_EQ(fs::file_size(_user.file(std::string(c.name) + ".bad")), big.size());
+        const std::string file = c.name;
+        EXPECT_EQ(net().boost("charms"), file == "remote_config.json" ? 1 : 3);
+        EXPECT_EQ(net().has_account(), file != "cloud.json" && file != "credentials.json");
+        fs::remove(_user.file(std::string(c.name) + ".bad"));
+    }
+}
+
+TEST_F(NetTest, AConfigurationOverTheCapIsNeitherUsedNorCached) {
+    start();
+    server.set_config({{"boost", {{"until", NOON + 7200}, {"charms", 3}}}});
+    ASSERT_TRUE(await_done([&](Net::Done d) { net().refresh(d); }));
+    const auto cached = Files::read_user("remote_config.json");
+    // A reply longer than the cap fails as a transfer would; the configuration in force and its cache stay.
+    server.set_config({{"boost", {{"until", NOON + 7200}, {"charms", 2}}},
+                       {"pad", std::string(Net::CONFIG_MAX_BYTES + (128u << 10), 'x')}});
+    EXPECT_FALSE(await_done([&](Net::Done d) { net().refresh(d); }));
+    EXPECT_EQ(net().boost("charms"), 3);
+    EXPECT_EQ(Files::read_user("remote_config.json"), cached);
+    // One just over the cap inside a reply that passes: refused before it is cached.
+    net().use_config(
+        {{"boost", {{"until", NOON + 7200}, {"charms", 2}}}, {"pad", std::string(Net::CONFIG_MAX_BYTES, 'x')}});
+    EXPECT_EQ(net().boost("charms"), 3);
+    EXPECT_EQ(Files::read_user("remote_config.json"), cached);
+}
+
 TEST_F(NetTest, RecoveryTakesTheAccountAndAppliesItsSaveAfterABackup) {
     TestServer::Account a;
     a.id = "p77";

@@ -318,6 +318,25 @@ TEST_F(NetTest, ApplyingABundleWritesCheckedNamesAfterABackupAndReloadsTheRun) {
     EXPECT_EQ(profile().medals(), 90);
 }
 
+TEST_F(NetTest, ANameFromABundleReachesNoScreenAndNoScoreRaw) {
+    start_up();
+    // An escape sequence that would clear a terminal, a right-to-left override and a line break.
+    const std::string raw = "\x1b[2J\u202eK\u1ebb\nTh\u00f9\u200b\t!";
+    ASSERT_TRUE(net().apply_bundle({{"v", 1}, {"profile", {{"name", raw}}}}));
+    EXPECT_EQ(profile().player_name(), "[2JKẻThù !");
+    EXPECT_EQ(profile().data["name"], "[2JKẻThù !");
+    // Written straight into the record, it is still cleaned where it is read.
+    profile().data["name"] = raw;
+    server.clear_requests();
+    net().submit_score("endless", 40, "", false);
+    ASSERT_TRUE(sync());
+    const std::string sent = server.everything_sent();
+    EXPECT_NE(sent.find("[2JKẻThù !"), std::string::npos);
+    EXPECT_EQ(sent.find("\\u001b"), std::string::npos);
+    EXPECT_EQ(sent.find("\\u202e"), std::string::npos);
+    EXPECT_EQ(sent.find("\u202e"), std::string::npos);
+}
+
 TEST_F(NetTest, OversizedBundleEntriesAreRefused) {
     start();
     Json big = {{"medals", 1}, {"pad", std::string(Net::BUNDLE_ENTRY_MAX, 'x')}};

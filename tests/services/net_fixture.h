@@ -59,7 +59,7 @@ protected:
         o.fake_unix = NOON;
         o.network = true;
         o.net.base_url = base.empty() ? server.base_url() : base;
-        o.net.credentials = store;
+        o.net.credentials = credentials ? credentials : std::shared_ptr<CredentialStore>(store);
         o.net.timeout_ms = TIMEOUT_MS;
         o.net.auto_start = auto_start;
         o.net.env = [this](const std::string& name) -> std::optional<std::string> {
@@ -133,6 +133,8 @@ protected:
 
     TestServer server;
     std::shared_ptr<MemoryCredentials> store = std::make_shared<MemoryCredentials>();
+    // Another credential store than the memory one, when set.
+    std::shared_ptr<CredentialStore> credentials;
     std::map<std::string, std::string> env;
     std::vector<std::string> opened;
     TempDir _user;

@@ -6,6 +6,8 @@
 
 #include "services/profile_fixture.h"
 
+#include "services/event_bus.h"
+
 namespace {
 
 void expect_fresh(Profile& p) {
@@ -264,6 +266,21 @@ TEST_F(ProfileTest, FailedSaveReportsFailureAndStillAnnouncesChange) {
     EXPECT_TRUE(p().save());
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(json::get_int(saved().value_or(Json()), "medals"), 3);
+}
+
+TEST_F(ProfileTest, AFailedSaveTellsThePlayerOnceWhileTheSavesKeepFailing) {
+    std::vector<std::string> told;
+    EventBus::get()->notice.connect([&](const std::string& text) { told.push_back(text); });
+    std::filesystem::create_directory(_user.file("profile.json"));
+    EXPECT_FALSE(p().save());
+    EXPECT_FALSE(p().save());
+    EXPECT_EQ(told, std::vector<std::string>{"Không lưu được hồ sơ! Hãy kiểm tra bộ nhớ của máy."});
+    std::filesystem::remove(_user.file("profile.json"));
+    EXPECT_TRUE(p().save());
+    std::filesystem::remove(_user.file("profile.json"));
+    std::filesystem::create_directory(_user.file("profile.json"));
+    EXPECT_FALSE(p().save());
+    EXPECT_EQ(told.size(), 2u);
 }
 
 TEST_F(ProfileTest, ResetDeletesTheFileAndSaveWritesTheFreshRecord) {

@@ -19,6 +19,8 @@ public:
         Missing,
         // Refused or not usable, and kept as <name>.bad.
         KeptAside,
+        // Not usable, and <name>.bad already holds the very same text (Keep::Copy): nothing written, nothing logged.
+        KeptBefore,
         // Refused or not usable, and no copy could be kept: the file is left where it is.
         NotKept,
     };
@@ -31,9 +33,10 @@ public:
     };
 
     // Reads name with a cap of max_bytes and hands its text to use, which returns false for a text it cannot use.
-    // owner begins the log line ("Profile").
+    // owner begins the log line ("Profile"). owner_only writes a copy only its owner may read (a file of secrets).
     static Load load(std::string_view name, size_t max_bytes, std::string_view owner,
-                     const std::function<bool(std::string_view text)>& use, Keep keep = Keep::Move);
+                     const std::function<bool(std::string_view text)>& use, Keep keep = Keep::Move,
+                     bool owner_only = false);
     // name + ".bad".
     static std::string bad_name(std::string_view name);
 };

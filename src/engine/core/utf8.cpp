@@ -1,5 +1,7 @@
 #include "engine/core/utf8.h"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -184,6 +186,50 @@ bool has_control_chars(std::string_view s) {
 
 std::string nfc(std::string_view s) {
     return from_icu(nfc_icu(to_icu(s)));
+}
+
+bool is_hidden(char32_t cp) {
+    // C0 and C1 controls and DEL; line and paragraph separators.
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029)
+        return true;
+    // Direction marks, embeddings, overrides and isolates: they turn the text around the name on screen.
+    if (cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+        (cp >= 0x2066 && cp <= 0x2069))
+        return true;
+    // Zero-width and invisible: soft hyphen, grapheme joiner, Mongolian vowel separator, zero-width space and
+    // joiners, word joiner and invisible operators, byte-order mark, interlinear annotations, tags.
+    return cp == 0x00AD || cp == 0x034F || cp == 0x180E || (cp >= 0x200B && cp <= 0x200D) ||
+           (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF || (cp >= 0xFFF9 && cp <= 0xFFFB) ||
+           (cp >= 0xE0000 && cp <= 0xE007F);
+}
+
+std::string plain(std::string_view s, size_t max_chars, bool keep_newlines) {
+    // Composing never needs more than a few code points per character: a runaway text is cut before the work.
+    const size_t budget = max_chars >= s.size() / 16 ? s.size() : max_chars * 16 + 64;
+    std::u32string raw = decode(s.substr(0, budget));
+    std::u32string kept;
+    kept.reserve(raw.size());
+    for (char32_t cp : raw) {
+        if (cp == '\t')
+            kept += U' ';
+        else if ((cp == '\n' || cp == 0x2028 || cp == 0x2029) && keep_newlines)
+            kept += U'\n';
+        else if (!is_hidden(cp))
+            kept += cp;
+    }
+    std::u32string text = decode(nfc(encode(kept)));
+    auto space = [](char32_t cp) {
+        return cp == U' ' || cp == U'\n' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) ||
+               cp == 0x202F || cp == 0x205F || cp == 0x3000;
+    };
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && space(text[b]))
+        ++b;
+    e = std::min(e, b + max_chars);
+    while (e > b && space(text[e - 1]))
+        --e;
+    return encode(text.substr(b, e - b));
 }
 
 } // namespace utf8

@@ -27,5 +27,13 @@ std::string encode(const std::u32string& s);
 bool has_control_chars(std::string_view s);
 // Unicode normalisation form C (composed), the form every text of the game is kept in.
 std::string nfc(std::string_view s);
+// A text that came from outside the game (a save, a cloud bundle, the online service, a typed name) made fit to
+// show and to send: valid UTF-8, composed (NFC), without control characters (a tab becomes a space; line breaks
+// are dropped unless keep_newlines), direction controls or zero-width and other invisible characters, without
+// white space at either end, and at most max_chars code points. The rename's check uses the same rule.
+std::string plain(std::string_view s, size_t max_chars, bool keep_newlines = false);
+// True for a character that plain drops: a control (line breaks included), a direction control, a zero-width or
+// other invisible formatting character.
+bool is_hidden(char32_t cp);
 
 } // namespace utf8

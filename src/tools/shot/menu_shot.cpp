@@ -1,11 +1,14 @@
 #include "tools/shot/menu_shot.h"
 
 #include "data/item_db.h"
+#include "engine/core/files.h"
+#include "engine/core/format.h"
 #include "engine/core/node.h"
 #include "menu/boot_screen.h"
 #include "menu/campaign_select.h"
 #include "menu/main_menu.h"
 #include "services/game_state.h"
+#include "services/net.h"
 #include "services/profile.h"
 
 namespace {
@@ -35,13 +38,21 @@ public:
         if (opened)
             return;
         opened = true;
+        std::string notes = "Chiến dịch sự kiện mới, tháp mới và nhiều bản sửa lỗi.";
+        if (long_notes) {
+            notes.clear();
+            for (int i = 1; i <= 60; i++)
+                notes += fmt("Sửa lỗi số %d trong trận đêm.\n", static_cast<int64_t>(i));
+        }
         if (auto* boot = dynamic_cast<BootScreen*>(parent()))
             boot->show_offer({{"code", 999},
                               {"name", "3.11.0"},
                               {"url", "https://korvelin.example/ban-moi"},
-                              {"notes", "Chiến dịch sự kiện mới, tháp mới và nhiều bản sửa lỗi."},
+                              {"notes", Net::plain_text(notes, Net::LONG_TEXT_MAX, true)},
                               {"force", false}});
     }
+    // Sixty lines of notes, more than the offer shows.
+    bool long_notes = false;
 
 private:
     bool opened = false;
@@ -65,19 +76,23 @@ bool MenuShot::handles(std::string_view scene) {
 }
 
 std::unique_ptr<Node> MenuShot::build(std::string_view scene, const std::string& campaign) {
-    const std::string cid = campaign.empty() || campaign == "offer" ? std::string(ItemDB::DEFAULT_CAMPAIGN) : campaign;
+    const bool named = !campaign.empty() && campaign != "offer" && campaign != "offer-long" && campaign != "damaged";
+    const std::string cid = named ? campaign : std::string(ItemDB::DEFAULT_CAMPAIGN);
     GameState* gs = GameState::get();
     if (gs)
         gs->menu.intro_played = true;
     if (scene == "boot") {
         auto boot = std::make_unique<BootScreen>();
         boot->auto_check = false;
-        if (campaign == "offer")
-            boot->add<OfferOpener>();
+        if (campaign == "offer" || campaign == "offer-long")
+            boot->add<OfferOpener>()->long_notes = campaign == "offer-long";
         return boot;
     }
     if (scene == "main-menu") {
         play_some(cid);
+        // A run save cut short: no continue, and the notice of it.
+        if (campaign == "damaged" && gs)
+            Files::write_user(gs->save_file(cid), "{\"version\": 2, \"campaign\": \"blood_m");
         return std::make_unique<MainMenu>();
     }
     if (gs)

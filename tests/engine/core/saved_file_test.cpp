@@ -120,3 +120,16 @@ TEST_F(SavedFileTest, AFileThatCannotBeKeptIsLeftInPlace) {
             << lines[0];
     }
 }
+
+TEST_F(SavedFileTest, ACopyKeptBeforeIsNotWrittenOrLoggedAgain) {
+    ASSERT_EQ(Files::write_user("save.json", "[damaged]"), "");
+    EXPECT_EQ(load(SavedFile::Keep::Copy), SavedFile::Load::KeptAside);
+    EXPECT_EQ(Log::take().size(), 1u);
+    EXPECT_EQ(load(SavedFile::Keep::Copy), SavedFile::Load::KeptBefore);
+    EXPECT_TRUE(Log::take().empty());
+    // Another damage is a new copy.
+    ASSERT_EQ(Files::write_user("save.json", "[damaged again]"), "");
+    EXPECT_EQ(load(SavedFile::Keep::Copy), SavedFile::Load::KeptAside);
+    EXPECT_EQ(Files::read_user("save.json.bad"), "[damaged again]");
+    EXPECT_EQ(Log::take().size(), 1u);
+}

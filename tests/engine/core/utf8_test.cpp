@@ -71,3 +71,32 @@ TEST(Utf8, ControlCharactersAndNfc) {
     EXPECT_TRUE(utf8::has_control_chars("a\xc2\x85"));
     EXPECT_EQ(utf8::nfc("e\xCC\x82\xCC\x81"), "ế");
 }
+
+TEST(Utf8, PlainTextDropsWhatHidesOrTurnsTextAndKeepsTheCap) {
+    struct Case {
+        const char* name;
+        std::string in;
+        size_t max;
+        bool newlines;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a Vietnamese name stays", "Chỉ Huy Đêm", 16, false, "Chỉ Huy Đêm"},
+        {"composed", "Tra\xcc\x82\xcc\x80n", 16, false, "Trần"},
+        {"an escape sequence loses its controls", "\x1b[31mĐỏ\x1b[0m", 16, false, "[31mĐỏ[0m"},
+        {"bidi overrides and isolates", "\u202eabc\u202c\u2066x\u2069\u200f", 16, false, "abcx"},
+        {"zero-width and invisible", "a\u200bb\u200dc\ufeffd\u00ade\u2060f", 16, false, "abcdef"},
+        {"line breaks go, tabs become spaces", "a\nb\tc\r\u2028d", 16, false, "ab cd"},
+        {"line breaks kept when asked", "a\r\nb\u2029c", 16, true, "a\nb\nc"},
+        {"trimmed at both ends", " \u3000 tên \u00a0\n", 16, false, "tên"},
+        {"capped by code points after composing", "e\u0302\u0301e\u0302\u0301e\u0302\u0301", 2, false, "ếế"},
+        {"broken bytes read as replacements", std::string("a\xff") + "b", 16, false, "a\uFFFDb"},
+        {"nothing left", "\u202e\u200b\n", 16, false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8::plain(c.in, c.max, c.newlines), c.out) << c.name;
+    }
+    const std::string runaway(1 << 20, 'x');
+    EXPECT_EQ(utf8::plain(runaway, 600), std::string(600, 'x'));
+    EXPECT_EQ(utf8::plain("abc", std::string::npos), "abc");
+}
