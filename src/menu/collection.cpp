@@ -84,8 +84,9 @@ void Collection::_restyle_cosmetic(CosmeticCard& card) {
     const bool owned = is_default || (have_profile && LiveOps::owns(card.item_id));
     bool selected = false;
     if (have_profile) {
+        // An item this game does not know (a newer profile's) draws as the default look, so the default is in use.
         if (is_default)
-            selected = LiveOps::equipped(card.kind).empty();
+            selected = !LiveOps::find_item(LiveOps::equipped(card.kind));
         else
             selected = LiveOps::is_equipped(card.item_id);
     }

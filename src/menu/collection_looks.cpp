@@ -96,6 +96,24 @@ bool frame_owned(std::string_view id) {
     return false;
 }
 
+// The global set the towers wear: a set the profile names but does not hold (or this game does not know) falls
+// back to following the campaign.
+std::string chosen_set() {
+    const Profile* profile = Profile::get();
+    const std::string skin = profile ? json::get_string(profile->data, "skin", "auto") : "auto";
+    const bool known = std::any_of(Collection::SKINS.begin(), Collection::SKINS.end(),
+                                   [&](const Collection::SkinRow& r) { return r.id == skin; });
+    return known && Collection::skin_available(skin) ? skin : "auto";
+}
+
+// The frame drawn: a frame this game does not know is drawn in the default style.
+std::string chosen_frame() {
+    const std::string frame = LiveOps::frame();
+    const bool known = std::any_of(Collection::FRAMES.begin(), Collection::FRAMES.end(),
+                                   [&](const Collection::FrameRow& r) { return r.id == frame; });
+    return known ? frame : "default";
+}
+
 void empty(Control* box) {
     if (!box)
         return;
@@ -341,7 +359,7 @@ std::unique_ptr<Button> Collection::_skin_card(const SkinRow& row) {
 
 void Collection::_restyle_skin(LookCard& card) {
     const Profile* profile = Profile::get();
-    const bool chosen = profile && json::get_string(profile->data, "skin", "auto") == card.look_id;
+    const bool chosen = profile && chosen_set() == card.look_id;
     const bool available = skin_available(card.look_id);
     StyleBox box = UITheme::box(CARD_FILL, available ? card.accent.darkened(0.5) : GREY_BORDER, 2, 14, 0);
     if (chosen) {
@@ -366,7 +384,7 @@ void Collection::_press_skin(const std::string& id) {
     }
     play("click");
     Profile* profile = Profile::get();
-    if (!profile || json::get_string(profile->data, "skin", "auto") == id)
+    if (!profile || chosen_set() == id)
         return;
     if (!ProfileCommit::run([&] {
             profile->set_skin(id);
@@ -447,7 +465,7 @@ std::unique_ptr<Button> Collection::_frame_card(const FrameRow& row) {
 }
 
 void Collection::_restyle_frame(LookCard& card) {
-    const bool equipped = Profile::get() && LiveOps::frame() == card.look_id;
+    const bool equipped = Profile::get() && chosen_frame() == card.look_id;
     const bool owned = frame_owned(card.look_id);
     const Color border = equipped ? GOLD : (owned ? GOLD.with_alpha(0.35) : GREY_BORDER);
     set_card_box(card, UITheme::box(CARD_FILL, border, equipped ? 3 : 2, 14, 0));
@@ -464,7 +482,7 @@ void Collection::_press_frame(const std::string& id) {
         return;
     }
     play("click");
-    if (!Profile::get() || LiveOps::frame() == id)
+    if (!Profile::get() || chosen_frame() == id)
         return;
     if (!ProfileCommit::run([&] {
             LiveOps::set_frame(id);

@@ -294,6 +294,19 @@ TEST_F(CollectionTest, EquippingAThemeRecoloursThePageAndTakingItOffRestoresTheD
     EXPECT_EQ(state_of("Cosmetic_theme_default"), "✓ Đang dùng");
 }
 
+TEST_F(CollectionTest, LooksANewerProfileNamesShowAsTheDefaultsTheGameDraws) {
+    profile().data["skin"] = "starlight";
+    profile().data["frame"] = "frame_from_the_future";
+    profile().data["equip"]["theme"] = "theme_aurora";
+    open(2);
+    EXPECT_EQ(state_of("Skin_auto"), "✓ Đang dùng");
+    open(3);
+    EXPECT_EQ(state_of("Frame_default"), "✓ Đang dùng");
+    run().menu.collection_cat[1] = "theme";
+    open(3);
+    EXPECT_EQ(state_of("Cosmetic_theme_default"), "✓ Đang dùng");
+}
+
 TEST_F(CollectionTest, TakingAnOutfitOffLeavesTheOtherHeroesOutfits) {
     std::vector<std::string> outfits;
     std::set<std::string> heroes;
