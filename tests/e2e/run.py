@@ -25,6 +25,12 @@ SCENE_BATTLE = "scenes/battle/battle"
 SCENE_CITY = "scenes/city/city"
 SCENE_MENU = "scenes/menu/main_menu"
 SCENE_CAMPAIGNS = "scenes/menu/campaign_select"
+SCENE_HEROES = "scenes/menu/heroes"
+SCENE_SANCTUM = "scenes/menu/sanctum"
+SCENE_COLLECTION = "scenes/menu/collection"
+
+# The profile the walk starts on: medals to spend and one kill, which unlocks the first achievement.
+SEED_PROFILE = {"medals": 200, "stats": {"kills": 1}}
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -115,6 +121,36 @@ def night_over(save):
     return save.get("night", 1) >= 2 or stats.get("nights_lost", 0) >= 1
 
 
+class ProfileFile:
+    """The profile in the data folder, passing check."""
+
+    def __init__(self, check, what):
+        self.check, self.what = check, what
+
+    def __call__(self, game):
+        path = os.path.join(game.data, "korvelin", "profile.json")
+        try:
+            with open(path, encoding="utf-8") as f:
+                profile = json.load(f)
+        except (OSError, ValueError):
+            return None
+        return profile if isinstance(profile, dict) and self.check(profile) else None
+
+
+class Point:
+    """A spot of the window by fractions of its size, for a tap that no control takes (closing a popup)."""
+
+    def __init__(self, fx, fy):
+        self.fx, self.fy = fx, fy
+        self.what = "the point (%.2f, %.2f) of the window" % (fx, fy)
+
+    def __call__(self, game):
+        w, h = (game.screen or {}).get("window", [0, 0])
+        if not w or not h:
+            return None
+        return {"rect": [int(w * self.fx), int(h * self.fy), 1, 1]}
+
+
 class LogLine:
     def __init__(self, text):
         self.text = text
@@ -134,9 +170,31 @@ class Step:
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
 
 
-# The walk: from launch through the menus into a fresh blood_moon run, its first night and back to the city.
+# The walk: from launch through the heroes, the sanctum and the collection, then through the menus into a fresh
+# blood_moon run, its first night and back to the city.
 STEPS = [
     Step("the start-up screen gives way to the main menu", SCENE_MENU, then=[Control(text="Chọn chiến dịch")]),
+    Step("open the heroes", SCENE_MENU, press=Control(name="Feature_heroes"),
+         then=[Scene(SCENE_HEROES), Control(name="Upgrade_storm", enabled=True)]),
+    Step("raise storm to level 2", SCENE_HEROES, press=Control(name="Upgrade_storm", enabled=True),
+         then=[ProfileFile(lambda p: p.get("heroes", {}).get("storm") == 2 and p.get("medals") == 179,
+                           "a profile with storm at level 2 for 21 medals")]),
+    Step("back to the main menu", SCENE_HEROES, press=Control(name="Back"), then=[Scene(SCENE_MENU)]),
+    Step("open the sanctum", SCENE_MENU, press=Control(name="Feature_sanctum"),
+         then=[Scene(SCENE_SANCTUM), Control(name="Upgrade_start_gold", enabled=True)]),
+    Step("buy a level of starting gold", SCENE_SANCTUM, press=Control(name="Upgrade_start_gold", enabled=True),
+         then=[ProfileFile(lambda p: p.get("upgrades", {}).get("start_gold") == 1, "a profile with the upgrade")]),
+    Step("back to the main menu", SCENE_SANCTUM, press=Control(name="Back"), then=[Scene(SCENE_MENU)]),
+    Step("open the collection", SCENE_MENU, press=Control(name="Feature_collection"),
+         then=[Scene(SCENE_COLLECTION), Control(name="Tab1")]),
+    Step("to the achievements", SCENE_COLLECTION, press=Control(name="Tab1"),
+         then=[Control(name="ClaimAll", enabled=True)]),
+    Step("claim every achievement", SCENE_COLLECTION, press=Control(name="ClaimAll", enabled=True),
+         then=[ProfileFile(lambda p: "first_blood" in p.get("ach_claimed", []), "a profile with the claim")]),
+    Step("close the reward", SCENE_COLLECTION, press=Point(0.5, 0.06),
+         then=[Control(name="ClaimAll", enabled=False)]),
+    Step("back to the main menu", SCENE_COLLECTION, press=Control(name="Back"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open campaign select", SCENE_MENU, press=Control(text="Chọn chiến dịch"),
          then=[Scene(SCENE_CAMPAIGNS), Control(name="Card_blood_moon")]),
     Step("open blood_moon's popup", SCENE_CAMPAIGNS, press=Control(name="Card_blood_moon"),
@@ -176,6 +234,9 @@ class Game:
         home = os.path.join(folder, "home")
         os.makedirs(self.data)
         os.makedirs(home)
+        os.makedirs(os.path.join(self.data, "korvelin"))
+        with open(os.path.join(self.data, "korvelin", "profile.json"), "w", encoding="utf-8") as f:
+            json.dump(SEED_PROFILE, f)
         self.trace_path = os.path.join(folder, "trace.jsonl")
         self.log_path = os.path.join(folder, "game.log")
         env = dict(os.environ)
