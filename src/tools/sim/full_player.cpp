@@ -65,11 +65,24 @@ bool is_income(const BuildingData& b) {
 }
 
 // Damage per second with splash, chains and effects weighed in, before range: what one second in reach is worth.
-double strength(const TowerData& kind, bool has_flyers) {
+// Each hit loses the armour of the night's enemies, weighed by their share of the night's hit points.
+double strength(const TowerData& kind, bool has_flyers, const std::vector<std::pair<double, double>>& armour,
+                double level_mult = 1.0) {
     if (kind.is_aura()) {
         return 0.0;
     }
-    double dps = kind.damage * kind.attack_rate;
+    double hit = kind.damage * level_mult;
+    double through = hit;
+    if (!kind.ignores_armor && !armour.empty()) {
+        double weight = 0.0;
+        double sum = 0.0;
+        for (const auto& [w, a] : armour) {
+            weight += w;
+            sum += w * std::max(hit - a, 0.25 * hit);
+        }
+        through = weight > 0.0 ? sum / weight : hit;
+    }
+    double dps = through * kind.attack_rate;
     double splash = 1.0 + kind.splash_radius / 40.0;
     double chain = 1.0 + 0.6 * kind.chain_count;
     double effects = 1.0 + kind.slow_percent + kind.burn_dps * kind.burn_duration / std::max(1.0, kind.damage);
@@ -192,12 +205,23 @@ void FullPlayer::step(Battle& battle, double dt) {
 void FullPlayer::begin(Battle& battle) {
     _cover.clear();
     _wall_order.clear();
+    _armour.clear();
     _wave = -1;
     _wave_total = 0;
     _peak = 0;
     _spend_wait = 0.0;
     if (!battle.map) {
         return;
+    }
+    // The night's enemies: each kind's share of the hit points and its armour, the night's modifier included.
+    const double armour_mod = ItemDB::mod("mod_armor", 0.0);
+    for (const Json& wave : battle.waves) {
+        for (const Json& group : (wave.is_array() ? wave : Json::array())) {
+            const EnemyData* e = ItemDB::enemy(json::get_string(group, "enemy"));
+            if (e) {
+                _armour.emplace_back(e->max_hp * json::get_int32(group, "count", 0), e->armor + armour_mod);
+            }
+        }
     }
 
     // Walls where the most routes meet first, then those with the most tower reach around them; ties by number.
@@ -290,7 +314,8 @@ void FullPlayer::_spend(Battle& battle) {
                     s.price = gs->tower_cost(*kind);
                     s.slot = slot;
                     s.build = kind;
-                    s.per_gold = strength(*kind, flyers) * _coverage(battle, slot, kind->attack_range * range_mult) /
+                    s.per_gold = strength(*kind, flyers, _armour) *
+                                 _coverage(battle, slot, kind->attack_range * range_mult) /
                                  static_cast<double>(std::max<int64_t>(1, s.price));
                     if (s.per_gold > 0.0) {
                         offer(s);
@@ -306,13 +331,16 @@ void FullPlayer::_spend(Battle& battle) {
             s.slot = slot;
             if (t->level < GameState::MAX_TOWER_LEVEL) {
                 s.price = battle.upgrade_cost(slot);
-                s.per_gold =
-                    0.5 * strength(*t->data, flyers) * cover / static_cast<double>(std::max<int64_t>(1, s.price));
+                // A level adds half the base damage; what gets through the armour is what counts.
+                const double at = 1.0 + 0.5 * (t->level - 1);
+                const double gain =
+                    strength(*t->data, flyers, _armour, at + 0.5) - strength(*t->data, flyers, _armour, at);
+                s.per_gold = gain * cover / static_cast<double>(std::max<int64_t>(1, s.price));
             } else if (battle.can_evolve(slot)) {
                 s.price = battle.evolve_cost(slot);
                 s.evolve = true;
-                s.per_gold =
-                    0.6 * strength(*t->data, flyers) * cover / static_cast<double>(std::max<int64_t>(1, s.price));
+                s.per_gold = 0.6 * strength(*t->data, flyers, _armour) * cover /
+                             static_cast<double>(std::max<int64_t>(1, s.price));
             } else {
                 continue;
             }

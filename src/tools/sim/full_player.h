@@ -43,6 +43,8 @@ private:
     std::vector<int> _wall_order;
     // Slot → road length within reach, per range bucket.
     std::map<std::pair<int, int>, double> _cover;
+    // Per enemy group of the night: its hit points (count × max_hp) and its armour.
+    std::vector<std::pair<double, double>> _armour;
     // Battle time until the next purchase round during a wave.
     double _spend_wait = 0.0;
     int _wave = -1;
