@@ -586,7 +586,13 @@ void GameState::on_night_won(const Json& night_stats, const Json& reward) {
     int64_t charms = LiveOps::on_night_won(stars);
     stats["stars"] = sat_add(json::get_int(stats, "stars", 0), stars);
     Json levels(_profile.add_cmd_xp(20 + 6 * stars + 8 * tier));
+    // A tower floor's hope modifier holds only while the run stands on it: leaving the floor gives back what it
+    // took and the next floor takes its own. A floor never takes the last hope by itself.
+    const int hope_cap_before = max_hope();
     night += 1;
+    if (const int shift = max_hope() - hope_cap_before; shift != 0) {
+        hope = std::max(hope + shift, std::min(hope, 1));
+    }
 
     if (is_campaign_won()) {
         if (campaign == GameModes::DAILY) {

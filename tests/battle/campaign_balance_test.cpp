@@ -1,12 +1,15 @@
-// The balance of every shipped campaign, played by korvelin-sim's reference player: the campaign is won within the
-// hope a run has (a lost night fought again is allowed), and none of its nights is won with no tower built. Each
-// campaign prints one line (difficulty, nights won, replays, stars per night), so that the order of difficulty can
-// be read off the test output.
+// The balance of every shipped campaign, played by korvelin-sim's full reference player: at the base tier the
+// campaign is won within the hope a run has (a lost night fought again is allowed) at five seeds on a weekday and
+// at one seed under a weekend rule, and none of its nights is won with no tower built. Each campaign prints one line
+// (difficulty, seeds won, replays, stars, hope left), so that the order of difficulty can be read off the test
+// output. The whole matrix (every weekend rule, the higher tiers, the simple player, the generated modes) is
+// tools/balance's report; this is the part that fits in a test run.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,51 +22,53 @@
 
 namespace {
 
-// The base tier, where every campaign's difficulty rating is meant to hold. The higher tiers are beyond the
-// reference player: at tier 1 it loses all but blood_moon within the first three nights.
+// The base tier, where every campaign's difficulty rating is meant to hold.
 constexpr int BALANCE_TIER = 0;
-// One fixed seed, so the check is the same on every run. The seed matters at the edges: cosmic's last night is won
-// on seeds 2 and 3 but lost on seed 1.
-constexpr int BALANCE_SEED = 2;
+constexpr std::array<int, 5> BALANCE_SEEDS = {1, 2, 3, 4, 5};
+// Saturdays of 2027, one per weekend rule (swift, tough, rich, horde, armored); each campaign plays the one of its
+// place in the catalogue, so the sixteen campaigns cover every rule.
+constexpr std::array<const char*, 5> WEEKEND_DATES = {"2027-01-09", "2027-01-16", "2027-01-23", "2027-01-30",
+                                                      "2027-01-02"};
+// korvelin-sim processes one campaign's check runs at once; the campaigns themselves run side by side as tests.
+constexpr size_t RUNS_AT_ONCE = 3;
 
-// A korvelin-sim run started in the background, so that the runs of one campaign go side by side.
-class SimRun {
-public:
-    explicit SimRun(const std::string& args)
-        : _pipe(popen((std::string(KV_BINARY_DIR) + "/korvelin-sim " + args + " 2>/dev/null").c_str(), "r")) {}
-    SimRun(const SimRun&) = delete;
-    SimRun& operator=(const SimRun&) = delete;
-    ~SimRun() {
-        if (_pipe) {
-            pclose(_pipe);
-        }
-    }
-
-    // Waits for the run's end; one record per night played.
-    std::vector<Json> nights() {
-        std::vector<Json> out;
-        if (!_pipe) {
-            return out;
-        }
-        std::array<char, 4096> buf{};
-        std::string line;
-        while (fgets(buf.data(), static_cast<int>(buf.size()), _pipe)) {
-            line += buf.data();
-            if (!line.empty() && line.back() == '\n') {
-                if (auto j = json::parse(line)) {
-                    out.push_back(*j);
-                }
-                line.clear();
+// The night records of one korvelin-sim run.
+std::vector<Json> read_nights(FILE* pipe) {
+    std::vector<Json> out;
+    std::array<char, 4096> buf{};
+    std::string line;
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) {
+        line += buf.data();
+        if (!line.empty() && line.back() == '\n') {
+            if (auto j = json::parse(line)) {
+                out.push_back(*j);
             }
+            line.clear();
         }
-        pclose(_pipe);
-        _pipe = nullptr;
-        return out;
     }
+    return out;
+}
 
-private:
-    FILE* _pipe;
-};
+// Runs korvelin-sim once per argument line, a few at a time, and gives their night records in the same order.
+std::vector<std::vector<Json>> run_all(const std::vector<std::string>& args) {
+    std::vector<std::vector<Json>> out(args.size());
+    std::deque<std::pair<size_t, FILE*>> running;
+    size_t next = 0;
+    while (next < args.size() || !running.empty()) {
+        while (next < args.size() && running.size() < RUNS_AT_ONCE) {
+            std::string command = std::string(KV_BINARY_DIR) + "/korvelin-sim " + args[next] + " 2>/dev/null";
+            running.emplace_back(next, popen(command.c_str(), "r"));
+            next += 1;
+        }
+        auto [index, pipe] = running.front();
+        running.pop_front();
+        if (pipe) {
+            out[index] = read_nights(pipe);
+            pclose(pipe);
+        }
+    }
+    return out;
+}
 
 Json campaign_file(const std::string& id) {
     auto text = Files::read_file(fmt("%s/data/campaigns/%s.json", KV_CONTENT_DIR, id));
@@ -73,48 +78,65 @@ Json campaign_file(const std::string& id) {
 
 class CampaignBalance : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(CampaignBalance, TheReferencePlayerWinsEveryNightAndNoNightIsWonWithoutTowers) {
+TEST_P(CampaignBalance, TheFullPlayerWinsAtEverySeedAndWeekendAndNoNightIsWonWithoutTowers) {
     const std::string& id = GetParam();
     const Json record = campaign_file(id);
     const int count = static_cast<int>(json::get_array(record, "nights").size());
     ASSERT_GT(count, 0) << id << " has no nights";
-    const std::string common = fmt("--campaign %s --tier %d --seed %d", id, BALANCE_TIER, BALANCE_SEED);
+    size_t place = 0;
+    while (place < ItemDB::CAMPAIGN_IDS.size() && ItemDB::CAMPAIGN_IDS[place] != id) {
+        ++place;
+    }
+    const char* weekend = WEEKEND_DATES[place % WEEKEND_DATES.size()];
 
-    SimRun full(fmt("%s --nights %d --auto", common, count));
-    std::vector<std::unique_ptr<SimRun>> bare;
+    // The runs: every seed on the simulator's weekday, one under the weekend rule, then each night with no tower.
+    std::vector<std::string> args;
+    std::vector<std::string> names;
+    for (int seed : BALANCE_SEEDS) {
+        args.push_back(
+            fmt("--campaign %s --tier %d --seed %d --nights %d --auto --player full", id, BALANCE_TIER, seed, count));
+        names.push_back(fmt("seed %d", seed));
+    }
+    args.push_back(fmt("--campaign %s --tier %d --seed %d --nights %d --auto --player full --date %s", id, BALANCE_TIER,
+                       BALANCE_SEEDS[0], count, weekend));
+    names.push_back(fmt("weekend of %s", weekend));
+    const size_t full_runs = args.size();
     for (int night = 1; night <= count; ++night) {
-        bare.push_back(std::make_unique<SimRun>(fmt("%s --night %d", common, night)));
+        args.push_back(fmt("--campaign %s --tier %d --seed %d --night %d", id, BALANCE_TIER, BALANCE_SEEDS[0], night));
     }
+    std::vector<std::vector<Json>> played = run_all(args);
 
-    std::vector<Json> played = full.nights();
-    ASSERT_FALSE(played.empty()) << id;
-    std::vector<int> stars(static_cast<size_t>(count), 0);
-    int won = 0;
-    std::string trail;
-    for (const Json& n : played) {
-        int night = json::get_int(n, "night");
-        bool night_won = json::get_bool(n, "won");
-        trail += fmt(" %d%s", night, night_won ? "W" : "L");
-        if (night_won && night >= 1 && night <= count) {
-            won += 1;
-            stars[static_cast<size_t>(night - 1)] = json::get_int(n, "stars");
+    int seeds_won = 0;
+    std::string replays;
+    std::string stars;
+    std::string hope;
+    for (size_t r = 0; r < full_runs; ++r) {
+        const std::vector<Json>& nights = played[r];
+        ASSERT_FALSE(nights.empty()) << id << " " << names[r];
+        int won = 0;
+        int run_stars = 0;
+        std::string trail;
+        for (const Json& n : nights) {
+            bool night_won = json::get_bool(n, "won");
+            trail += fmt(" %d%s", json::get_int(n, "night"), night_won ? "W" : "L");
+            won += night_won ? 1 : 0;
+            run_stars += night_won ? json::get_int32(n, "stars") : 0;
         }
+        const bool victory = json::get_int(nights.back(), "night") == count && json::get_bool(nights.back(), "won");
+        seeds_won += victory ? 1 : 0;
+        replays += fmt(" %d", static_cast<int64_t>(nights.size()) - won);
+        stars += fmt(" %d", run_stars);
+        hope += fmt(" %d", json::get_int(nights.back(), "hope"));
+        EXPECT_TRUE(victory) << id << " " << names[r] << ": the run ended before its last night:" << trail;
     }
-    const int replays = static_cast<int>(played.size()) - won;
-    std::string star_text;
-    for (int s : stars) {
-        star_text += fmt(" %d", s);
-    }
-    std::cout << fmt("balance %-15s difficulty %d, %2d/%2d nights won, %d replays, stars%s", id,
-                     json::get_int(record, "difficulty", 2), won, count, replays, star_text)
+    std::cout << fmt("balance %-15s difficulty %d, %d/%d runs won, replays%s, stars%s, hope left%s", id,
+                     json::get_int(record, "difficulty", 2), seeds_won, static_cast<int64_t>(full_runs), replays, stars,
+                     hope)
               << std::endl;
-    EXPECT_EQ(won, count) << id << ": the run ended before its last night:" << trail;
-    EXPECT_EQ(json::get_int(played.back(), "night"), count) << trail;
-    EXPECT_TRUE(json::get_bool(played.back(), "won")) << trail;
 
     // Without a tower the core must fall on every night, or the night pays its rewards for nothing.
     for (int night = 1; night <= count; ++night) {
-        std::vector<Json> nights = bare[static_cast<size_t>(night - 1)]->nights();
+        const std::vector<Json>& nights = played[full_runs + static_cast<size_t>(night - 1)];
         ASSERT_EQ(nights.size(), 1u) << id << " night " << night;
         EXPECT_FALSE(json::get_bool(nights[0], "won")) << id << " night " << night << " is won with no tower built";
     }

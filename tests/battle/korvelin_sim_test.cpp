@@ -92,10 +92,45 @@ TEST(KorvelinSimTest, TheFirstCampaignIsPlayedToItsEndOnTheRealContent) {
     EXPECT_TRUE(victory || lost == 3) << r.text;
 }
 
+TEST(KorvelinSimTest, TheDateSetsTheWeekendRuleAndTheGeneratedModes) {
+    struct Case {
+        const char* date;
+        const char* weekend;
+    };
+    // 2027-01-06 is a Wednesday; the Saturdays after it play the rules in turn.
+    for (const Case& c : {Case{"2027-01-06", ""}, Case{"2027-01-09", "swift"}, Case{"2027-01-16", "tough"}}) {
+        SimRun r = sim(std::string("--campaign blood_moon --auto --date ") + c.date + " " + FIXTURE);
+        ASSERT_EQ(r.status, 0) << c.date << r.text;
+        ASSERT_EQ(r.nights.size(), 1u) << c.date;
+        EXPECT_EQ(json::get_string(r.nights[0], "weekend"), c.weekend) << c.date;
+    }
+    // The daily challenge of the date is played, the same on every call.
+    SimRun a = sim("--campaign daily --auto --player full --date 2027-01-04");
+    SimRun b = sim("--campaign daily --auto --player full --date 2027-01-04");
+    ASSERT_EQ(a.status, 0) << a.text;
+    ASSERT_EQ(a.nights.size(), 1u);
+    EXPECT_EQ(json::get_string(a.nights[0], "campaign"), "daily");
+    EXPECT_GT(json::get_int(a.nights[0], "kills"), 0);
+    EXPECT_EQ(without_wall_time(a.text), without_wall_time(b.text));
+}
+
+TEST(KorvelinSimTest, TheFullPlayerWinsAFixtureNightTheSameWayEveryTime) {
+    SimRun a = sim("--campaign blood_moon --auto --player full --seed 5 " + FIXTURE);
+    SimRun b = sim("--campaign blood_moon --auto --player full --seed 5 " + FIXTURE);
+    ASSERT_EQ(a.status, 0) << a.text;
+    ASSERT_EQ(a.nights.size(), 1u) << a.text;
+    EXPECT_TRUE(json::get_bool(a.nights[0], "won")) << a.text;
+    EXPECT_GT(json::get_int(a.nights[0], "towers_built"), 0);
+    EXPECT_EQ(without_wall_time(a.text), without_wall_time(b.text));
+}
+
 TEST(KorvelinSimTest, ABadCommandLineIsRefused) {
-    for (const char* args : {"", "--campaign", "--campaign blood_moon --speed 4", "--campaign blood_moon --fps 5",
-                             "--campaign blood_moon --night 2 --nights 3", "--campaign nowhere",
-                             "--campaign blood_moon --build 1:tower_archer:7", "--campaign blood_moon --frobnicate"}) {
+    for (const char* args :
+         {"", "--campaign", "--campaign blood_moon --speed 4", "--campaign blood_moon --fps 5",
+          "--campaign blood_moon --night 2 --nights 3", "--campaign nowhere",
+          "--campaign blood_moon --build 1:tower_archer:7", "--campaign blood_moon --frobnicate",
+          "--campaign blood_moon --player clever", "--campaign blood_moon --date 2027-02-30",
+          "--campaign blood_moon --date 2027-1-9", "--campaign blood_moon --date 2027-01-09T10:00:00"}) {
         EXPECT_EQ(sim(args).status, 2) << args;
     }
 }

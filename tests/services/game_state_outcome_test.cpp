@@ -131,6 +131,40 @@ TEST_F(GameStateTest, TheLastNightOfAGeneratedModeIsAVictoryLikeAnyOther) {
     EXPECT_TRUE(profile().daily_done(GameModes::today()));
 }
 
+TEST_F(GameStateTest, ATowerFloorThatLowersHopeLowersItOnlyWhileTheRunStandsOnIt) {
+    start_run("tower");
+    const Json& floors = (*ItemDB::campaign("tower"))["nights"];
+    auto lowers_hope = [&](int floor) { return floors[static_cast<size_t>(floor - 1)]["floor_mod"][0] == "mod_hope"; };
+    int floor = 0;
+    for (int f = 3; f < GameModes::TOWER_FLOORS && floor == 0; ++f) {
+        if (lowers_hope(f) && !lowers_hope(f - 1) && !lowers_hope(f + 1)) {
+            floor = f;
+        }
+    }
+    ASSERT_GT(floor, 0) << "this week's tower has no lone floor that lowers hope";
+    gs().night = floor - 1;
+    const int full = gs().max_hope();
+    gs().hope = full;
+
+    gs().on_night_won({{"stars", 1}}, Json::object());
+    EXPECT_EQ(gs().night, floor);
+    EXPECT_EQ(gs().max_hope(), full - 1);
+    EXPECT_EQ(gs().hope, full - 1);
+    Rng rng(1);
+    gs().on_night_lost(Json::object(), rng);
+    EXPECT_EQ(gs().hope, full - 2);
+    gs().on_night_won({{"stars", 1}}, Json::object());
+    EXPECT_EQ(gs().max_hope(), full) << "the floor after gives the hope back";
+    EXPECT_EQ(gs().hope, full - 1) << "only the night lost is still missing";
+
+    // On its last hope the run climbs onto such a floor with that hope.
+    gs().night = floor - 1;
+    gs().hope = 1;
+    gs().on_night_won({{"stars", 1}}, Json::object());
+    EXPECT_EQ(gs().hope, 1);
+    EXPECT_FALSE(gs().is_game_over());
+}
+
 TEST_F(GameStateTest, DailyStarsAreFiledUnderOneKeyWhateverTheDay) {
     start_run("daily");
     gs().night = 2;

@@ -27,6 +27,7 @@
 #include "services/services.h"
 #include "services/sfx.h"
 #include "tools/sim/auto_player.h"
+#include "tools/sim/full_player.h"
 #include "tools/sim/sim_options.h"
 
 namespace {
@@ -89,25 +90,32 @@ struct NightResult {
     double wall_ms = 0.0;
 };
 
-NightResult play_night(Tree& tree, const SimOptions& o, Battle*& out_battle) {
+// `full` plays the night when the full reference player is chosen; otherwise --auto's simple one does.
+NightResult play_night(Tree& tree, const SimOptions& o, FullPlayer* full, Battle*& out_battle) {
     auto made = std::make_unique<Battle>();
     made->sim_mode = true;
     made->speed_index = o.speed - 1;
     Battle* battle = made.get();
     tree.set_root(std::move(made));
     out_battle = battle;
+    if (full) {
+        full->begin(*battle);
+    }
 
     NightResult r;
     double delta = 1.0 / o.fps;
     auto start = std::chrono::steady_clock::now();
     while (battle->state != Battle::State::ENDED && r.sim_seconds < NIGHT_TIME_LIMIT) {
+        if (full) {
+            full->step(*battle, delta * battle->speed_mult());
+        }
         if (battle->state == Battle::State::PREP) {
-            if (o.autoplay) {
+            if (o.autoplay && !full) {
                 AutoPlayer::spend(*battle);
             }
             battle->start_next_wave();
         }
-        if (o.autoplay) {
+        if (o.autoplay && !full) {
             AutoPlayer::act(*battle);
         }
         tree.frame(delta);
@@ -139,7 +147,7 @@ int main(int argc, char** argv) {
     }
     so.content_dir = o.content_dir;
     so.fake_clock = true;
-    so.fake_unix = SIM_DAY;
+    so.fake_unix = o.date_unix > 0 ? o.date_unix : SIM_DAY;
     so.headless = true;
     so.network = false;
 
@@ -176,6 +184,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         gs->night = o.night;
+        // The hope of the night started on: a tower floor's modifier holds only on its own floor.
+        gs->hope = gs->max_hope();
     }
     if (!o.build.empty() && !apply_build(*gs, o.build)) {
         return 2;
@@ -185,13 +195,17 @@ int main(int argc, char** argv) {
     // again, as in the game, and each loss costs hope, so the run always comes to an end.
     int to_win = o.nights > 0 ? o.nights : 1;
     int won_nights = 0;
+    FullPlayer full_player;
+    FullPlayer* full = o.autoplay && o.player == SimOptions::Player::FULL ? &full_player : nullptr;
     while (true) {
         int night = gs->night;
-        if (o.autoplay) {
+        if (full) {
+            full->day(*gs);
+        } else if (o.autoplay) {
             AutoPlayer::between_nights(*gs);
         }
         Battle* battle = nullptr;
-        NightResult r = play_night(tree, o, battle);
+        NightResult r = play_night(tree, o, full, battle);
         const Json& st = battle->night_stats;
         bool won = r.ended && battle->core_hp > 0;
         Json line = Json::object();
@@ -207,6 +221,10 @@ int main(int argc, char** argv) {
         line["essence"] = json::get_int(st, "essence");
         line["scrap"] = json::get_int(st, "scrap");
         line["towers_built"] = json::get_int(st, "towers_built");
+        // After the night's outcome: what the run has left, and the weekend rule it was fought under.
+        line["hope"] = gs->hope;
+        const DailyMod* weekend = gs->run_weekend_mod();
+        line["weekend"] = weekend ? std::string(weekend->id) : std::string();
         line["sim_seconds"] = std::round(r.sim_seconds * 1000.0) / 1000.0;
         line["wall_ms"] = std::round(r.wall_ms * 10.0) / 10.0;
         line["steps"] = r.steps;

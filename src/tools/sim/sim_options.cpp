@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/calendar.h"
+
 namespace {
 
 template <class T> bool to_number(std::string_view text, T& out) {
@@ -44,8 +46,9 @@ bool parse_build(std::string_view text, std::vector<SimBuild>& out, std::string&
 
 std::string SimOptions::usage() {
     return "usage: korvelin-sim --campaign ID [--tier N] [--night N | --nights N] [--build SLOT:TOWER[:LEVEL],...]\n"
-           "                    [--auto] [--speed 1|2|3] [--fps N] [--seed N] [--data DIR] [--content DIR]\n"
-           "Plays nights headless and prints one JSON object per night.\n";
+           "                    [--auto] [--player simple|full] [--speed 1|2|3] [--fps N] [--seed N]\n"
+           "                    [--date YYYY-MM-DD] [--data DIR] [--content DIR]\n"
+           "Plays nights headless and prints one JSON object per night. ID may also be endless, daily or tower.\n";
 }
 
 std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& error) {
@@ -88,6 +91,23 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
                 error = error.empty() ? "--build needs a value" : error;
                 return std::nullopt;
             }
+        } else if (arg == "--player") {
+            if (!value(v) || (v != "simple" && v != "full")) {
+                error = error.empty() ? "--player: simple or full" : error;
+                return std::nullopt;
+            }
+            o.player = v == "full" ? Player::FULL : Player::SIMPLE;
+        } else if (arg == "--date") {
+            std::optional<int64_t> day = std::nullopt;
+            if (value(v) && v.size() == 10) {
+                day = cal::parse_datetime(v);
+            }
+            if (!day) {
+                error = error.empty() ? "--date: a date YYYY-MM-DD" : error;
+                return std::nullopt;
+            }
+            // Noon, so the date holds whatever the day's rules read of the hour.
+            o.date_unix = *day + 12 * 3600;
         } else if (arg == "--speed") {
             if (!value(v) || !to_number(v, o.speed) || o.speed < 1 || o.speed > 3) {
                 error = error.empty() ? "--speed: 1, 2 or 3" : error;

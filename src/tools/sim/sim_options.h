@@ -1,7 +1,8 @@
 #pragma once
 // The command line of korvelin-sim: which campaign and nights to play, the towers to stand at the start, the
-// reference player, the game speed, the frame rate and the seed.
+// reference player, the game speed, the frame rate, the seed and the date the run sees.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ struct SimOptions {
     int nights = 0;
     std::vector<SimBuild> build;
     bool autoplay = false;
+    // Which reference player --auto plays: the simple one (towers and upgrades between waves, cheapest research)
+    // or the full one, which uses everything the game offers.
+    enum class Player { SIMPLE, FULL };
+    Player player = Player::SIMPLE;
+    // Noon UTC of the local date the run sees (weekend rule, daily challenge, weekly tower); 0 keeps the fixed day.
+    int64_t date_unix = 0;
     int speed = 1;
     int fps = 60;
     uint64_t seed = 1;
