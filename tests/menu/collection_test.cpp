@@ -1,11 +1,11 @@
 #include "menu/collection.h"
 
-#include "../ui/kit_fixture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/v_box_container.h"
 #include "loc/loc.h"
 #include "services/live_ops.h"
 #include "ui/bar.h"
+#include "ui/kit_fixture.h"
 #include "ui/ui_theme.h"
 
 namespace {
