@@ -203,8 +203,10 @@ void MenuScreen::_go_menu() {
 
 void MenuScreen::_refresh_medals() {
     Profile* profile = Profile::get();
-    if (Label* l = _medal_label.get())
-        l->text = Loc::tf("%d Huân Chương", profile ? profile->medals() : 0);
+    if (Label* l = _medal_label.get()) {
+        const int64_t medals = profile ? profile->medals() : 0;
+        l->text = medals == 1 ? Loc::t("1 Huân Chương") : Loc::tf("%d Huân Chương", medals);
+    }
     if (Label* l = _charm_label.get())
         l->text = Loc::tf("%d Huyết Ngọc", profile ? LiveOps::charms() : 0);
 }
