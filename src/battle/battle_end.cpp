@@ -49,9 +49,7 @@ void Battle::_end_night(bool won) {
     if (!won) {
         if (gs && hud && gs->can_revive()) {
             // Behind the offer the bars read as after a loss: no wave on its way, no enemy left.
-            if (EventBus* bus = EventBus::get()) {
-                bus->battle_state_changed.emit();
-            }
+            state_changed.emit();
             Handle<Battle> self(this);
             hud->offer_revive(
                 [self] {
