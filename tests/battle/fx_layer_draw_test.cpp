@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "art/art.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"

@@ -9,7 +9,7 @@
 #include "art/art.h"
 #include "art/fx_brush.h"
 #include "art/sprites.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "battle/map_layout.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
