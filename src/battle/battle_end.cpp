@@ -42,10 +42,14 @@ void Battle::_end_night(bool won) {
         e->free_later();
     }
     enemies.clear();
+    // Nothing comes after the end: the bars count no enemy still to come.
+    _spawn_queue.clear();
 
     GameState* gs = GameState::get();
     if (!won) {
         if (gs && hud && gs->can_revive()) {
+            // Behind the offer the bars read as after a loss: no wave on its way, no enemy left.
+            state_changed.emit();
             Handle<Battle> self(this);
             hud->offer_revive(
                 [self] {

@@ -34,6 +34,7 @@
 #include "ui/drag_scroll.h"
 #include "ui/icon.h"
 #include "ui/map_preview.h"
+#include "ui/menu_screen.h"
 #include "ui/modal_popup.h"
 #include "ui/screen_fit.h"
 #include "ui/toast.h"
@@ -152,26 +153,13 @@ void City::_build() {
     set_theme(UITheme::get_theme());
     set_anchors_and_offsets_preset(LayoutPreset::FullRect);
 
-    auto* backdrop = add<Backdrop>();
+    // The day's own sky over the menus' frame.
+    Backdrop* backdrop = nullptr;
+    VBoxContainer* col = MenuScreen::add_frame(*this, {SHADE, 18, 14, 16, 8}, &backdrop);
     backdrop->sky_top = SKY_TOP;
     backdrop->sky_bottom = SKY_BOTTOM;
     backdrop->moon_color = MOON;
     backdrop->skyline_y = SKYLINE_Y;
-    auto* shade = add<ColorRect>(Color{0, 0, 0, SHADE});
-    shade->name = "Shade";
-    shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    shade->mouse_filter = MouseFilter::Ignore;
-
-    const Gui* gui = Gui::of(tree());
-    const SafeInsets in = gui ? ScreenFit::insets(gui->view_rect) : ScreenFit::insets();
-    auto* margin = add<MarginContainer>();
-    margin->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    margin->mouse_filter = MouseFilter::Ignore;
-    margin->set_margins(18 + std::floor(in.left), 14 + std::floor(in.top), 18 + std::floor(in.right),
-                        16 + std::floor(in.bottom));
-    auto* col = margin->add<VBoxContainer>();
-    col->set_separation(8);
-    col->mouse_filter = MouseFilter::Ignore;
 
     _lbl_title = UITheme::add_to(*col, UITheme::make_title("", 64, UITheme::WARN));
 

@@ -296,6 +296,9 @@ double Enemy::death_duration() const {
     if (id == "enemy_boss") {
         return 1.0;
     }
+    if (EnemyRigs::kind_of(id) == RigKind::Blob) {
+        return 0.55;
+    }
     return 0.35;
 }
 
@@ -339,6 +342,9 @@ void Enemy::play_death() {
             double y = Rng::presentation().randf_range(-6.0, 6.0);
             _jolts.push_back(position + Vec2(x, y));
         }
+    } else if (EnemyRigs::kind_of(id) == RigKind::Blob) {
+        // A blob flattens into its splat instead of puffing upward.
+        _form = DeathForm::Blob;
     } else {
         _form = DeathForm::Pop;
         _to_pos = position + Vec2(0.0, -18.0);
@@ -430,6 +436,10 @@ void Enemy::_pose_last(double t) {
         tint.a = lerpd(_from_alpha, 0.0, k);
         return;
     }
+    case DeathForm::Blob:
+        scale = _from_scale.lerp(Vec2(1.6, 0.25), part(0.0, 0.18));
+        tint.a = lerpd(_from_alpha, 0.0, part(0.1, 0.45));
+        return;
     case DeathForm::Pop: {
         double k = part(0.0, 0.35);
         scale = _from_scale.lerp(Vec2(1.7, 1.7), k);

@@ -276,7 +276,7 @@ public:
 private:
     enum class Last { None, Death, BossFall, Absorb };
     // The ordinary death's form, chosen when it starts.
-    enum class DeathForm { Pop, Faded, Drone, Ghoul, Boss };
+    enum class DeathForm { Pop, Faded, Drone, Ghoul, Boss, Blob };
     void _start_last(Last kind, double duration);
     // The drawn part of the status tick: the look's timers, facing, body scale, fade-in and trail.
     void _tick_look(const StepTimes& step);

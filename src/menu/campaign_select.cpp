@@ -227,22 +227,9 @@ void CampaignSelect::on_exit() {
 void CampaignSelect::_build() {
     set_theme(UITheme::get_theme());
 
-    auto* backdrop = add<Backdrop>();
-    backdrop->skyline_y = 0.75;
-    auto* shade = add<ColorRect>(Color{0, 0, 0, 0.35});
-    shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    shade->mouse_filter = MouseFilter::Ignore;
-
-    const Gui* gui = Gui::of(tree());
-    const SafeInsets in = gui ? ScreenFit::insets(gui->view_rect) : ScreenFit::insets();
-    auto* margin = add<MarginContainer>();
-    margin->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    margin->mouse_filter = MouseFilter::Ignore;
-    margin->set_margins(22 + std::floor(in.left), 24 + std::floor(in.top), 22 + std::floor(in.right),
-                        22 + std::floor(in.bottom));
-    auto* col = margin->add<VBoxContainer>();
-    col->set_separation(12);
-    col->mouse_filter = MouseFilter::Ignore;
+    MenuScreen::FrameLook look;
+    look.shade = 0.35;
+    VBoxContainer* col = MenuScreen::add_frame(*this, look);
 
     Label* title = UITheme::add_to(*col, UITheme::make_title(Loc::t("Chọn Chiến Dịch"), 58, TITLE_COLOUR));
     title->name = "Title";

@@ -513,10 +513,11 @@ std::string LiveOps::item_name(std::string_view item) {
 std::string LiveOps::reward_text(const Json& r) {
     std::vector<std::string> parts;
     if (int64_t n = json::get_int(r, "medals", 0); n > 0) {
-        parts.push_back(Loc::tf("+%d Huân Chương", n));
+        // One of a kind has its own entry, so that a table with plurals can say it in the singular.
+        parts.push_back(n == 1 ? Loc::t("+1 Huân Chương") : Loc::tf("+%d Huân Chương", n));
     }
     if (int64_t n = json::get_int(r, "charms", 0); n > 0) {
-        parts.push_back(Loc::tf("+%d Huyết Ngọc", n));
+        parts.push_back(n == 1 ? Loc::t("+1 Huyết Ngọc") : Loc::tf("+%d Huyết Ngọc", n));
     }
     if (int64_t n = json::get_int(r, "xp", 0); n > 0) {
         parts.push_back(Loc::tf("+%d điểm Hành Trình", n));

@@ -12,86 +12,11 @@
 #include "engine/core/log.h"
 #include "engine/core/saved_file.h"
 #include "loc/loc.h"
+#include "services/sfx_table.h"
 
 namespace {
 
 Sfx* g_sfx = nullptr;
-
-struct SoundRow {
-    const char* name;
-    Sfx::Row row;
-};
-
-// The sound table, in the order the game's sounds were tuned.
-constexpr SoundRow SOUNDS[] = {
-    {"shoot_crossbow", {-9, 3, 0.05, 0.08}},
-    {"shoot_cannon", {-6, 2, 0.08, 0.06}},
-    {"explode", {-8, 2, 0.08, 0.08}},
-    {"shoot_gatling", {-16, 3, 0.06, 0.12}},
-    {"shoot_sniper", {-6, 2, 0.1, 0.04}},
-    {"flame", {-15, 2, 0.12, 0.1}},
-    {"shoot_mortar", {-7, 2, 0.1, 0.06}},
-    {"shoot_frost", {-13, 2, 0.1, 0.05}},
-    {"hit_frost", {-14, 2, 0.08, 0.1}},
-    {"zap", {-10, 2, 0.08, 0.1}},
-    {"hit", {-16, 3, 0.04, 0.15}},
-    {"death_wraith", {-11, 3, 0.06, 0.1}},
-    {"death_ghoul", {-9, 2, 0.06, 0.08}},
-    {"death_drone", {-11, 2, 0.06, 0.1}},
-    {"death_caster", {-9, 2, 0.06, 0.05}},
-    {"boss_roar", {-6, 1, 1.0, 0}},
-    {"boss_death", {-4, 1, 1.0, 0}},
-    {"spawn", {-20, 1, 0.25, 0.1}},
-    {"leak", {-4, 2, 0.15, 0.05}},
-    {"wall_hit", {-16, 2, 0.12, 0.15}},
-    {"wall_break", {-5, 1, 0.3, 0.05}},
-    {"build_tower", {-5, 2, 0.05, 0.05}},
-    {"upgrade", {-6, 2, 0.05, 0}},
-    {"sell", {-7, 2, 0.05, 0.05}},
-    {"build_wall", {-6, 1, 0.1, 0.05}},
-    {"build_building", {-6, 1, 0.1, 0}},
-    {"research", {-6, 1, 0.2, 0}},
-    {"click", {-14, 2, 0.03, 0.05}},
-    {"popup", {-16, 1, 0.08, 0.05}},
-    {"denied", {-20, 1, 0.15, 0}},
-    {"wave_start", {-4, 1, 0.5, 0}},
-    {"wave_clear", {-7, 1, 0.5, 0}},
-    {"slam", {-8, 1, 0.3, 0}},
-    {"night_win", {-3, 1, 1.0, 0}},
-    {"night_lose", {-3, 1, 1.0, 0}},
-    {"bossdie_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_zombie_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_bio_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_cosmic_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_abyss_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_hell_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_hw_count", {-3, 1, 1.0, 0}},
-    {"bossdie_hw_grand_witch", {-3, 1, 1.0, 0}},
-    {"bossdie_hw_pumpkin_king", {-3, 1, 1.0, 0}},
-    {"bossdie_mech_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_nano_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_neon_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_orb_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_sk_orochi", {-3, 1, 1.0, 0}},
-    {"bossdie_swarm_boss", {-3, 1, 1.0, 0}},
-    {"bossdie_ai_boss", {-3, 1, 1.0, 0}},
-    {"victory", {-2, 1, 1.0, 0}},
-    {"game_over", {-2, 1, 1.0, 0}},
-    {"coin", {-17, 2, 0.07, 0.12}},
-    {"shatter", {-13, 2, 0.06, 0.15}},
-    {"boss_kill", {-9, 1, 1.0, 0}},
-    {"hero_cast", {-5, 1, 0.5, 0}},
-    {"streak", {-5, 1, 0.5, 0}},
-    {"chest_open", {-5, 1, 0.3, 0}},
-};
-
-struct TrackLevel {
-    const char* track;
-    double db;
-};
-
-constexpr TrackLevel MUSIC_DB[] = {{"menu", -8}, {"day", -10}, {"night", -10}, {"boss", -8}};
-constexpr double OTHER_TRACK_DB = -10.0;
 
 constexpr double DUCK_DOWN = 0.3;
 constexpr double DUCK_UP = 1.0;
@@ -157,26 +82,16 @@ Sfx* Sfx::get() {
 }
 
 const Sfx::Row& Sfx::row_of(std::string_view sound) {
-    for (const SoundRow& r : SOUNDS) {
-        if (sound == r.name) {
-            return r.row;
-        }
-    }
-    return DEFAULT_ROW;
+    return SfxTable::row_of(sound);
 }
 
 double Sfx::music_db(std::string_view track) {
-    for (const TrackLevel& t : MUSIC_DB) {
-        if (track == t.track) {
-            return t.db;
-        }
-    }
-    return OTHER_TRACK_DB;
+    return SfxTable::music_db(track);
 }
 
 std::vector<std::string> Sfx::table_sounds() {
     std::vector<std::string> names;
-    for (const SoundRow& r : SOUNDS) {
+    for (const SfxTable::Sound& r : SfxTable::SOUNDS) {
         names.emplace_back(r.name);
     }
     return names;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/rng.h"
+#include "services/sfx_table.h"
 
 class AudioClip;
 class Mixer;
@@ -26,19 +27,14 @@ struct SfxOptions {
 class Sfx {
 public:
     // A row of the sound table.
-    struct Row {
-        double db;    // volume
-        int max;      // voices that may play this sound at once
-        double gap;   // shortest time between two starts, seconds
-        double pitch; // random pitch spread: the scale is 1 + uniform [-pitch, +pitch]
-    };
+    using Row = SfxTable::Row;
     static constexpr int VOICES = 16;
     static constexpr double MUSIC_FADE = 1.2;
     static constexpr double SILENT_DB = -40.0;
-    static constexpr double SFX_BUS_DB = -2.0;
+    static constexpr double SFX_BUS_DB = SfxTable::SFX_BUS_DB;
     static constexpr double DUCK_DB = 18.0;
     static constexpr double MISSING_LENGTH = 2.5;
-    static constexpr Row DEFAULT_ROW = {-8.0, 2, 0.05, 0.0};
+    static constexpr Row DEFAULT_ROW = SfxTable::DEFAULT_ROW;
     static constexpr const char* SETTINGS_FILE = "settings.cfg";
 
     explicit Sfx(SfxOptions options = {});

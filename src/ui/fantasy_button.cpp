@@ -197,6 +197,8 @@ double FantasyButton::cut() const {
 
 double FantasyButton::text_room() const {
     const double w = size().x;
+    if (!_icon_kind.empty())
+        return w - 28 - (0.55 * size().y + 10);
     return w > 200 ? w - 112 : w - 28;
 }
 
@@ -289,7 +291,7 @@ void FantasyButton::draw(Canvas& canvas) {
         canvas.draw_circle(r + Vec2(-0.7, -0.7), 0.9, {1, 0.95, 0.8, 0.8}, true, 1, true);
     }
 
-    if (w > 200) {
+    if (w > 200 && _icon_kind.empty()) {
         const Color centre = _kind == Kind::NORMAL ? BRONZE_DARK : pal.glow.with_alpha(0.9);
         for (int side : {-1, 1}) {
             const Vec2 c{side < 0 ? 18.0 : w - 18, h / 2};

@@ -60,7 +60,8 @@ public:
     static std::vector<Vec2> octagon(double x0, double y0, double x1, double y1, double cut);
     // Corner cut for a height: min(0.3 h, 20) when chamfered, else 0.
     double cut() const;
-    // Width the label may take: w − 112 on buttons wider than 200 px (side diamonds), else w − 28.
+    // Width the label may take: w − 112 on buttons wider than 200 px (side diamonds), else w − 28; a button with an
+    // icon has no diamonds, and its label leaves the icon's room (0.55 h + 10) beside it.
     double text_room() const;
     // The font size the label is drawn at: the button's size, less 1 at a time down to MIN_FONT_SIZE, until the
     // text fits text_room().

@@ -98,28 +98,35 @@ void MenuScreen::on_exit() {
     _prebuild.clear();
 }
 
-void MenuScreen::_set_up_frame() {
-    set_theme(UITheme::get_theme());
-    set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-
-    auto* backdrop = add<Backdrop>();
+VBoxContainer* MenuScreen::add_frame(Control& screen, const FrameLook& look, Backdrop** backdrop_out) {
+    auto* backdrop = screen.add<Backdrop>();
     backdrop->skyline_y = 0.75;
-    auto* shade = add<ColorRect>(Color{0, 0, 0, 0.4});
+    if (backdrop_out)
+        *backdrop_out = backdrop;
+    auto* shade = screen.add<ColorRect>(Color{0, 0, 0, look.shade});
     shade->name = "Shade";
     shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     shade->mouse_filter = MouseFilter::Ignore;
 
-    // The safe area is read once: a page keeps its margins for its whole life.
-    const Gui* gui = Gui::of(tree());
+    // The safe area is read once: a screen keeps its margins for its whole life.
+    const Gui* gui = Gui::of(screen.tree());
     const SafeInsets in = gui ? ScreenFit::insets(gui->view_rect) : ScreenFit::insets();
-    auto* margin = add<MarginContainer>();
+    auto* margin = screen.add<MarginContainer>();
     margin->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     margin->mouse_filter = MouseFilter::Ignore;
-    margin->set_margins(22 + std::floor(in.left), 24 + std::floor(in.top), 22 + std::floor(in.right),
-                        22 + std::floor(in.bottom));
+    margin->set_margins(look.side + std::floor(in.left), look.top + std::floor(in.top),
+                        look.side + std::floor(in.right), look.bottom + std::floor(in.bottom));
     auto* col = margin->add<VBoxContainer>();
-    col->set_separation(12);
+    col->set_separation(look.separation);
     col->mouse_filter = MouseFilter::Ignore;
+    return col;
+}
+
+void MenuScreen::_set_up_frame() {
+    set_theme(UITheme::get_theme());
+    set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+
+    VBoxContainer* col = add_frame(*this, FrameLook{});
 
     Label* title = UITheme::add_to(*col, UITheme::make_title(_title(), 58, TITLE_COLOUR));
     title->name = "Title";
@@ -196,8 +203,10 @@ void MenuScreen::_go_menu() {
 
 void MenuScreen::_refresh_medals() {
     Profile* profile = Profile::get();
-    if (Label* l = _medal_label.get())
-        l->text = Loc::tf("%d Huân Chương", profile ? profile->medals() : 0);
+    if (Label* l = _medal_label.get()) {
+        const int64_t medals = profile ? profile->medals() : 0;
+        l->text = medals == 1 ? Loc::t("1 Huân Chương") : Loc::tf("%d Huân Chương", medals);
+    }
     if (Label* l = _charm_label.get())
         l->text = Loc::tf("%d Huyết Ngọc", profile ? LiveOps::charms() : 0);
 }

@@ -16,6 +16,7 @@
 #include "engine/core/json.h"
 #include "engine/ui/control.h"
 
+class Backdrop;
 class Button;
 class HBoxContainer;
 class Label;
@@ -54,6 +55,19 @@ public:
                                              std::function<void(int)> on_select);
     // Writes the medal and charm counters; pages call it after spending or earning.
     void _refresh_medals();
+
+    // ---- the frame of every full screen ----
+    // How a screen's frame looks: the shade over the backdrop, the margins inside the safe area and the column's
+    // spacing.
+    struct FrameLook {
+        double shade = 0.4;
+        double side = 22, top = 24, bottom = 22;
+        int separation = 12;
+    };
+    // Builds under screen the frame this page, campaign select and the city share: the menus' night backdrop, a
+    // shade over it, margins inside the safe area, and the column the screen fills, which is returned. The backdrop
+    // is handed back through backdrop when asked, for screens that colour their sky.
+    static VBoxContainer* add_frame(Control& screen, const FrameLook& look, Backdrop** backdrop = nullptr);
 
     // ---- static factories ----
     static std::unique_ptr<PanelContainer> currency_pill(std::unique_ptr<Control> icon, std::unique_ptr<Label> label);

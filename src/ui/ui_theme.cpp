@@ -326,7 +326,16 @@ double UITheme::animate_counter(Label& label, double shown, int64_t target, doub
     const double step = std::max(1.0, std::abs(goal - shown) * 10 * delta);
     const double next = shown < goal ? std::min(goal, shown + step) : std::max(goal, shown - step);
     label.text = std::to_string(static_cast<int64_t>(std::round(next)));
-    label.center_pivot();
+    // Enlarged about the number's own middle, not the box's: a left- or right-aligned number in a wide box grows
+    // in place and never over the icon beside it.
+    const Font* font = label.get_font();
+    const double drawn = font ? font->string_width(label.shown_text(), label.fitted_font_size(label.size().x)) : 0;
+    double middle = label.size().x / 2;
+    if (label.horizontal_alignment == HAlign::Left)
+        middle = std::min(middle, drawn / 2);
+    else if (label.horizontal_alignment == HAlign::Right)
+        middle = std::max(middle, label.size().x - drawn / 2);
+    label.pivot_offset = {middle, label.size().y / 2};
     const double s = std::abs(goal - next) > 0.5 ? 1.12 : 1.0;
     label.scale = {s, s};
     return next;

@@ -54,8 +54,7 @@ TEST(Baker, RenderScaleIsHeldBetweenOneAndTwoAndAHalf) {
 }
 
 TEST(Baker, WithoutADisplayNothingIsBaked) {
-    if (GlDevice::current())
-        GTEST_SKIP() << "a GL context is current in this process";
+    WithoutGl headless;
     EXPECT_FALSE(Baker::can_bake());
     Host h;
     Color fill{1, 0, 0, 1};

@@ -467,10 +467,16 @@ TEST_F(HudTest, DecliningTheReviveShowsTheLoss) {
     run(0.5);
     ASSERT_TRUE(popup());
     ASSERT_EQ(popup()->title_label()->text, "Lõi thành đã vỡ!");
+    // Behind the offer the bars already read as after the loss: no wave coming, no enemy left or to come.
+    const Strings offered = {hud().wave_button()->text, hud().enemy_label()->text, hud().wave_label()->text};
+    EXPECT_EQ(offered[0], "...");
+    EXPECT_TRUE(hud().wave_button()->disabled);
+    EXPECT_EQ(offered[1], "Quái: 0 (+0 sắp tới)");
     tap_control(button(popup(), "Chấp nhận thất bại"));
     frame();
     ASSERT_TRUE(popup());
     EXPECT_TRUE(has_text(popup(), "ĐÊM THẤT THỦ"));
+    EXPECT_EQ(offered, (Strings{hud().wave_button()->text, hud().enemy_label()->text, hud().wave_label()->text}));
     EXPECT_EQ(LiveOps::inv("con_revive"), charms) << "declining spends no charm";
     EXPECT_EQ(gs().hope, gs().max_hope() - 1);
     // The loss leads back to the city.

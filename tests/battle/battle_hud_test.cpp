@@ -15,6 +15,7 @@
 #include "hud_fixture.h"
 #include "loc/loc.h"
 #include "services/profile.h"
+#include "services/transition.h"
 #include "ui/bar.h"
 #include "ui/hero_portrait.h"
 #include "ui/ui_theme.h"
@@ -277,6 +278,26 @@ TEST_F(HudTest, TheNightBannerHoldsFadesAndItsBarsGo) {
     EXPECT_FALSE(hud().banner()->visible);
     EXPECT_TRUE(hud().banner_bars().empty());
     EXPECT_EQ(hud().slams().size(), 1u) << "the slam plays on";
+}
+
+TEST_F(HudTest, TheNightBannerHoldsForItsTimeAfterTheBattleIsShown) {
+    start();
+    Battle* before = current_battle();
+    Transition::get()->go(GameState::SCENE_BATTLE);
+    // While the cover still hides the new battle its banner has not begun.
+    for (int i = 0; i < 600 && (current_battle() == before || Transition::get()->phase() != Transition::Phase::FADE_IN);
+         i++)
+        frame();
+    Battle* shown = current_battle();
+    ASSERT_NE(shown, before);
+    ASSERT_EQ(Transition::get()->phase(), Transition::Phase::FADE_IN);
+    ASSERT_TRUE(shown->hud);
+    EXPECT_DOUBLE_EQ(shown->hud->banner()->scale.x, 1.5);
+    // From the fade-in it holds fully for 2.2 s, then fades over a second.
+    run(2.1);
+    EXPECT_NEAR(shown->hud->banner()->tint.a, 1.0, 1e-6);
+    run(0.6);
+    EXPECT_NEAR(shown->hud->banner()->tint.a, 0.5, 0.05);
 }
 
 TEST_F(HudTest, TheHeroPortraitCastsOrSaysWhyNot) {

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "art/art.h"
 #include "battle/field/fx_layer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/core/temp_dir.h"
 #include "engine/render/canvas.h"
+#include "engine/render/font.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -239,6 +241,29 @@ TEST(FxLayerDrawTest, TextsWithoutTheirFontDrawNothingAndSayItOnce) {
     EXPECT_TRUE(record(*l.fx.text_layer()).empty());
     EXPECT_TRUE(Log::take().empty());
     Log::capture(false);
+    Files::set_content_dir(content);
+}
+
+TEST(FxLayerDrawTest, AFloatingTextNearASideOfTheFieldIsPushedInWhole) {
+    std::string content = Files::content_dir();
+    Files::set_content_dir(KV_CONTENT_DIR);
+    std::shared_ptr<Font> font = Art::bold_font();
+    ASSERT_TRUE(font);
+    const std::string label = "Cộng hưởng: Đồng Đội!";
+    const double w = font->string_width(label, 22);
+    for (double x : {4.0, 360.0, 716.0}) {
+        Layer l;
+        l.fx.text({x, 500}, label, {0.55, 1.0, 0.8, 1}, 22);
+        Canvas c = record(*l.fx.text_layer());
+        std::vector<CanvasCommand> at = of(c, DrawOp::SetTransform);
+        ASSERT_FALSE(at.empty());
+        const double centre = at[0].transform.origin.x;
+        EXPECT_GE(centre - w / 2, 0) << x;
+        EXPECT_LE(centre + w / 2, 720) << x;
+        if (x == 360.0) {
+            EXPECT_DOUBLE_EQ(centre, 360) << "a text clear of the sides stays where it was born";
+        }
+    }
     Files::set_content_dir(content);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/core/tree.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
+#include "engine/render/render_fixture.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 
@@ -331,8 +332,7 @@ TEST_F(MapViewTest, ChildrenComeInTheirOrderAndDepths) {
 }
 
 TEST_F(MapViewTest, WithoutADisplayTheLiveStaticLayerStays) {
-    if (GlDevice::current())
-        GTEST_SKIP() << "a GL context is current in this process";
+    WithoutGl headless;
     ViewRig rig(two_roads());
     Visual* live = rig.view->static_layer();
     rig.run(5, 1.0 / 60);

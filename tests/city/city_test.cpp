@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../ui/kit_find.h"
-#include "../ui/kit_fixture.h"
 #include "battle/battle.h"
 #include "data/buff_cards.h"
 #include "data/building_data.h"
@@ -24,6 +22,8 @@
 #include "services/transition.h"
 #include "ui/buff_card_view.h"
 #include "ui/fantasy_button.h"
+#include "ui/kit_find.h"
+#include "ui/kit_fixture.h"
 #include "ui/modal_popup.h"
 #include "ui/toast.h"
 

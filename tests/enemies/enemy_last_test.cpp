@@ -129,6 +129,40 @@ TEST_F(EnemyLastTest, AFallingBossTurnsAndSquashesAboutItsFeet) {
     EXPECT_TRUE(e->needs_redraw()) << "every step of a fall asks for a redraw";
 }
 
+TEST_F(EnemyLastTest, EachBodyDiesInItsOwnWay) {
+    // A blob flattens and fades (0.55 s); a ghoul bounces flat (0.65 s); any other walker puffs upward (0.35 s).
+    struct Case {
+        const char* id;
+        double length;
+        double at;
+        Vec2 scale;
+    };
+    const Case cases[] = {{"enemy_bio_slime", 0.55, 0.18, {1.6, 0.25}},
+                          {"enemy_abyss_eel", 0.55, 0.3, {1.6, 0.25}},
+                          {"enemy_swarm_rover", 0.55, 0.18, {1.6, 0.25}},
+                          {"enemy_ghoul", 0.65, 0.35, {1.35, 0.15}},
+                          {"enemy_zombie_walker", 0.35, 0.35, {1.7, 1.7}}};
+    for (const Case& c : cases) {
+        Enemy* e = make(c.id);
+        e->scale = {1, 1};
+        e->play_death();
+        EXPECT_NEAR(e->death_duration(), c.length, 1e-12) << c.id;
+        e->update(c.at);
+        EXPECT_NEAR(e->scale.x, c.scale.x, 1e-9) << c.id;
+        EXPECT_NEAR(e->scale.y, c.scale.y, 1e-9) << c.id;
+        Enemy* again = make(c.id);
+        again->play_death();
+        EXPECT_NEAR(lifetime(*again), c.length, 0.011) << c.id;
+    }
+    // The blob is still whole at 0.1 s and fades out over the rest.
+    Enemy* blob = make("enemy_bio_slime");
+    blob->play_death();
+    blob->update(0.1);
+    EXPECT_NEAR(blob->tint.a, 1, 1e-9);
+    blob->update(0.225);
+    EXPECT_NEAR(blob->tint.a, 0.5, 1e-9);
+}
+
 TEST_F(EnemyLastTest, OnlyTheFirstLastAnimationRuns) {
     Enemy* e = make("enemy_ghoul");
     e->play_death();

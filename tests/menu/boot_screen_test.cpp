@@ -1,9 +1,11 @@
 #include "menu/boot_screen.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "art/atlas_fixture.h"
 #include "engine/core/scene_registry.h"
+#include "engine/core/temp_dir.h"
 
 #include "engine/core/utf8.h"
 #include "engine/net/http_client.h"
@@ -205,18 +207,28 @@ TEST_F(BootScreenTest, SizesAreMegabytesWithOneDecimal) {
 }
 
 TEST_F(BootScreenTest, TheMenuOpensOnTheBackdropBakedDuringTheFade) {
-    if (MenuArt::available())
-        GTEST_SKIP() << "the painted menu art bakes nothing";
+    // The drawn backdrop is what bakes, so the content is the build's without the painted menu layers, whether or
+    // not this build has them.
+    namespace fs = std::filesystem;
+    TempDir content("korvelin_content");
+    for (const auto& e : fs::directory_iterator(KV_CONTENT_DIR))
+        if (e.path().filename() != "assets")
+            fs::create_directory_symlink(e.path(), fs::path(content.path()) / e.path().filename());
+    fs::create_directory(content.file("assets"));
+    for (const auto& e : fs::directory_iterator(fs::path(KV_CONTENT_DIR) / "assets"))
+        if (e.path().filename() != "ui")
+            fs::create_directory_symlink(e.path(), fs::path(content.file("assets")) / e.path().filename());
     // The services over a display that bakes when told to, and the real menu behind the scene key.
     auto baker = std::make_shared<FakeBaker>();
     _services.reset();
     ServicesOptions o;
     o.user_dir = _user.path();
-    o.content_dir = KV_CONTENT_DIR;
+    o.content_dir = content.path();
     o.fake_clock = true;
     o.fake_unix = DURING_EVENTS;
     o.atlas_baker = baker;
     _services = std::make_unique<Services>(o);
+    ASSERT_FALSE(MenuArt::available());
     tree.make_current();
     SceneRegistry::register_scene(std::string(GameState::SCENE_MENU), [] { return std::make_unique<MainMenu>(); });
     auto finish_bakes = [&] {

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "../support/quiet_services.h"
-#include "../ui/kit_find.h"
-#include "../ui/kit_fixture.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "services/game_state.h"
 #include "services/profile.h"
 #include "services/transition.h"
+#include "support/quiet_services.h"
+#include "ui/kit_find.h"
+#include "ui/kit_fixture.h"
 #include "ui/modal_popup.h"
 #include "ui/toast.h"
 

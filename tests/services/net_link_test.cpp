@@ -49,23 +49,33 @@ TEST_F(NetLinkTest, SigningInOpensTheLinkAndPollsUntilTheServiceAnswers) {
     std::string session = json::get_string(begin, "session");
     std::optional<Json> done;
     net().google_wait(session, [&](const Json& r) { done = r; });
-    run_until([] { return false; }, 0.2);
-    EXPECT_FALSE(done);
-    // Pending polls come every 2 seconds of the tree's time.
-    for (int i = 0; i < 3; ++i)
-        _tree->frame(2.0);
-    run_until([] { return false; }, 0.2);
+    auto polls = [&] {
+        int n = 0;
+        for (const auto& c : server.calls())
+            n += c.starts_with("GET /v1/auth/google/poll?s=");
+        return n;
+    };
+    // The tree's clock alone spaces the polls: however slowly the replies come back, four polls take at least three
+    // intervals of its time, and none of them ends the wait while the service says pending.
+    double tree_time = 0;
+    auto step_until = [&](const std::function<bool()>& met) {
+        // The real-time bound only stops a hang; it never decides what the test sees.
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!met()) {
+            if (std::chrono::steady_clock::now() > give_up)
+                return false;
+            _tree->frame(0.05);
+            tree_time += 0.05;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+    ASSERT_TRUE(step_until([&] { return polls() >= 4; }));
+    EXPECT_GE(tree_time, 3 * Net::GOOGLE_POLL_EVERY - 1e-9);
     EXPECT_FALSE(done);
     server.finish_sign_in(session, {{"mode", "created"}, {"id", "x"}, {"secret", "y"}});
-    ASSERT_TRUE(run_until([&] {
-        _tree->frame(2.0);
-        return done.has_value();
-    }));
+    ASSERT_TRUE(step_until([&] { return done.has_value(); }));
     EXPECT_EQ(json::get_string(*done, "mode"), "created");
-    int polls = 0;
-    for (const auto& c : server.calls())
-        polls += c.starts_with("GET /v1/auth/google/poll?s=");
-    EXPECT_GE(polls, 4);
 
     // A page freed meanwhile stops the polling; an unsafe address is not opened.
     server.set_google(false);

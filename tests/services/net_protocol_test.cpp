@@ -215,6 +215,18 @@ TEST_F(NetTest, ErrorCodesBecomeSentences) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Net::error_text(c.code, c.sign_in), c.text) << c.code;
+    // The packed English table has every one of them.
+    start();
+    const std::string fixture = Files::content_dir();
+    Files::set_content_dir(KV_CONTENT_DIR);
+    Loc::set_lang("en");
+    for (const Case& c : cases) {
+        const std::string english = Net::error_text(c.code, c.sign_in);
+        EXPECT_NE(english, c.text) << c.code;
+        EXPECT_FALSE(english.empty()) << c.code;
+    }
+    Loc::set_lang("vi");
+    Files::set_content_dir(fixture);
 }
 
 TEST_F(NetTest, ServerTextsAreShownAsPlainCappedText) {

@@ -13,6 +13,7 @@
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/loudness.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/clock.h"
 #include "engine/core/config_file.h"
@@ -511,4 +512,43 @@ TEST(SfxContent, EverySoundTheGameCanPlayHasAFile) {
         EXPECT_TRUE(std::filesystem::is_regular_file(CONTENT + "/assets/music/" + std::string(track) + ".ogg"))
             << track;
     }
+}
+
+// The mix as the player hears it: every generated effect, at its row's volume on the effect bus, lies within
+// 6 LU of −20 LUFS, and every track at its level within 1 LU of −20, so that shots and clicks are heard over the
+// music.
+TEST(SfxContent, EveryGeneratedSoundIsLevelledForTheVolumeItIsPlayedAt) {
+    struct Found {
+        std::string name;
+        double lufs;
+    };
+    std::vector<Found> effects, tracks;
+    for (const char* folder : {"sfx", "music"}) {
+        for (const auto& e : std::filesystem::directory_iterator(CONTENT + "/assets/" + folder)) {
+            if (e.path().extension() != ".ogg")
+                continue;
+            std::string error;
+            std::shared_ptr<const AudioClip> clip = AudioClip::load(e.path().string(), &error);
+            ASSERT_TRUE(clip) << e.path() << ": " << error;
+            std::vector<float> left(static_cast<size_t>(clip->frames())), right(left.size());
+            for (size_t i = 0; i < left.size(); ++i) {
+                left[i] = clip->samples()[2 * i];
+                right[i] = clip->samples()[2 * i + 1];
+            }
+            const std::string name = e.path().stem().string();
+            const double lufs = Loudness::integrated(left.data(), right.data(), left.size(), clip->sample_rate());
+            if (std::string_view(folder) == "sfx")
+                effects.push_back({name, lufs + Sfx::row_of(name).db + Sfx::SFX_BUS_DB});
+            else
+                tracks.push_back({name, lufs + Sfx::music_db(name)});
+        }
+    }
+    EXPECT_GE(effects.size(), Sfx::table_sounds().size());
+    EXPECT_EQ(tracks.size(), 4u);
+    for (const Found& f : effects) {
+        EXPECT_GE(f.lufs, SfxTable::EFFECT_LUFS - SfxTable::EFFECT_RANGE) << f.name;
+        EXPECT_LE(f.lufs, SfxTable::EFFECT_LUFS + SfxTable::EFFECT_RANGE) << f.name;
+    }
+    for (const Found& f : tracks)
+        EXPECT_NEAR(f.lufs, SfxTable::MUSIC_LUFS, 1.0) << f.name;
 }

@@ -23,6 +23,8 @@ constexpr const char* TOOL = "korvelin-shot";
 struct Shown {
     int core = -1, core_max = -1, wave = -1, waves = -1;
     double boss = -1, boss_max = -1;
+    // The battle drew from its baked sprite atlas, as the game does.
+    bool atlas = false;
 };
 
 Shown shown(const ToolRun& r) {
@@ -31,6 +33,7 @@ Shown shown(const ToolRun& r) {
         const size_t at = line.find("; core ");
         if (at == std::string::npos)
             continue;
+        s.atlas = line.find(", from the atlas;") != std::string::npos;
         std::sscanf(line.c_str() + at, "; core %d/%d, wave %d/%d, boss %lf/%lf", &s.core, &s.core_max, &s.wave,
                     &s.waves, &s.boss, &s.boss_max);
     }
@@ -67,6 +70,7 @@ TEST(BattleShot, TheCoreBarFillsToTheCoresHitPointsInTheColourOfItsShare) {
             shoot(dir, {"--campaign", "blood_moon", "--night", "1", "--at", "0.5", "--core", std::to_string(c.hp)}, s);
         ASSERT_TRUE(image) << c.hp;
         EXPECT_EQ(s.core, c.hp);
+        EXPECT_TRUE(s.atlas) << "the battle bakes its atlas and draws from it";
         ASSERT_EQ(s.core_max, 20);
         EXPECT_EQ(s.wave, 0);
         EXPECT_EQ(s.waves, 3);

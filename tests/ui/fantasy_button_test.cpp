@@ -84,6 +84,15 @@ TEST_F(FantasyButtonTest, WideButtonsGetSideDiamondsAndLessRoomForTheText) {
 
     FantasyButton* tiny = make("Một dòng chữ rất dài không bao giờ vừa nút nhỏ", {0, 200, 120, 60});
     EXPECT_EQ(tiny->fitted_font_size(), FantasyButton::MIN_FONT_SIZE);
+
+    // An icon beside the label takes its room from the label, and a wide plate with one has no diamonds: the icon
+    // and the label together stay inside the plate.
+    FantasyButton* iconed = make("Hành Trình", {0, 300, 207, 70});
+    iconed->set_icon_kind("scroll");
+    frame();
+    EXPECT_DOUBLE_EQ(iconed->text_room(), 207 - 28 - (0.55 * 70 + 10));
+    EXPECT_LE(font->string_width("Hành Trình", iconed->fitted_font_size()), iconed->text_room());
+    EXPECT_EQ(diamonds(drawn(iconed), FantasyButton::BRONZE), 0);
 }
 
 TEST_F(FantasyButtonTest, AnEmptyTextDrawsNoLabelAndNoIconButTheBadgeStillShows) {

@@ -118,8 +118,13 @@ Sound wet(Noise& n, double p, double s) {
     }
     out.add_mono(sq, 0.0, 0.9);
     for (int k = 0; k < 4; ++k) { // bubbles popping
-        auto pop = P::tone(0.06, P::SINE, n.range(350, 700) * p, n.range(900, 1500) * p, 0.04, 0.002, 0.012);
-        out.add_mono(pop, 0.05 + n.uniform() * 0.3 * s, 0.3, n.bipolar() * 0.6);
+        // One draw a statement: the order of a call's arguments is the compiler's, and the sounds must not be.
+        const double from = n.range(350, 700) * p;
+        const double to = n.range(900, 1500) * p;
+        auto pop = P::tone(0.06, P::SINE, from, to, 0.04, 0.002, 0.012);
+        const double at = 0.05 + n.uniform() * 0.3 * s;
+        const double pan = n.bipolar() * 0.6;
+        out.add_mono(pop, at, 0.3, pan);
     }
     auto splat = P::tone(0.2, P::SINE, 160 * p, 60 * p, 0.1, 0.001, 0.05);
     out.add_mono(splat, 0.0, 0.6);
@@ -134,7 +139,9 @@ Sound water(Noise& n, double p, double s) {
     for (int k = 0; k < 9; ++k) { // bubbles rising
         const double base = n.range(300, 900) * p;
         auto b = P::tone(0.08, P::SINE, base, base * 2.2, 0.07, 0.003, 0.025);
-        out.add_mono(b, 0.04 + k * 0.045 * s + n.uniform() * 0.02, 0.35 * (1.0 - k * 0.07), n.bipolar() * 0.7);
+        const double at = 0.04 + k * 0.045 * s + n.uniform() * 0.02;
+        const double pan = n.bipolar() * 0.7;
+        out.add_mono(b, at, 0.35 * (1.0 - k * 0.07), pan);
     }
     auto gulp = P::tone(0.35, P::SINE, 220 * p, 90 * p, 0.2, 0.005, 0.08 * s);
     out.add_mono(gulp, 0.0, 0.5);
@@ -325,8 +332,13 @@ Sound straw(Noise& n, double p, double s) {
 Sound glass(Noise& n, double p, double s) {
     Sound out;
     for (int k = 0; k < 10; ++k) {
-        auto shard = P::bell(0.3, n.range(2500, 6000) * p, n.range(1.3, 3.7), 1.0, n.range(0.03, 0.08));
-        out.add_mono(shard, n.uniform() * 0.25 * s, 0.25, n.bipolar() * 0.8);
+        const double hz = n.range(2500, 6000) * p;
+        const double ratio = n.range(1.3, 3.7);
+        const double decay = n.range(0.03, 0.08);
+        auto shard = P::bell(0.3, hz, ratio, 1.0, decay);
+        const double at = n.uniform() * 0.25 * s;
+        const double pan = n.bipolar() * 0.8;
+        out.add_mono(shard, at, 0.25, pan);
     }
     auto smash = P::burst(n, 0.2, F::HIGH, 4000, 2500, 0.8, 0.0005, 0.03);
     auto puff = P::burst(n, 0.4, F::BAND, 900, 400, 0.8, 0.01, 0.1, P::PINK);

@@ -91,7 +91,10 @@ Sound sell(Noise& n) {
     for (int k = 0; k < 5; ++k) {
         auto c = P::mix(P::tone(0.3, P::SINE, freqs[k], freqs[k], 0.0, 0.001, 0.05),
                         P::tone(0.3, P::SINE, freqs[k] * 1.5, freqs[k] * 1.5, 0.0, 0.001, 0.03), 0.4);
-        s.add_mono(c, k * 0.055 + n.uniform() * 0.01, 0.45, n.bipolar() * 0.6);
+        // One draw a statement: the order of a call's arguments is the compiler's, and the sounds must not be.
+        const double at = k * 0.055 + n.uniform() * 0.01;
+        const double pan = n.bipolar() * 0.6;
+        s.add_mono(c, at, 0.45, pan);
     }
     auto whoosh = P::burst(n, 0.3, F::BAND, 3000, 800, 1.2, 0.02, 0.07);
     s.add_mono(whoosh, 0.0, 0.3);
@@ -262,8 +265,13 @@ Sound chest_open(Noise& n) {
 Sound shatter(Noise& n) {
     Sound s;
     for (int k = 0; k < 14; ++k) {
-        auto shard = P::bell(0.25, n.range(2000, 7000), n.range(1.3, 3.9), 1.2, n.range(0.02, 0.06));
-        s.add_mono(shard, n.uniform() * 0.18, 0.22, n.bipolar() * 0.9);
+        const double hz = n.range(2000, 7000);
+        const double ratio = n.range(1.3, 3.9);
+        const double decay = n.range(0.02, 0.06);
+        auto shard = P::bell(0.25, hz, ratio, 1.2, decay);
+        const double at = n.uniform() * 0.18;
+        const double pan = n.bipolar() * 0.9;
+        s.add_mono(shard, at, 0.22, pan);
     }
     auto smash = P::burst(n, 0.25, F::HIGH, 3500, 2000, 0.7, 0.0004, 0.04);
     s.add_mono(smash, 0.0, 0.6);

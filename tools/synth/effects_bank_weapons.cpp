@@ -174,7 +174,9 @@ Sound zap(Noise& n) {
             gate = n.uniform() < 0.75 ? 1.0 : 0.15;
         }
         const double b = saw.saw(hz) * ring.sine(1150);
-        const double sparks = arc.process(n.bipolar()) * (n.uniform() < 0.3 ? 1.6 : 0.4);
+        // Two draws in two statements: the operands of a product may be evaluated in either order.
+        const double crackle = arc.process(n.bipolar());
+        const double sparks = crackle * (n.uniform() < 0.3 ? 1.6 : 0.4);
         buzz[i] = float((b * 0.7 + sparks * 0.6) * gate * P::perc(t, 0.002, 0.12));
     }
     P::drive(buzz, 2.0);

@@ -1,6 +1,9 @@
 // korvelin-synth: writes every sound effect and music track of the game as OGG Vorbis into a content folder.
 //
-//   korvelin-synth <assets folder> [--only NAME] [--stamp FILE] [--list]
+//   korvelin-synth <assets folder> [--only NAME] [--stamp FILE] [--list] [--report]
+//
+// Every file is levelled to the loudness its row of the game's sound table (or its track's level) is tuned for;
+// --report prints each one's loudness as the game plays it.
 //
 // The output depends only on this program, so the build runs it once and again only when it changes.
 
@@ -9,6 +12,9 @@
 #include "ogg_writer.h"
 #include "sound.h"
 
+#include "services/sfx_table.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +26,22 @@
 
 namespace {
 
+// The highest peak of a written file, below full scale so that the encoder's ripple never clips.
+constexpr double CEILING_DB = -1.0;
+
+// The loudness a sound is made to have as the game plays it, from the loudness it has as played with its peaks at
+// the ceiling. Music and loud effects come down to their level; a quiet one (a row far below 0 dB) is raised, with
+// its peaks rounded off, only as far as it needs to be clearly heard, so that it keeps its shape.
+double played_target(bool music, double clean) {
+    if (music) {
+        return SfxTable::MUSIC_LUFS;
+    }
+    if (clean >= SfxTable::EFFECT_LUFS) {
+        return SfxTable::EFFECT_LUFS;
+    }
+    return std::max(clean, SfxTable::EFFECT_QUIET_LUFS);
+}
+
 struct Job {
     std::string name;
     bool music;
@@ -30,6 +52,7 @@ struct Job {
 int main(int argc, char** argv) {
     std::string out_dir, only, stamp;
     bool list = false;
+    bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--only" && i + 1 < argc) {
@@ -38,10 +61,13 @@ int main(int argc, char** argv) {
             stamp = argv[++i];
         } else if (arg == "--list") {
             list = true;
+        } else if (arg == "--report") {
+            report = true;
         } else if (!arg.empty() && arg[0] != '-') {
             out_dir = arg;
         } else {
-            std::fprintf(stderr, "usage: korvelin-synth <assets folder> [--only NAME] [--stamp FILE] [--list]\n");
+            std::fprintf(stderr,
+                         "usage: korvelin-synth <assets folder> [--only NAME] [--stamp FILE] [--list] [--report]\n");
             return 2;
         }
     }
@@ -77,6 +103,17 @@ int main(int argc, char** argv) {
                 continue;
             }
             Sound s = job.music ? MusicBank::make(job.name) : EffectsBank::make(job.name);
+            // Each file is levelled for the gain the game plays it at, so that the mix is set here once.
+            const double gain =
+                job.music ? SfxTable::music_db(job.name) : SfxTable::row_of(job.name).db + SfxTable::SFX_BUS_DB;
+            s.normalise(CEILING_DB);
+            const double clean = s.loudness() + gain;
+            s.level(played_target(job.music, clean) - gain, CEILING_DB);
+            if (report) {
+                std::lock_guard<std::mutex> guard(print);
+                std::printf("%s/%s %.1f LUFS as played (%.1f unshaped)\n", job.music ? "music" : "sfx",
+                            job.name.c_str(), s.loudness() + gain, clean);
+            }
             std::string error;
             const std::string path = out_dir + (job.music ? "/music/" : "/sfx/") + job.name + ".ogg";
             if (s.frames() == 0 || !OggWriter::write(s, path, job.music ? 0.45 : 0.5, &error)) {

@@ -1,5 +1,7 @@
 #include "sound.h"
 
+#include "engine/audio/loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -129,6 +131,33 @@ double Sound::rms_db() const {
     }
     const double mean = left.empty() ? 0.0 : sum / double(2 * left.size());
     return 10.0 * std::log10(std::max(mean, 1e-12));
+}
+
+double Sound::loudness() const {
+    return Loudness::integrated(left.data(), right.data(), left.size(), RATE);
+}
+
+void Sound::level(double lufs, double ceiling_db) {
+    const double ceiling = std::pow(10.0, ceiling_db / 20.0);
+    for (int pass = 0; pass < 12; ++pass) {
+        const double now = loudness();
+        if (!std::isfinite(now) || std::fabs(lufs - now) < 0.05) {
+            break;
+        }
+        scale(std::pow(10.0, (lufs - now) / 20.0));
+        if (peak() <= ceiling) {
+            break;
+        }
+        // c·tanh(x / c): the quiet part stays, the peaks bend toward the ceiling; it keeps a loop's seam whole.
+        for (auto* channel : {&left, &right}) {
+            for (float& v : *channel) {
+                v = float(ceiling * std::tanh(double(v) / ceiling));
+            }
+        }
+    }
+    if (peak() > ceiling) {
+        normalise(ceiling_db);
+    }
 }
 
 void Sound::limit_length(double seconds, double fade) {

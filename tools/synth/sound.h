@@ -34,6 +34,11 @@ public:
     void remove_dc(bool looped = false);
     // Root-mean-square level in dB of the whole sound.
     double rms_db() const;
+    // Loudness in LUFS, as the game's meter reads it.
+    double loudness() const;
+    // Brings the loudness to `lufs`. Where that gain would push peaks above `ceiling_db` they are rounded off by a
+    // soft saturation and the level is measured again, as a limiter would: a few passes meet the target closely.
+    void level(double lufs, double ceiling_db);
     // Fades the sound out over its last `fade` seconds once it is longer than `seconds`, and cuts it there.
     void limit_length(double seconds, double fade);
     // Short fades at both ends so no sound starts or stops on a step.

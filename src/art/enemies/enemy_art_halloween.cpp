@@ -297,39 +297,11 @@ void pumpkin(Canvas& canvas, Vec2 centre, double rad, const Color& col, double f
     p.poly(mouth, light);
 }
 
-Role role_of(std::string_view kind) {
-    if (kind == "fast")
-        return Role::Fast;
-    if (kind == "heavy")
-        return Role::Heavy;
-    if (kind == "flyer")
-        return Role::Flyer;
-    if (kind == "support")
-        return Role::Support;
-    return Role::Boss;
-}
+// The family's drawers; variants past its campaigns draw its last look.
+constexpr enemy_family::Drawers DRAWERS{fast, heavy, flyer, support, boss, 2};
 
 void draw(Canvas& canvas, Role role, int variant, double r, const Color& col, double phase) {
-    const EnemyPen p{canvas, r};
-    // Variants past the three campaigns draw the witches.
-    const int v = variant == 0 || variant == 1 ? variant : 2;
-    switch (role) {
-    case Role::Fast:
-        fast(p, v, col, phase);
-        return;
-    case Role::Heavy:
-        heavy(p, v, col, phase);
-        return;
-    case Role::Flyer:
-        flyer(p, v, col, phase);
-        return;
-    case Role::Support:
-        support(p, v, col, phase);
-        return;
-    case Role::Boss:
-        boss(p, v, col, phase);
-        return;
-    }
+    enemy_family::draw(DRAWERS, canvas, role, variant, r, col, phase);
 }
 
 void draw(Canvas& canvas, std::string_view kind, int variant, double r, const Color& col, double phase) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "art/enemies/enemy_family.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 
@@ -15,10 +16,8 @@ namespace halloween_art {
 inline constexpr Color CANDLE{1.0, 0.85, 0.35, 1};
 inline constexpr Color PUMPKIN{1.0, 0.55, 0.12, 1};
 
-enum class Role { Fast, Heavy, Flyer, Support, Boss };
-
-// The role a kind word names; any word but the first four is the boss.
-Role role_of(std::string_view kind);
+using Role = enemy_family::Role;
+using enemy_family::role_of;
 
 void draw(Canvas& canvas, Role role, int variant, double r, const Color& col, double phase);
 void draw(Canvas& canvas, std::string_view kind, int variant, double r, const Color& col, double phase);

@@ -413,39 +413,11 @@ void boss(const EnemyPen& p, int v, const Color& col, double phase) {
 
 } // namespace
 
-Role role_of(std::string_view kind) {
-    if (kind == "fast")
-        return Role::Fast;
-    if (kind == "heavy")
-        return Role::Heavy;
-    if (kind == "flyer")
-        return Role::Flyer;
-    if (kind == "support")
-        return Role::Support;
-    return Role::Boss;
-}
+// The family's drawers; variants past its campaigns draw its last look.
+constexpr enemy_family::Drawers DRAWERS{fast, heavy, flyer, support, boss, 5};
 
 void draw(Canvas& canvas, Role role, int variant, double r, const Color& col, double phase) {
-    const EnemyPen p{canvas, r};
-    // Variants past the six campaigns draw the last one.
-    const int v = variant >= 0 && variant <= 4 ? variant : 5;
-    switch (role) {
-    case Role::Fast:
-        fast(p, v, col, phase);
-        return;
-    case Role::Heavy:
-        heavy(p, v, col, phase);
-        return;
-    case Role::Flyer:
-        flyer(p, v, col, phase);
-        return;
-    case Role::Support:
-        support(p, v, col, phase);
-        return;
-    case Role::Boss:
-        boss(p, v, col, phase);
-        return;
-    }
+    enemy_family::draw(DRAWERS, canvas, role, variant, r, col, phase);
 }
 
 void draw(Canvas& canvas, std::string_view kind, int variant, double r, const Color& col, double phase) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "art/enemies/enemy_family.h"
 #include "engine/core/color.h"
 
 class Canvas;
@@ -13,10 +14,8 @@ namespace modern_art {
 inline constexpr Color METAL{0.62, 0.66, 0.74, 1};
 inline constexpr Color METAL_DARK{0.16, 0.18, 0.24, 1};
 
-enum class Role { Fast, Heavy, Flyer, Support, Boss };
-
-// The role a kind word names; any word but the first four is the boss.
-Role role_of(std::string_view kind);
+using Role = enemy_family::Role;
+using enemy_family::role_of;
 
 // Paints variant v of a role's drawer.
 void draw(Canvas& canvas, Role role, int variant, double r, const Color& col, double phase);

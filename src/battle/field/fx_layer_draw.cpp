@@ -10,6 +10,7 @@
 #include "art/fx_brush.h"
 #include "art/sprites.h"
 #include "battle/field/fx_layer.h"
+#include "battle/map_layout.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
@@ -19,6 +20,8 @@ namespace {
 
 const Color WHITE{1, 1, 1, 1};
 const Color BLACK{0, 0, 0, 1};
+// Room kept between a floating text and the side of the field, outline included.
+constexpr double TEXT_EDGE = 10;
 
 // The whole part of x (toward zero), held to lo..hi first; a NaN gives lo.
 int whole(double x, int lo, int hi) {
@@ -388,7 +391,12 @@ void FxLayer::_draw_texts(Canvas& canvas) {
         // A damage number pops from 1.6 times its size down to its size in 0.12 s.
         double s = x.pop ? 1 + 0.6 * std::max(0.0, 1 - x.t / 0.12) : 1.0;
         double w = font->string_width(x.label, x.size);
-        canvas.set_transform(x.pos, 0, {s, s});
+        // A text born near a side of the field (a synergy over an edge slot) is pushed in so that all of it shows.
+        Vec2 pos = x.pos;
+        const double half = w * s / 2 + TEXT_EDGE;
+        if (half * 2 < MapLayout::VIEW_SIZE.x)
+            pos.x = std::clamp(pos.x, half, MapLayout::VIEW_SIZE.x - half);
+        canvas.set_transform(pos, 0, {s, s});
         Vec2 at(-w / 2, 0);
         canvas.draw_string_outline(font.get(), at, x.label, x.size, x.pop ? 3 : 5, BLACK.with_alpha(a));
         canvas.draw_string(font.get(), at, x.label, x.size, x.color.with_alpha(a));

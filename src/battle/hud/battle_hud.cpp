@@ -684,7 +684,7 @@ void BattleHud::_update_toast(double dt) {
     }
 }
 
-void BattleHud::_slam(const std::string& text, Color color) {
+void BattleHud::_slam(const std::string& text, Color color, double top) {
     Control* r = _root.get();
     Control* layer = _popup_layer.get();
     if (!r || !layer)
@@ -694,10 +694,13 @@ void BattleHud::_slam(const std::string& text, Color color) {
     auto title = UITheme::make_title(text, 84, color, HAlign::Center);
     title->name = "Slam";
     title->vertical_alignment = VAlign::Center;
-    Label* l = _place(r, std::move(title), {0, 520, MapLayout::VIEW_SIZE.x, 140});
+    title->shrink_to_fit = true;
+    // Inset by the title's outline and a little air, so that a shrunk title keeps clear of the screen's sides.
+    const double inset = UITheme::title_outline(84) + 12;
+    Label* l = _place(r, std::move(title), {inset, top, MapLayout::VIEW_SIZE.x - 2 * inset, SLAM_H});
     // Directly beneath the popup layer: an open popup covers it.
     r->move_child(l, layer->index_in_parent());
-    l->pivot_offset = {MapLayout::VIEW_SIZE.x / 2, 70};
+    l->pivot_offset = {MapLayout::VIEW_SIZE.x / 2 - inset, SLAM_H / 2};
     l->scale = {2.2, 2.2};
     l->tint.a = 0;
     _slams.push_back(l);
@@ -724,7 +727,8 @@ void BattleHud::_on_hero_input(const InputEvent& event) {
         return;
     const HeroRow& row = hero_row(b->hero_id);
     if (b->cast_hero()) {
-        _slam(Loc::t(row.skill), Heroes::color(b->hero_id));
+        // Above the cut-in band the battle shows with the cast, which carries the name as well.
+        _slam(Loc::t(row.skill), Heroes::color(b->hero_id), _cutin_top() - 8 - SLAM_H);
         portrait->center_pivot();
         auto tw = Tween::create(portrait);
         auto set = [portrait](Vec2 s) { portrait->scale = s; };

@@ -60,6 +60,11 @@ public:
     static constexpr double TOAST_TIME = 2.0;
     // Height of the night banner's letterbox bars.
     static constexpr double LETTERBOX_H = 80;
+    // The slam title's box: its usual top, and its height. A title wider than the screen shrinks to fit.
+    static constexpr double SLAM_Y = 520;
+    static constexpr double SLAM_H = 140;
+    // Height of the hero cut-in's band; the skill's slam stands above it, clear of the band's own copy of the name.
+    static constexpr double CUTIN_H = 140;
     // The build menu's range circle around an empty slot.
     static constexpr double BUILD_PREVIEW_RADIUS = 200;
 
@@ -179,7 +184,9 @@ private:
     void _on_hero_input(const InputEvent& event);
     void _update_danger();
     void _update_toast(double dt);
-    void _slam(const std::string& text, Color color);
+    void _slam(const std::string& text, Color color, double top = SLAM_Y);
+    // The hero cut-in band's top: centred between the bars.
+    double _cutin_top() const;
     // Keeps the root over the stage whatever the UI system anchors top-level controls to.
     void _pin_root();
     // The popup host: closes any open popup, remembers this one, sets the map's marks and clears them again when

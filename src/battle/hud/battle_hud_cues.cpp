@@ -30,6 +30,7 @@
 #include "services/game_state.h"
 #include "services/profile.h"
 #include "services/sfx.h"
+#include "services/transition.h"
 #include "ui/hero_portrait.h"
 #include "ui/item_preview.h"
 #include "ui/ui_theme.h"
@@ -52,8 +53,6 @@ constexpr double TRACK_H = 22;
 constexpr Vec2 FILL_AT{3, 25};
 constexpr double FILL_H = 16;
 constexpr double SHIELD_H = 5;
-
-constexpr double CUTIN_H = 140;
 
 // The painted picture at a path of the packed content, or null; only plain ids become a path.
 std::shared_ptr<Texture> ui_picture(std::string_view key) {
@@ -124,6 +123,10 @@ void BattleHud::_build_banner() {
             l->horizontal_alignment = HAlign::Center;
     _banner = _place<Control>(r, std::move(column), {{0, BANNER_Y}, BANNER_SIZE});
     _banner_time = BANNER_TIME;
+    // The toast line stands over the letterbox bars: a toast shown with the banner (a new front's refund) is read
+    // on the dark band instead of dimmed beneath it.
+    if (Control* toast = _toast_box.get(); toast && toast->parent() == r)
+        r->move_child(toast, _banner->index_in_parent());
 }
 
 void BattleHud::_update_banner(double dt) {
@@ -135,6 +138,10 @@ void BattleHud::_update_banner(double dt) {
         _bars.clear();
         return;
     }
+    // The night is announced to a player who sees it: while the change of screen still covers the battle (its
+    // load and settling), the banner's clock waits; it runs from the fade-in.
+    if (const Transition* t = Transition::get(); t && t->busy() && t->phase() != Transition::Phase::FADE_IN)
+        dt = 0;
     _banner_time -= dt;
     const double elapsed = BANNER_TIME - _banner_time;
     double give = 1;
@@ -427,7 +434,7 @@ void BattleHud::hero_banner(const std::string& hero_id, Color color) {
     if (Control* old = _hero_banner.get())
         old->free_later();
     const double width = _screen.size.x;
-    const double top = MapLayout::HUD_HEIGHT + (_bottom_top - MapLayout::HUD_HEIGHT) / 2 - CUTIN_H / 2;
+    const double top = _cutin_top();
     auto band = std::make_unique<Control>("HeroCutIn");
     band->mouse_filter = MouseFilter::Ignore;
     band->clip_contents = true;
@@ -453,13 +460,15 @@ void BattleHud::hero_banner(const std::string& hero_id, Color color) {
         p->filter = TextureFilter::LinearMipmap;
         pic = _place(b, std::move(p), {-260, 0, CUTIN_H, CUTIN_H});
     }
-    Label* hero_name =
-        _place(b, UITheme::make_heading(utf8::upper(Heroes::name_of(hero_id)), 22, color.lightened(0.35), HAlign::Left),
-               {270, 26, width - 210, 26});
+    auto name_label =
+        UITheme::make_heading(utf8::upper(Heroes::name_of(hero_id)), 22, color.lightened(0.35), HAlign::Left);
+    name_label->shrink_to_fit = true;
+    Label* hero_name = _place(b, std::move(name_label), {270, 26, width - 210, 26});
     const HeroRow* row = Heroes::find(hero_id);
     auto skill_title =
         UITheme::make_title(Loc::t(row ? row->skill : Heroes::LIST[0].skill), 42, {1, 1, 1, 1}, HAlign::Left);
     skill_title->set_outline(8, color.darkened(0.2));
+    skill_title->shrink_to_fit = true;
     Label* skill = _place(b, std::move(skill_title), {270, 50, width - 210, 56});
     hero_name->tint.a = 0;
     skill->tint.a = 0;
@@ -497,6 +506,10 @@ void BattleHud::hero_banner(const std::string& hero_id, Color color) {
             .with_ease(Ease::Out);
         tw->tween_property([l](double a) { l->tint.a = a; }, 0.0, 1.0, 0.2).with_delay(0.12);
     }
+}
+
+double BattleHud::_cutin_top() const {
+    return MapLayout::HUD_HEIGHT + (_bottom_top - MapLayout::HUD_HEIGHT) / 2 - CUTIN_H / 2;
 }
 
 Control* BattleHud::hero_cutin() const {

@@ -93,8 +93,18 @@ void Font::use_content_fallbacks() {
 }
 
 void Font::set_oversampling(double factor) {
-    if (std::isfinite(factor) && factor > 0)
-        g_oversampling = std::clamp(factor, 0.25, 4.0);
+    if (!std::isfinite(factor) || factor <= 0)
+        return;
+    factor = std::clamp(factor, 0.25, 4.0);
+    if (factor == g_oversampling)
+        return;
+    g_oversampling = factor;
+    // Glyphs of the old scale are never drawn again (every item redraws when the window's scale changes): their
+    // pictures and pages go, and the pages still held by old recordings go with those.
+    for (auto& [path, font] : font_cache())
+        if (font)
+            font->_glyphs.clear();
+    GlyphAtlas::instance().clear();
 }
 
 double Font::oversampling() {
@@ -248,7 +258,11 @@ const Font::GlyphImage& Font::glyph_image(char32_t cp, int size, int outline) co
     outline = std::clamp(outline, 0, 64);
     int raster = clamp_size(static_cast<int>(std::lround(size * g_oversampling)));
     int raster_outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * g_oversampling))) : 0;
-    uint64_t key = (static_cast<uint64_t>(cp & 0x1FFFFF) << 32) | (static_cast<uint64_t>(raster) << 8) |
+    // A picture belongs to its nominal size as well as its raster size: size 10 at scale 2 and size 20 at scale 1
+    // share a raster but not their placement in drawing units. 21 bits of code point, 11 of each size, 7 + 9 of
+    // the outlines.
+    uint64_t key = (static_cast<uint64_t>(cp & 0x1FFFFF) << 43) | (static_cast<uint64_t>(size) << 32) |
+                   (static_cast<uint64_t>(raster) << 21) | (static_cast<uint64_t>(outline) << 14) |
                    static_cast<uint64_t>(raster_outline);
     auto it = _glyphs.find(key);
     if (it != _glyphs.end())

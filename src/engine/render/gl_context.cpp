@@ -105,6 +105,13 @@ GlContext::~GlContext() {
 
 void GlContext::make_current() {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    GlDevice::set_current(_device.get());
+}
+
+void GlContext::release_current() {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    GlDevice::set_current(nullptr);
 }
 
 void GlContext::swap() {

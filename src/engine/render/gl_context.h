@@ -27,6 +27,8 @@ public:
     GlDevice& device() { return *_device; }
     SDL_Window* window() const { return _window; }
     void make_current();
+    // Leaves no context current: the program is headless until a context is made current again.
+    static void release_current();
     // Presents the window's framebuffer (a hidden window ignores it).
     void swap();
     // Asks for vsync; false when the driver refuses.

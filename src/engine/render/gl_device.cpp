@@ -168,6 +168,10 @@ GlDevice* GlDevice::current() {
     return current_device;
 }
 
+void GlDevice::set_current(GlDevice* device) {
+    current_device = device;
+}
+
 void GlDevice::bind_target(RenderTarget* target, int width, int height) {
     _default_target = target == nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : 0);

@@ -78,6 +78,9 @@ public:
     }
 
 private:
+    friend class GlContext;
+    // Which device draws: the one of the context made current last, or none.
+    static void set_current(GlDevice* device);
     void _apply(const DrawCall& call);
 
     bool _ok = false;

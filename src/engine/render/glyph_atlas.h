@@ -25,6 +25,8 @@ public:
     // than a page gets a page of its own).
     Slot add(const Image& glyph);
     size_t page_count() const { return _pages.size(); }
+    // Starts over on fresh pages; pictures already handed out keep their pages alive while they are drawn.
+    void clear() { _pages.clear(); }
 
 private:
     struct Page {

@@ -47,9 +47,29 @@ std::string Label::shown_text() const {
     return uppercase ? utf8::upper(text) : text;
 }
 
+int Label::fitted_font_size(double width) const {
+    const int size = get_font_size();
+    const Font* font = get_font();
+    if (!shrink_to_fit || width < 0 || autowrap != AutowrapMode::Off || !font || text.empty())
+        return size;
+    const std::string shown = shown_text();
+    auto widest = [&](int px) { return font->string_size(shown, px).x; };
+    const double full = widest(size);
+    if (full <= width)
+        return size;
+    const int floor = std::max(MIN_FIT_SIZE, size / 2);
+    // Widths grow about linearly with the size: start from the proportional guess and step down to an exact fit.
+    int px = std::clamp(static_cast<int>(size * width / std::max(1.0, full)), floor, size);
+    while (px < size && widest(px + 1) <= width)
+        px++;
+    while (px > floor && widest(px) > width)
+        px--;
+    return px;
+}
+
 TextLayout Label::layout_for_width(double width) const {
     const Font* font = get_font();
-    const int size = get_font_size();
+    const int size = fitted_font_size(width);
     TextOptions o;
     o.max_width = width;
     o.wrap = width >= 0 ? wrap_of(autowrap) : TextWrap::None;
@@ -85,7 +105,8 @@ Vec2 Label::get_minimum_size() const {
     // An empty label still holds one line, so rows of texts keep their height while a text is blank.
     double one_line = font->height(size);
     double h = std::max(s.y, one_line);
-    bool narrow = clip_text || text_overrun == OverrunBehavior::TrimEllipsis || autowrap != AutowrapMode::Off;
+    bool narrow =
+        clip_text || shrink_to_fit || text_overrun == OverrunBehavior::TrimEllipsis || autowrap != AutowrapMode::Off;
     return {narrow ? 0.0 : std::ceil(s.x), std::ceil(h)};
 }
 
@@ -102,7 +123,7 @@ std::string Label::_signature() const {
     s += std::to_string(reinterpret_cast<uintptr_t>(get_font())) + '|' + std::to_string(get_font_size()) + '|';
     s += std::to_string(static_cast<int>(horizontal_alignment)) + std::to_string(static_cast<int>(vertical_alignment)) +
          std::to_string(static_cast<int>(autowrap)) + std::to_string(static_cast<int>(text_overrun)) +
-         (uppercase ? "u" : "") + (clip_text ? "c" : "") + '|';
+         (uppercase ? "u" : "") + (clip_text ? "c" : "") + (shrink_to_fit ? "f" : "") + '|';
     append_color(s, get_color("font_color"));
     append_color(s, get_color("font_outline_color"));
     s += std::to_string(get_constant("outline_size")) + '|' + std::to_string(get_constant("line_spacing")) + '|';

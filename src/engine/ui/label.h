@@ -32,6 +32,10 @@ public:
     OverrunBehavior text_overrun = OverrunBehavior::NoTrimming;
     // Shows the text upper-cased (Vietnamese-correct).
     bool uppercase = false;
+    // An unwrapped text wider than the label is drawn smaller until it fits, down to half its size (and at least
+    // MIN_FIT_SIZE); the text then never widens the label, and its height stays that of the full size.
+    bool shrink_to_fit = false;
+    static constexpr int MIN_FIT_SIZE = 10;
 
     // Shorthands for the usual overrides.
     void set_font(std::shared_ptr<Font> font) { set_font_override("font", std::move(font)); }
@@ -43,6 +47,8 @@ public:
     std::string shown_text() const;
     // The text laid out for a width (below 0: unbounded), as the label would draw it.
     TextLayout layout_for_width(double width) const;
+    // The font size the text is drawn at in a width: the theme's, or smaller when it shrinks to fit.
+    int fitted_font_size(double width) const;
 
     Vec2 get_minimum_size() const override;
     bool has_height_for_width() const override { return autowrap != AutowrapMode::Off; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "art/sprites.h"
 #include "battle/battle.h"
 #include "battle/hud/battle_hud.h"
 #include "data/game_modes.h"
@@ -201,6 +202,9 @@ int BattleShot::run(const BattleShotOptions& o) {
     const double scale = std::min(o.width / 720.0, o.height / 1280.0);
     const Rect2 view(0, 0, o.width / scale, o.height / scale);
     Tree tree;
+    // The running tree from the start, as the game's is: the battle's set-up asks for the sprite atlas, and its
+    // bake is carried by a node of the running tree.
+    tree.make_current();
     Gui gui;
     gui.view_rect = view;
     gui.attach(tree);
@@ -255,8 +259,10 @@ int BattleShot::run(const BattleShotOptions& o) {
     tree.set_root(nullptr);
     if (written != 0)
         return written;
-    std::printf("%s: %s night %d at %.1f s, %dx%d, %d draw calls; core %d/%d, wave %d/%d", o.out.c_str(),
-                o.campaign.c_str(), o.night, t, o.width, o.height, calls, core_hp, core_max, wave, waves);
+    const Sprites* sprites = Sprites::get();
+    std::printf("%s: %s night %d at %.1f s, %dx%d, %d draw calls, %s; core %d/%d, wave %d/%d", o.out.c_str(),
+                o.campaign.c_str(), o.night, t, o.width, o.height, calls,
+                sprites && sprites->baked() ? "from the atlas" : "without the atlas", core_hp, core_max, wave, waves);
     if (boss_max > 0)
         std::printf(", boss %.0f/%.0f", boss_hp, boss_max);
     std::printf("\n");

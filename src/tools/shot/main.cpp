@@ -25,7 +25,8 @@
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
 // battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
 // picture never touches the player's profile. The atlas scene writes the battlefield's baked sprite atlas at its own
-// size.
+// size. --resize WxH (the whole-screen scenes drawn through the UI system) draws a frame at --size, resizes the
+// picture to WxH as a window would be, and writes the frame drawn after that.
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,7 @@
 #include "engine/render/font.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/gl_device.h"
+#include "engine/render/image.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_gallery.h"
 #include "loc/loc.h"
@@ -81,6 +83,9 @@ struct Options {
     std::string lang = "vi";
     bool size_given = false;
     bool frames_given = false;
+    // --resize: the size the window takes after its first drawn frame.
+    int resize_width = 0;
+    int resize_height = 0;
     bool no_atlas = false;
     AtlasShotOptions atlas;
     BattleShotOptions battle;
@@ -98,7 +103,7 @@ struct Options {
 void usage() {
     std::fprintf(
         stderr,
-        "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--frames N] [--lang vi|en]\n"
+        "usage: korvelin-shot --scene NAME --out FILE.png [--size WxH] [--resize WxH] [--frames N] [--lang vi|en]\n"
         "       korvelin-shot --scene atlas [--campaign ID] [--lang vi|en] [--theme NAME] [--scale S]"
         " [--backdrop RRGGBB] --out FILE.png\n"
         "       korvelin-shot --scene towers|debuffs|shots [--campaign ID] [--theme NAME]"
@@ -178,6 +183,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (!parse_size(value(), o.width, o.height))
                 return false;
             o.size_given = true;
+        } else if (arg == "--resize") {
+            if (!parse_size(value(), o.resize_width, o.resize_height))
+                return false;
         } else if (arg == "--no-atlas") {
             o.no_atlas = true;
         } else if (arg == "--frames") {
@@ -441,6 +449,25 @@ int main(int argc, char** argv) {
     renderer.set_screen(view, options.width, options.height);
     for (int i = 0; i < options.frames; ++i)
         tree.frame(1.0 / 60.0);
+    if (options.resize_width > 0) {
+        // A window resized after a drawn frame: the scene is drawn once at the first size, then, as the game's
+        // main loop does on a new size, every item is recorded again at the new scale and laid out without the
+        // clock moving, so the picture can be compared with a fresh one at the new size.
+        if (ShotOutput::render(renderer, tree, options.width, options.height, scale).empty()) {
+            std::fprintf(stderr, "korvelin-shot: rendering failed\n");
+            return 1;
+        }
+        options.width = options.resize_width;
+        options.height = options.resize_height;
+        scale = std::min(options.width / STAGE_W, options.height / STAGE_H);
+        Font::set_oversampling(scale);
+        gui.view_rect = Rect2(0, 0, options.width / scale, options.height / scale);
+        renderer.set_screen(Transform2D(Vec2(scale, 0), Vec2(0, scale), Vec2()), options.width, options.height);
+        CanvasRenderer::redraw_all(tree.root());
+        for (Node* n : tree.persistent_nodes())
+            CanvasRenderer::redraw_all(n);
+        tree.frame(0);
+    }
 
     if (int written = ShotOutput::render_and_save(renderer, tree, options.width, options.height, scale, options.out))
         return written;

@@ -7,13 +7,17 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/image.h"
 
-int ShotOutput::render_and_save(CanvasRenderer& renderer, Tree& tree, int width, int height, double scale,
-                                const std::string& out) {
+Image ShotOutput::render(CanvasRenderer& renderer, Tree& tree, int width, int height, double scale) {
     const Transform2D view(Vec2(scale, 0), Vec2(0, scale), Vec2());
     std::vector<Node*> roots{tree.root()};
     for (Node* n : tree.persistent_nodes())
         roots.push_back(n);
-    Image image = renderer.render_to_image(roots, width, height, view, false, {0, 0, 0, 1});
+    return renderer.render_to_image(roots, width, height, view, false, {0, 0, 0, 1});
+}
+
+int ShotOutput::render_and_save(CanvasRenderer& renderer, Tree& tree, int width, int height, double scale,
+                                const std::string& out) {
+    Image image = render(renderer, tree, width, height, scale);
     if (image.empty()) {
         std::fprintf(stderr, "korvelin-shot: rendering failed\n");
         return 1;

@@ -7,7 +7,12 @@
 class CanvasRenderer;
 class Tree;
 
+class Image;
+
 namespace ShotOutput {
+
+// Draws tree at width × height with the stage scaled by scale; an empty image when drawing failed.
+Image render(CanvasRenderer& renderer, Tree& tree, int width, int height, double scale);
 
 // Draws tree at width × height with the stage scaled by scale and writes it to out. Returns 0, or 1 after saying
 // on stderr what failed. The draw calls of the frame are left in renderer.stats().

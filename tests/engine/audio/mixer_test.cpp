@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
+#include "support/gpu.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,9 @@ TEST(Mixer, SoundCardThreadDrivesTheClock) {
     Mixer mixer;
     std::string error;
     if (!mixer.open_device(&error)) {
+        // CI's KV_REQUIRE_GL asks for the whole platform layer, SDL's silent sound card included.
+        if (gl_required())
+            FAIL() << "no audio driver here, and KV_REQUIRE_GL is set: " << error;
         GTEST_SKIP() << "no audio driver here: " << error;
     }
     ASSERT_TRUE(mixer.has_device());

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
 #include "render_fixture.h"
 
 TEST(Font, SymbolsComeFromTheFallbackFaces) {
@@ -42,6 +43,28 @@ TEST(Font, MetricsScaleWithSizeAndOutlinesGrowGlyphs) {
     // Accented capitals reach above the plain ascent line's middle.
     EXPECT_LT(plain.offset.y, -font->ascent(24) * 0.5);
     EXPECT_FALSE(font->glyph_image(U' ', 24, 0).page);
+}
+
+TEST(Font, GlyphPicturesBelongToTheirSizeAndTheWindowsScale) {
+    auto font = body_font();
+    ASSERT_NE(font, nullptr);
+    Font::set_oversampling(1);
+    const Font::GlyphImage at_one = font->glyph_image(U'W', 20, 0);
+    ASSERT_TRUE(at_one.page);
+    // Twice the scale: size 10 is rasterised at 20 pixels, as size 20 was, and still drawn half as large.
+    Font::set_oversampling(2);
+    EXPECT_EQ(GlyphAtlas::instance().page_count(), 0u) << "the old scale's pages are dropped";
+    const Font::GlyphImage half = font->glyph_image(U'W', 10, 0);
+    const Font::GlyphImage same = font->glyph_image(U'W', 20, 0);
+    EXPECT_NEAR(half.size.x, at_one.size.x / 2, 1.0);
+    EXPECT_NEAR(half.size.y, at_one.size.y / 2, 1.0);
+    EXPECT_NEAR(same.size.x, at_one.size.x, 1.0);
+    EXPECT_NEAR(same.offset.y, at_one.offset.y, 1.0);
+    // Back at the first scale the pictures are made again for it.
+    Font::set_oversampling(1);
+    const Font::GlyphImage again = font->glyph_image(U'W', 20, 0);
+    EXPECT_EQ(again.size, at_one.size);
+    EXPECT_EQ(again.offset, at_one.offset);
 }
 
 TEST(Font, FacesAreCachedByPathMissesIncluded) {
