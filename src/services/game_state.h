@@ -296,7 +296,7 @@ private:
     void _announce_resources();
     int64_t _upgrade(std::string_view id) const;
     std::string _night_map_id(int n) const;
-    enum class SaveRead { Ok, Missing, Damaged, StaleDaily };
+    enum class SaveRead { Ok, Missing, Damaged, StaleDaily, StaleTower };
     // Reads the current campaign's run save into out, with no side effect but the damage report; the record is
     // marked as this campaign's run whatever its "campaign" says.
     SaveRead _read_save(Json& out) const;

@@ -25,6 +25,7 @@ SCENE_BATTLE = "scenes/battle/battle"
 SCENE_CITY = "scenes/city/city"
 SCENE_MENU = "scenes/menu/main_menu"
 SCENE_CAMPAIGNS = "scenes/menu/campaign_select"
+SCENE_CHALLENGES = "scenes/menu/challenges"
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -134,9 +135,30 @@ class Step:
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
 
 
-# The walk: from launch through the menus into a fresh blood_moon run, its first night and back to the city.
+# The walk: from launch to the main menu; the settings' language switch to English and back; the daily challenge
+# started from the challenges page into its first night and back to the menu; then through campaign select into a
+# fresh blood_moon run, its first night and back to the city.
 STEPS = [
     Step("the start-up screen gives way to the main menu", SCENE_MENU, then=[Control(text="Chọn chiến dịch")]),
+    Step("open the settings", SCENE_MENU, press=Control(name="Settings"),
+         then=[Control(text="Ngôn ngữ: Tiếng Việt")]),
+    Step("switch the language to English", SCENE_MENU, press=Control(text="Ngôn ngữ: Tiếng Việt"),
+         then=[Scene(SCENE_MENU), Control(text="Choose a campaign"), Control(text="How to play")]),
+    Step("open the settings in English", SCENE_MENU, press=Control(name="Settings"),
+         then=[Control(text="Language: English")]),
+    Step("back to Vietnamese", SCENE_MENU, press=Control(text="Language: English"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch"), Control(text="Cách chơi")]),
+    Step("open the challenges", SCENE_MENU, press=Control(name="Challenges"),
+         then=[Scene(SCENE_CHALLENGES), Control(name="DailyPlay", text="Nhận thử thách")]),
+    Step("take the daily challenge", SCENE_CHALLENGES, press=Control(name="DailyPlay"),
+         then=[Scene(SCENE_CITY), RunSave(lambda save: save.get("campaign") == "daily", "the daily's run save")]),
+    Step("close the daily's intro", SCENE_CITY, press=Control(text="Bắt đầu ngày mới"),
+         then=[Control(prefix="Bước vào Đêm 1")]),
+    Step("into the daily's first night", SCENE_CITY, press=Control(prefix="Bước vào Đêm 1"),
+         then=[Scene(SCENE_BATTLE), Control(name="PauseButton")]),
+    Step("pause the night", SCENE_BATTLE, press=Control(name="PauseButton"), then=[Control(text="Về menu chính")]),
+    Step("back to the main menu", SCENE_BATTLE, press=Control(text="Về menu chính"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open campaign select", SCENE_MENU, press=Control(text="Chọn chiến dịch"),
          then=[Scene(SCENE_CAMPAIGNS), Control(name="Card_blood_moon")]),
     Step("open blood_moon's popup", SCENE_CAMPAIGNS, press=Control(name="Card_blood_moon"),
