@@ -17,6 +17,7 @@
 #include "engine/ui/gui.h"
 #include "menu/boot_screen.h"
 #include "menu/campaign_select.h"
+#include "menu/challenges.h"
 #include "menu/collection.h"
 #include "menu/heroes_screen.h"
 #include "menu/main_menu.h"
@@ -51,9 +52,8 @@ int main() {
     SceneRegistry::register_scene(std::string(GameState::SCENE_MENU), [] { return std::make_unique<MainMenu>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_CAMPAIGNS),
                                   [] { return std::make_unique<CampaignSelect>(); });
-    // Until the challenges page exists, a generated run that ends goes back to the hub.
     SceneRegistry::register_scene(std::string(GameState::SCENE_CHALLENGES),
-                                  [] { return std::make_unique<MainMenu>(); });
+                                  [] { return std::make_unique<Challenges>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_CITY), [] { return std::make_unique<City>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_HEROES),
                                   [] { return std::make_unique<HeroesScreen>(); });

@@ -8,7 +8,9 @@
 #include "data/heroes.h"
 #include "data/item_db.h"
 #include "data/tiers.h"
+#include "engine/core/tree.h"
 #include "engine/core/tween.h"
+#include "engine/platform/os.h"
 #include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
@@ -19,8 +21,10 @@
 #include "engine/ui/v_box_container.h"
 #include "loc/loc.h"
 #include "menu/campaign_select.h"
+#include "menu/challenges.h"
 #include "menu/profile_screen.h"
 #include "services/game_state.h"
+#include "services/net.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 #include "services/transition.h"
@@ -70,7 +74,7 @@ void go(std::string_view scene) {
 
 } // namespace
 
-MainMenu::MainMenu() {
+MainMenu::MainMenu() : open_url([](std::string_view url) { return Os::open_url(url); }) {
     name = "MainMenu";
     set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     mouse_filter = MouseFilter::Ignore;
@@ -97,10 +101,8 @@ std::string MainMenu::continue_target() {
         std::find(ItemDB::CAMPAIGN_IDS.begin(), ItemDB::CAMPAIGN_IDS.end(), cid) != ItemDB::CAMPAIGN_IDS.end();
     if (!(campaign && ItemDB::is_campaign_open(cid)) && !GameModes::is_mode(cid))
         return "";
-    const Json save = gs->peek_save(cid);
+    const Json save = GameModes::is_mode(cid) ? Challenges::current_save(cid) : gs->peek_save(cid);
     if (!save.is_object() || save.empty())
-        return "";
-    if (cid == GameModes::DAILY && json::get_string(save, "daily_date", "") != GameModes::today())
         return "";
     return cid;
 }
@@ -197,6 +199,7 @@ void MainMenu::_build() {
     const Gui* gui = Gui::of(tree());
     const Rect2 view = gui ? gui->view_rect : Display::visible_rect();
     const SafeInsets in = ScreenFit::insets(view);
+    _insets = in;
 
     // The central column, packed against the bottom of the safe area.
     auto* column = add<VBoxContainer>();
@@ -266,8 +269,8 @@ void MainMenu::_build() {
     _rows.push_back(slot_in(*column, _feature_row()));
     auto help = FantasyButton::make(Loc::t("Cách chơi"), 62, FantasyButton::Kind::NORMAL, false, 24);
     help->name = "Help";
-    not_yet(*help);
-    UITheme::_disabled_feedback(*help);
+    help->pressed.connect(help.get(), [this] { _show_help(); });
+    _help = help.get();
     _rows.push_back(slot_in(*column, std::move(help)));
     auto* spacer = column->add<Control>();
     spacer->mouse_filter = MouseFilter::Ignore;
@@ -285,8 +288,8 @@ void MainMenu::_build() {
     gear->offset[2] = -in.right - 14;
     gear->offset[1] = in.top + 12;
     gear->offset[3] = in.top + 12 + 68;
-    not_yet(*gear, true);
-    UITheme::_disabled_feedback(*gear);
+    gear->pressed.connect(gear.get(), [this] { _show_settings(); });
+    _gear = gear.get();
     add_child(std::move(gear));
 
     std::unique_ptr<Button> profile = _profile_button();
@@ -296,6 +299,7 @@ void MainMenu::_build() {
     profile->offset[3] = in.top + 10 + 96;
     _profile = profile.get();
     add_child(std::move(profile));
+    _build_supply();
 
     Label* version = UITheme::add_to(
         *this, UITheme::make_label(std::string(VERSION), 16, UITheme::TEXT_DIM.with_alpha(0.7), HAlign::Right));
@@ -314,6 +318,14 @@ void MainMenu::_build() {
     layer->mouse_filter = MouseFilter::Ignore;
     layer->z_index = 50;
     _popup_layer = layer;
+
+    // After this frame: first what happened since the last visit, then what the service announces.
+    tree()->after(0, this, [this] {
+        _show_progress_notes();
+        if (Net* net = Net::get())
+            net->config_changed.connect(this, [this] { _online_notices(); });
+        _online_notices();
+    });
 }
 
 std::unique_ptr<Control> MainMenu::_live_row() {
@@ -353,7 +365,7 @@ std::unique_ptr<Control> MainMenu::_feature_row() {
         bool badge;
     };
     const Entry entries[] = {{"sanctum", "Thánh Điện", {1.0, 0.78, 0.35}, GameState::SCENE_SANCTUM, sanctum_badge()},
-                             {"challenges", "Thử Thách", {0.75, 0.45, 1.0}, "", false},
+                             {"challenges", "Thử Thách", {0.75, 0.45, 1.0}, GameState::SCENE_CHALLENGES, false},
                              {"collection", "Sưu Tập", {0.95, 0.4, 0.35}, GameState::SCENE_COLLECTION,
                               profile && !profile->achievements_claimable().empty()},
                              {"heroes", "Anh Hùng", profile ? Heroes::color(profile->hero()) : Color{0.4, 0.7, 1.0},
@@ -364,7 +376,8 @@ std::unique_ptr<Control> MainMenu::_feature_row() {
     row->mouse_filter = MouseFilter::Ignore;
     for (const Entry& e : entries) {
         auto m = MedallionButton::make(e.kind, Loc::t(e.label), e.colour, 46);
-        m->name = std::string("Feature_") + e.kind;
+        // The challenges medallion keeps the name the walk and the hub's tests know it by.
+        m->name = std::string_view(e.kind) == "challenges" ? std::string("Challenges") : std::string("Feature_") + e.kind;
         m->size_flags_h = SIZE_EXPAND_FILL;
         if (e.scene.empty()) {
             not_yet(*m, true);
@@ -485,7 +498,11 @@ void MainMenu::_play_intro() {
 }
 
 void MainMenu::update(double dt) {
-    (void)dt;
+    _supply_tick += dt;
+    if (_supply_tick >= 1.0) {
+        _supply_tick = 0;
+        _refresh_supply();
+    }
     // A window made taller or shorter moves the buttons as a taller phone would.
     Control* spacer = _spacer.get();
     const Gui* gui = Gui::of(tree());
@@ -515,4 +532,12 @@ Button* MainMenu::profile_button() const {
 
 Control* MainMenu::popup_layer() const {
     return _popup_layer.get();
+}
+
+Button* MainMenu::settings_button() const {
+    return _gear.get();
+}
+
+Button* MainMenu::help_button() const {
+    return _help.get();
 }

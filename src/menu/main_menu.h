@@ -2,14 +2,20 @@
 // The hub of the game ("scenes/menu/main_menu"): over the drawn citadel it shows the game's title and taglines, a
 // button to continue the last run when there is one, the campaign button, the live-ops row and the feature
 // medallions, the how-to-play button, the profile button and the settings gear along the top, and the version.
-// Entering it marks that no run screen is up; its intro plays once per program run. Entries whose screens the game
-// does not have yet are shown disabled, without badges.
+// Entering it marks that no run screen is up; its intro plays once per program run. Right after it is built it tells
+// the player what happened since the last visit (level-ups, achievements) and what the online service announces (a
+// newer version, an announcement); under the profile button sits the supply chest with its countdown. The gear
+// opens the settings popup, "Cách chơi" the rules. Entries whose screens the game does not have yet are shown
+// disabled, without badges.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/platform/display.h"
 #include "engine/ui/control.h"
 
 class Backdrop;
@@ -19,6 +25,7 @@ class FantasyButton;
 class Label;
 class MarginContainer;
 class MedallionButton;
+class ModalPopup;
 
 class MainMenu : public Control {
 public:
@@ -55,11 +62,41 @@ public:
     Button* campaign_button() const;
     Button* profile_button() const;
     Control* popup_layer() const;
+    MedallionButton* supply_button() const;
+    Button* settings_button() const;
+    Button* help_button() const;
+    // The popup shown now (not one closing), or null.
+    ModalPopup* popup() const;
+    // The settings popup's toggles (null while it is closed).
+    Button* sound_button() const;
+    Button* music_button() const;
+    Button* battery_button() const;
+    Button* language_button() const;
     // The rows the intro animates, in order: continue (when shown), campaigns, live row, feature row, help.
     const std::vector<Handle<MarginContainer>>& intro_rows() const { return _rows; }
 
     // Resumes the run of cid: loads its save and goes to the city, or says the save cannot be read.
     void _continue(const std::string& cid);
+
+    // ---- notices and the supply chest ----
+    // The chest's label for the seconds left: "Mở!" (looked up) at 0, else "%d:%02d" of hours and minutes.
+    static std::string supply_label(int64_t seconds_left);
+    // Opens an address with the system (the browser); tests watch it.
+    std::function<bool(std::string_view)> open_url;
+    void _show_progress_notes();
+    // Shows the popups one after another, each when the one before has closed.
+    void _show_popup_chain(std::vector<std::unique_ptr<ModalPopup>> popups);
+    void _online_notices();
+    void _refresh_supply();
+    void _open_supply();
+
+    // ---- settings and how-to-play ----
+    void _show_settings();
+    void _update_sound_buttons();
+    void _switch_language();
+    void _show_help();
+    // The height of the rules' scroll area on a screen of that height: min(860, h − 360).
+    static double help_height(double screen_height);
 
     void on_enter() override;
     void update(double dt) override;
@@ -70,6 +107,10 @@ private:
     std::unique_ptr<Control> _feature_row();
     std::unique_ptr<Button> _profile_button();
     void _play_intro();
+    void _build_supply();
+    // Puts popup into the popup layer as its only popup.
+    ModalPopup* _open_popup(std::unique_ptr<ModalPopup> popup);
+    void _layer_takes_input(bool on);
 
     Handle<Label> _title;
     Handle<Button> _continue_btn;
@@ -78,6 +119,17 @@ private:
     Handle<Control> _column;
     Handle<Control> _spacer;
     Handle<Control> _popup_layer;
+    Handle<MedallionButton> _btn_supply;
+    Handle<Label> _streak;
+    Handle<Button> _gear;
+    Handle<Button> _help;
+    Handle<Button> _btn_sfx;
+    Handle<Button> _btn_music;
+    Handle<Button> _btn_battery;
+    Handle<Button> _btn_lang;
+    double _supply_tick = 0;
+    // The safe-area insets the hub was built for.
+    SafeInsets _insets;
     Handle<MarginContainer> _title_slot;
     std::vector<Handle<MarginContainer>> _rows;
     bool _built = false;

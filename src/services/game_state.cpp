@@ -14,6 +14,7 @@
 #include "data/heroes.h"
 #include "data/item_db.h"
 #include "data/map_data.h"
+#include "data/server_clock.h"
 #include "data/tech_data.h"
 #include "data/tiers.h"
 #include "data/tower_data.h"
@@ -825,7 +826,8 @@ bool GameState::load_game() {
         from_dict(record);
         return true;
     case SaveRead::StaleDaily:
-        // A daily run cannot be continued on another day.
+    case SaveRead::StaleTower:
+        // A daily run cannot be continued on another day, nor a tower climb on another week's floors.
         delete_save();
         return false;
     case SaveRead::Missing:
@@ -884,6 +886,11 @@ GameState::SaveRead GameState::_read_save(Json& out) const {
     if (campaign == GameModes::DAILY && json::get_string(record, "daily_date", "") != GameModes::today()) {
         return SaveRead::StaleDaily;
     }
+    // Saves from before the week was recorded are taken as this week's.
+    if (campaign == GameModes::TOWER && record.contains("tower_week") &&
+        json::get_int(record, "tower_week", -1) != ServerClock::local_week()) {
+        return SaveRead::StaleTower;
+    }
     // The file is this campaign's slot: loading it as another campaign's run would switch the run there, and the
     // next save would overwrite that campaign's own save.
     auto named = record.find("campaign");
@@ -916,6 +923,9 @@ Json GameState::to_dict() const {
     d["campaign"] = campaign;
     d["daily_date"] =
         campaign == GameModes::DAILY ? json::get_string(*ItemDB::campaign(GameModes::DAILY), "date", "") : "";
+    if (campaign == GameModes::TOWER) {
+        d["tower_week"] = json::get_int(*ItemDB::campaign(GameModes::TOWER), "week", ServerClock::local_week());
+    }
     d["night"] = night;
     d["hope"] = hope;
     d["resources"] = resources;

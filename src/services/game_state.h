@@ -311,7 +311,7 @@ private:
     void _announce_resources();
     int64_t _upgrade(std::string_view id) const;
     std::string _night_map_id(int n) const;
-    enum class SaveRead { Ok, Missing, Damaged, StaleDaily };
+    enum class SaveRead { Ok, Missing, Damaged, StaleDaily, StaleTower };
     // Reads a campaign's run save (empty id: the current one's) under the keeping rule of peek_save; the record's
     // tier is held to the open ones.
     bool _read_slot(std::string_view cid, Json& out) const;

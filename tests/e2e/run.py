@@ -28,6 +28,7 @@ SCENE_CAMPAIGNS = "scenes/menu/campaign_select"
 SCENE_HEROES = "scenes/menu/heroes"
 SCENE_SANCTUM = "scenes/menu/sanctum"
 SCENE_COLLECTION = "scenes/menu/collection"
+SCENE_CHALLENGES = "scenes/menu/challenges"
 
 # The profile the walk starts on: medals to spend and one kill, which unlocks the first achievement.
 SEED_PROFILE = {"medals": 200, "stats": {"kills": 1}}
@@ -170,8 +171,9 @@ class Step:
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
 
 
-# The walk: from launch through the heroes, the sanctum and the collection, then through the menus into a fresh
-# blood_moon run, its first night and back to the city.
+# The walk: from launch through the heroes, the sanctum and the collection; the settings' language switch to
+# English and back; the daily challenge started from the challenges page into its first night and back to the
+# menu; then through campaign select into a fresh blood_moon run, its first night and back to the city.
 STEPS = [
     Step("the start-up screen gives way to the main menu", SCENE_MENU, then=[Control(text="Chọn chiến dịch")]),
     Step("open the heroes", SCENE_MENU, press=Control(name="Feature_heroes"),
@@ -194,6 +196,25 @@ STEPS = [
     Step("close the reward", SCENE_COLLECTION, press=Point(0.5, 0.06),
          then=[Control(name="ClaimAll", enabled=False)]),
     Step("back to the main menu", SCENE_COLLECTION, press=Control(name="Back"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
+    Step("open the settings", SCENE_MENU, press=Control(name="Settings"),
+         then=[Control(text="Ngôn ngữ: Tiếng Việt")]),
+    Step("switch the language to English", SCENE_MENU, press=Control(text="Ngôn ngữ: Tiếng Việt"),
+         then=[Scene(SCENE_MENU), Control(text="Choose a campaign"), Control(text="How to play")]),
+    Step("open the settings in English", SCENE_MENU, press=Control(name="Settings"),
+         then=[Control(text="Language: English")]),
+    Step("back to Vietnamese", SCENE_MENU, press=Control(text="Language: English"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch"), Control(text="Cách chơi")]),
+    Step("open the challenges", SCENE_MENU, press=Control(name="Challenges"),
+         then=[Scene(SCENE_CHALLENGES), Control(name="DailyPlay", text="Nhận thử thách")]),
+    Step("take the daily challenge", SCENE_CHALLENGES, press=Control(name="DailyPlay"),
+         then=[Scene(SCENE_CITY), RunSave(lambda save: save.get("campaign") == "daily", "the daily's run save")]),
+    Step("close the daily's intro", SCENE_CITY, press=Control(text="Bắt đầu ngày mới"),
+         then=[Control(prefix="Bước vào Đêm 1")]),
+    Step("into the daily's first night", SCENE_CITY, press=Control(prefix="Bước vào Đêm 1"),
+         then=[Scene(SCENE_BATTLE), Control(name="PauseButton")]),
+    Step("pause the night", SCENE_BATTLE, press=Control(name="PauseButton"), then=[Control(text="Về menu chính")]),
+    Step("back to the main menu", SCENE_BATTLE, press=Control(text="Về menu chính"),
          then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open campaign select", SCENE_MENU, press=Control(text="Chọn chiến dịch"),
          then=[Scene(SCENE_CAMPAIGNS), Control(name="Card_blood_moon")]),

@@ -162,15 +162,20 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges)
     run().in_run = true;
     enter();
     EXPECT_FALSE(run().in_run);
+    // The entries whose screens exist are the campaigns, continue, how-to-play, settings, challenges and the chest.
+    auto has_screen = [](const Button* b) {
+        return b->name == "Help" || b->name == "Settings" || b->name == "Challenges" || b->name == "Supply";
+    };
     std::vector<Button*> entries;
     for (FantasyButton* b : all_of<FantasyButton>(menu))
-        if (b != menu->campaign_button() && b != menu->continue_button())
+        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b))
             entries.push_back(b);
     for (MedallionButton* m : all_of<MedallionButton>(menu))
-        if (!built_pages().contains(m->name))
+        if (!built_pages().contains(m->name) && !has_screen(m))
             entries.push_back(m);
     entries.push_back(menu->profile_button());
-    ASSERT_EQ(entries.size(), 3u + 1 + 1 + 1 + 1);
+    // The live-ops row and the profile.
+    ASSERT_EQ(entries.size(), 3u + 1);
     for (Button* b : entries) {
         EXPECT_TRUE(b->disabled) << b->name << " " << b->text;
         if (auto* f = dynamic_cast<FantasyButton*>(b)) {

@@ -1,13 +1,17 @@
 #include "tools/shot/menu_shot.h"
 
+#include "data/game_modes.h"
 #include "data/item_db.h"
+#include "data/server_clock.h"
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/node.h"
 #include "menu/boot_screen.h"
 #include "menu/campaign_select.h"
+#include "menu/challenges.h"
 #include "menu/main_menu.h"
 #include "services/game_state.h"
+#include "services/live_ops.h"
 #include "services/net.h"
 #include "services/profile.h"
 
@@ -58,6 +62,37 @@ private:
     bool opened = false;
 };
 
+// Opens one of the main menu's popups once the hub has been built.
+class MenuPopupOpener : public Node {
+public:
+    std::string which;
+    void update(double dt) override {
+        (void)dt;
+        if (opened)
+            return;
+        opened = true;
+        if (auto* menu = dynamic_cast<MainMenu*>(parent()))
+            which == "settings" ? menu->_show_settings() : menu->_show_help();
+    }
+
+private:
+    bool opened = false;
+};
+
+// Records on every card of the challenges page, and an endless run saved on its twelfth night.
+void play_challenges() {
+    Profile* profile = Profile::get();
+    GameState* gs = GameState::get();
+    if (!profile || !gs)
+        return;
+    profile->record_tower(7);
+    profile->record_endless(25);
+    gs->set_campaign(GameModes::ENDLESS);
+    gs->new_game();
+    gs->night = 12;
+    gs->save_game();
+}
+
 // A run of the campaign saved on its fourth night and one earlier run won, so the cards show their states.
 void play_some(const std::string& cid) {
     GameState* gs = GameState::get();
@@ -72,7 +107,8 @@ void play_some(const std::string& cid) {
 } // namespace
 
 bool MenuShot::handles(std::string_view scene) {
-    return scene == "boot" || scene == "main-menu" || scene == "campaign-select" || scene == "campaign-start";
+    return scene == "boot" || scene == "main-menu" || scene == "main-menu-supply" || scene == "settings" ||
+           scene == "how-to-play" || scene == "campaign-select" || scene == "campaign-start" || scene == "challenges";
 }
 
 std::unique_ptr<Node> MenuShot::build(std::string_view scene, const std::string& campaign) {
@@ -88,12 +124,32 @@ std::unique_ptr<Node> MenuShot::build(std::string_view scene, const std::string&
             boot->add<OfferOpener>()->long_notes = campaign == "offer-long";
         return boot;
     }
-    if (scene == "main-menu") {
+    if (scene == "main-menu" || scene == "main-menu-supply" || scene == "settings" || scene == "how-to-play") {
         play_some(cid);
+        if (scene == "main-menu-supply") {
+            // Opened an hour and a quarter ago, on the third day of a check-in streak.
+            ServerClock* clock = ServerClock::get();
+            for (int day = 0; day < 3 && clock; day++) {
+                if (day > 0)
+                    clock->set_server_time(ServerClock::utc_now() + 86400);
+                LiveOps::claim_checkin();
+            }
+            LiveOps::claim_supply();
+            LiveOps::take_receipt();
+            if (clock)
+                clock->set_server_time(ServerClock::utc_now() + 75 * 60);
+        }
         // A run save cut short: no continue, and the notice of it.
         if (campaign == "damaged" && gs)
             Files::write_user(gs->save_file(cid), "{\"version\": 2, \"campaign\": \"blood_m");
-        return std::make_unique<MainMenu>();
+        auto menu = std::make_unique<MainMenu>();
+        if (scene == "settings" || scene == "how-to-play")
+            menu->add<MenuPopupOpener>()->which = std::string(scene);
+        return menu;
+    }
+    if (scene == "challenges") {
+        play_challenges();
+        return std::make_unique<Challenges>();
     }
     if (gs)
         gs->menu.campaign_group = ItemDB::campaign_group(cid);

@@ -1,7 +1,8 @@
 #pragma once
 // korvelin-shot's menu scenes: the start-up screen (boot; with --campaign offer, its update offer), the main menu
-// with a run to continue, campaign select on a campaign's group with a little progress played, and that
-// campaign's popup open over it (campaign-start).
+// with a run to continue and its supply chest ready (main-menu) or counting down (main-menu-supply), its settings
+// and how-to-play popups, campaign select on a campaign's group with a little progress played, that campaign's
+// popup open over it (campaign-start), and the challenges page with records on its cards.
 
 #include <memory>
 #include <string>
