@@ -76,9 +76,7 @@ void Battle::on_enter() {
 }
 
 void Battle::_toast(const std::string& text) {
-    if (EventBus* bus = EventBus::get()) {
-        bus->toast.emit(text);
-    }
+    toast.emit(text);
 }
 
 void Battle::_sound(std::string_view id) {
@@ -186,6 +184,7 @@ void Battle::_setup() {
     auto view = std::make_unique<MapView>();
     view->wall_style = LiveOps::equipped_value("wall");
     view->core_style = LiveOps::equipped_value("core");
+    view->headless = sim_mode;
     view->set_viewport(visible, safe);
     view->setup(this, *map);
     map_view = static_cast<MapView*>(add_child(std::move(view)));
@@ -287,15 +286,13 @@ void Battle::_place_run_towers() {
 }
 
 void Battle::_emit_all() {
-    EventBus* bus = EventBus::get();
-    if (!bus) {
-        return;
+    core_hp_changed.emit(core_hp, core_max_hp);
+    wave_changed.emit(std::max(0, wave_index + 1), static_cast<int>(waves.size()));
+    enemy_count_changed.emit(static_cast<int>(enemies.size()));
+    if (EventBus* bus = EventBus::get()) {
+        bus->resources_changed.emit();
     }
-    bus->core_hp_changed.emit(core_hp, core_max_hp);
-    bus->wave_changed.emit(std::max(0, wave_index + 1), static_cast<int>(waves.size()));
-    bus->enemy_count_changed.emit(static_cast<int>(enemies.size()));
-    bus->resources_changed.emit();
-    bus->battle_state_changed.emit();
+    state_changed.emit();
 }
 
 void Battle::update(double delta) {
@@ -333,7 +330,7 @@ void Battle::update(double delta) {
 
     if (_shake > 0.0) {
         _shake = std::max(0.0, _shake - 30.0 * delta);
-        Rng& g = Rng::global();
+        Rng& g = Rng::presentation();
         double x = g.randf_range(-1.0, 1.0);
         double y = g.randf_range(-1.0, 1.0);
         position = _origin + Vec2(x * _shake, y * _shake);
@@ -388,9 +385,7 @@ void Battle::step(double dt) {
 
 void Battle::cycle_speed() {
     speed_index = (speed_index + 1) % static_cast<int>(SPEEDS.size());
-    if (EventBus* bus = EventBus::get()) {
-        bus->battle_state_changed.emit();
-    }
+    state_changed.emit();
 }
 
 bool Battle::is_last_wave() const {

@@ -152,8 +152,21 @@ public:
     double hero_cd = 0.0;
     double hero_charge = 0.0;
 
+    // ---- what the night announces; its views listen (subscribers run at once, inside the announcing call) ----
     // The night's result is known: won, and the night report.
     Signal<bool, Json> night_finished;
+    // The core's hit points: current, maximum.
+    Signal<int, int> core_hp_changed;
+    // The wave counter: current (1-based, 0 before the first wave), total.
+    Signal<int, int> wave_changed;
+    // Enemies on the field.
+    Signal<int> enemy_count_changed;
+    // Speed, wave state or the night's end changed.
+    Signal<> state_changed;
+    // A translated, filled text for the HUD's toast line.
+    Signal<std::string> toast;
+    // A boss entered the field; announced before its toast.
+    Signal<Enemy*> boss_spawned;
 
     // Stage y of the top edge of the display's bottom bar, fitted to the safe area at set-up.
     double bottom_top = MapLayout::BOTTOM_BAR_TOP;

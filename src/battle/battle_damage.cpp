@@ -280,7 +280,7 @@ void Battle::_boss_fall_fx(Enemy& e) {
     const Color dust{0.45, 0.4, 0.36, 1.0};
     Color col = e.data->placeholder_color;
     Handle<Enemy> boss(&e);
-    auto spread = [](double a) { return Rng::global().randf_range(-a, a); };
+    auto spread = [](double a) { return Rng::presentation().randf_range(-a, a); };
     // "At the boss" means where it is when the effect runs.
     auto boss_pos = [boss, at = e.position] {
         Enemy* b = boss.get();
@@ -341,7 +341,7 @@ void Battle::_boss_fall_fx(Enemy& e) {
     } else if (style == "glitch" || style == "glitch_fall") {
         for (int k = 0; k <= 6; ++k) {
             _after((0.05 + 0.1 * k) * d, [this, boss_pos, r, spread] {
-                Vec2 off{spread(r), Rng::global().randf_range(-r, 0.4 * r)};
+                Vec2 off{spread(r), Rng::presentation().randf_range(-r, 0.4 * r)};
                 fx->sparks(boss_pos() + off, Color{0.4, 1.0, 1.0, 1.0}, 6, 140.0);
             });
         }

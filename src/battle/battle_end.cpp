@@ -9,7 +9,6 @@
 #include "engine/core/input_event.h"
 #include "engine/core/tree.h"
 #include "projectiles/projectile.h"
-#include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/sfx.h"
 #include "services/transition.h"
@@ -89,9 +88,7 @@ void Battle::_end_night(bool won) {
         sfx->play(campaign_won ? "victory" : "night_win");
         sfx->duck_music(4.0);
     }
-    if (EventBus* bus = EventBus::get()) {
-        bus->battle_state_changed.emit();
-    }
+    state_changed.emit();
     night_finished.emit(true, report);
     if (hud) {
         hud->show_result(true, report);
@@ -116,9 +113,7 @@ void Battle::_finish_loss() {
         sfx->play(gs && gs->is_game_over() ? "game_over" : "night_lose");
         sfx->duck_music(6.0);
     }
-    if (EventBus* bus = EventBus::get()) {
-        bus->battle_state_changed.emit();
-    }
+    state_changed.emit();
     night_finished.emit(false, report);
     if (hud) {
         hud->show_result(false, report);

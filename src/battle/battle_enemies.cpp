@@ -17,7 +17,6 @@
 #include "engine/core/format.h"
 #include "engine/core/rng.h"
 #include "loc/loc.h"
-#include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/sfx.h"
 #include "towers/tower.h"
@@ -355,7 +354,7 @@ void Battle::_attack_fx(const Enemy& enemy, Vec2 point) {
     if (sim_mode || !enemy.data) {
         return;
     }
-    Rng& g = Rng::global();
+    Rng& g = Rng::presentation();
     Vec2 at = point + Vec2{g.randf_range(-10.0, 10.0), g.randf_range(-14.0, 4.0)};
     double size = std::clamp(3.0 * enemy.body_radius(), 46.0, 110.0);
     double turn = g.randf_range(-0.3, 0.3) * enemy.facing();
@@ -391,9 +390,7 @@ void Battle::_enemy_leaked(Enemy* e) {
     _sound("leak");
 
     _remove_enemy(e, "absorb");
-    if (EventBus* bus = EventBus::get()) {
-        bus->core_hp_changed.emit(core_hp, core_max_hp);
-    }
+    core_hp_changed.emit(core_hp, core_max_hp);
     if (core_hp == 0) {
         _end_night(false);
     }
@@ -417,7 +414,5 @@ void Battle::_remove_enemy(Enemy* e, std::string_view manner) {
     } else {
         e->free_later();
     }
-    if (EventBus* bus = EventBus::get()) {
-        bus->enemy_count_changed.emit(static_cast<int>(enemies.size()));
-    }
+    enemy_count_changed.emit(static_cast<int>(enemies.size()));
 }

@@ -19,7 +19,6 @@
 #include "engine/core/handle.h"
 #include "engine/core/rng.h"
 #include "engine/render/texture.h"
-#include "services/event_bus.h"
 #include "services/profile.h"
 #include "services/sfx.h"
 
@@ -49,7 +48,7 @@ struct Cast {
 };
 
 double uniform(double a, double b) {
-    return Rng::global().randf_range(a, b);
+    return Rng::presentation().randf_range(a, b);
 }
 
 void sound(std::string_view id) {
@@ -155,7 +154,7 @@ void pyro(Battle& b, const Cast& c) {
 
     // Meteors: a show without damage of its own, around the targets or, with none, around the core.
     std::vector<Vec2> spots = c.at_cast;
-    Rng::global().shuffle(spots);
+    Rng::presentation().shuffle(spots);
     int n = std::clamp(static_cast<int>(spots.size()), METEORS_MIN, METEORS_MAX);
     for (int i = 0; i < n; ++i) {
         Vec2 tp = spots.empty() ? c.core + Vec2(uniform(-200.0, 200.0), uniform(-300.0, 200.0))
@@ -186,9 +185,7 @@ void pyro(Battle& b, const Cast& c) {
 
 void guardian(Battle& b, const Cast& c) {
     b.core_hp = std::min(b.core_max_hp, b.core_hp + Heroes::guardian_heal(c.level));
-    if (EventBus* bus = EventBus::get()) {
-        bus->core_hp_changed.emit(b.core_hp, b.core_max_hp);
-    }
+    b.core_hp_changed.emit(b.core_hp, b.core_max_hp);
     FxLayer& fx = *b.fx;
     Color gold{1.0, 0.9, 0.5};
     fx.radial(FxType::Rays, c.core, gold, 420.0, 0.9, 16);

@@ -472,16 +472,18 @@ void BattleHud::_build_popup_layer() {
 }
 
 void BattleHud::_connect_hub() {
-    EventBus* bus = EventBus::get();
-    if (!bus)
+    // The run's resources change outside the night too (research, the city); the rest is the night's own news.
+    if (EventBus* bus = EventBus::get())
+        bus->resources_changed.connect(this, [this] { _refresh(); });
+    Battle* b = battle();
+    if (!b)
         return;
-    bus->resources_changed.connect(this, [this] { _refresh(); });
-    bus->core_hp_changed.connect(this, [this](int current, int maximum) { _on_core_hp_changed(current, maximum); });
-    bus->wave_changed.connect(this, [this](int current, int total) { _on_wave_changed(current, total); });
-    bus->enemy_count_changed.connect(this, [this](int) { _refresh(); });
-    bus->battle_state_changed.connect(this, [this] { _refresh(); });
-    bus->toast.connect(this, [this](const std::string& text) { show_toast(text); });
-    bus->boss_spawned.connect(this, [this](Enemy* boss) { _on_boss_spawned(boss); });
+    b->core_hp_changed.connect(this, [this](int current, int maximum) { _on_core_hp_changed(current, maximum); });
+    b->wave_changed.connect(this, [this](int current, int total) { _on_wave_changed(current, total); });
+    b->enemy_count_changed.connect(this, [this](int) { _refresh(); });
+    b->state_changed.connect(this, [this] { _refresh(); });
+    b->toast.connect(this, [this](const std::string& text) { show_toast(text); });
+    b->boss_spawned.connect(this, [this](Enemy* boss) { _on_boss_spawned(boss); });
 }
 
 // ---- refresh --------------------------------------------------------------------------------------------------

@@ -340,7 +340,7 @@ void Battle::_chain_lightning(Tower& tower, Enemy& first) {
     std::string look = Tower::skin_for(k.id, art_skin);
     bool recipe = SkinFx::has(look);
     Color color = recipe ? SkinFx::color(look) : tower.fx_color();
-    Rng& g = Rng::global();
+    Rng& g = Rng::presentation();
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         if (tex && !recipe && g.randf() < 0.3) {
             fx->streak(points[i], points[i + 1], tex, axis, 0.36, 0.55);

@@ -15,7 +15,6 @@
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "loc/loc.h"
-#include "services/event_bus.h"
 #include "services/live_ops.h"
 #include "towers/tower.h"
 
@@ -49,9 +48,7 @@ bool Battle::start_next_wave() {
         state = State::WAVE;
         _wave_time = 0.0;
         _spawn_queue.clear();
-        if (EventBus* bus = EventBus::get()) {
-            bus->battle_state_changed.emit();
-        }
+        state_changed.emit();
         return true;
     }
     if (is_last_wave()) {
@@ -87,10 +84,8 @@ bool Battle::start_next_wave() {
     _spawn_queue.assign(entries.begin(), entries.end());
 
     _sound("wave_start");
-    if (EventBus* bus = EventBus::get()) {
-        bus->wave_changed.emit(wave_index + 1, static_cast<int>(waves.size()));
-        bus->battle_state_changed.emit();
-    }
+    wave_changed.emit(wave_index + 1, static_cast<int>(waves.size()));
+    state_changed.emit();
     return true;
 }
 
@@ -156,9 +151,7 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
             e->max_hp *= ELITE_HP;
             e->hp = e->max_hp;
         }
-        if (EventBus* bus = EventBus::get()) {
-            bus->boss_spawned.emit(e);
-        }
+        boss_spawned.emit(e);
         _toast(Loc::tf("%s ĐÃ XUẤT HIỆN!", utf8::upper(kind->display_name)));
     } else {
         _normal_spawned += 1;
@@ -180,9 +173,7 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
     if (_scan_valid) {
         _scan_new.push_back(e);
     }
-    if (EventBus* bus = EventBus::get()) {
-        bus->enemy_count_changed.emit(static_cast<int>(enemies.size()));
-    }
+    enemy_count_changed.emit(static_cast<int>(enemies.size()));
     return e;
 }
 
@@ -235,7 +226,5 @@ void Battle::_wave_cleared() {
     }
     _toast(Loc::tf("Đợt %d đã bị đẩy lùi!", wave_index + 1));
     _sound("wave_clear");
-    if (EventBus* bus = EventBus::get()) {
-        bus->battle_state_changed.emit();
-    }
+    state_changed.emit();
 }

@@ -16,7 +16,6 @@
 #include "enemies/enemy.h"
 #include "engine/core/format.h"
 #include "loc/loc.h"
-#include "services/event_bus.h"
 #include "towers/tower.h"
 
 namespace {
@@ -101,9 +100,7 @@ void devour(Battle& battle, Enemy& boss, const BossKit&) {
         e->alive = false;
         battle.enemies.erase(std::remove(battle.enemies.begin(), battle.enemies.end(), e), battle.enemies.end());
         e->play_absorb(boss.position);
-        if (EventBus* bus = EventBus::get()) {
-            bus->enemy_count_changed.emit(static_cast<int>(battle.enemies.size()));
-        }
+        battle.enemy_count_changed.emit(static_cast<int>(battle.enemies.size()));
         eaten += 1;
     }
     if (eaten > 0) {

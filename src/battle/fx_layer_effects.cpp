@@ -13,7 +13,7 @@
 namespace {
 
 Rng& rng() {
-    return Rng::global();
+    return Rng::presentation();
 }
 double rand_range(double a, double b) {
     return rng().randf_range(a, b);

@@ -37,9 +37,9 @@ constexpr double SLOT_FACE_DEFAULT = 0.43;
 MapView::MapView() : Visual("MapView") {
     // Animates on real time, also while the tree is paused.
     pause_mode = PauseMode::Always;
-    // Cosmetic only: a seed taken from the process-wide generator's state without drawing from it, mixed with this
-    // view's id, so a seeded simulation's draws stay exactly as they were.
-    _sky.seed(Rng::global().state() ^ (id() * 0x9E3779B97F4A7C15ull));
+    // Cosmetic only: a seed taken from the presentation stream's state without drawing from it, mixed with this view's
+    // id, so a seeded picture's other draws stay exactly as they were.
+    _sky.seed(Rng::presentation().state() ^ (id() * 0x9E3779B97F4A7C15ull));
 }
 
 MapView::~MapView() = default;
@@ -182,7 +182,8 @@ void MapView::_build() {
     for (Vec2 w : _map.wall_points)
         _wall_vertical.push_back(wall_is_vertical(_map, w));
 
-    std::unique_ptr<Visual> layer = make_static_layer();
+    // Headless, an empty stand-in keeps the static layer's place beneath everything until the view is drawn.
+    std::unique_ptr<Visual> layer = headless ? std::make_unique<Visual>("StaticLayer") : make_static_layer();
     ++_static_generation;
     _static_layer = static_cast<Visual*>(add_child(std::move(layer)));
 
@@ -214,13 +215,28 @@ void MapView::_build() {
     core->position = _map.core_pos;
     _core_view = static_cast<CoreView*>(add_child(std::move(core)));
 
-    _add_weather();
     // Rune lines start at their strength of the first frame rather than fully lit.
     for (Visual* line : _rune_lines)
         line->tint.a = (0.22 + 0.15 * std::sin(1.6 * _time)) * _rune_strength;
 
+    if (!headless)
+        _make_pictures();
+}
+
+void MapView::_make_pictures() {
+    if (_pictures)
+        return;
+    _pictures = true;
+    if (headless)
+        _replace_static_layer(make_static_layer());
+    _add_weather();
     if (Baker::can_bake())
         _bake_static_layer();
+}
+
+void MapView::draw(Canvas& canvas) {
+    Visual::draw(canvas);
+    _drawn = true;
 }
 
 void MapView::_fit() {
@@ -232,6 +248,9 @@ void MapView::_fit() {
     _screen = screen;
     _extra = extra;
     _build_decor();
+    // Not drawn yet: the pictures, when they come, are made for this screen.
+    if (!_pictures)
+        return;
     _replace_static_layer(make_static_layer());
     _fit_weather();
     _refit_ambient();
@@ -325,6 +344,8 @@ void MapView::_bake_done(std::shared_ptr<Texture> texture, uint64_t live_id, uin
 void MapView::update(double dt) {
     if (!_built)
         return;
+    if (_drawn && !_pictures)
+        _make_pictures();
     if (!std::isfinite(dt) || dt < 0)
         dt = 0;
     _time += dt;

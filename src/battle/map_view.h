@@ -91,6 +91,10 @@ public:
     // Pixels per stage unit of the static layer's bake; 0 takes the display's render scale (tools that render at
     // another size than the window set it).
     double bake_scale = 0;
+    // A night without a display (set by the battle before set-up): the pictures (the static layer's ground, roads
+    // and props, its bake, the fog sheets, the vignette and the ambient particles) are made at the first frame that
+    // draws the view, not at set-up; until then the static layer is an empty stand-in.
+    bool headless = false;
 
     // Takes the battle (or nothing) and the night's map; called before the view enters the tree.
     void setup(Battle* battle, const MapData& map);
@@ -101,6 +105,10 @@ public:
 
     void on_enter() override;
     void update(double dt) override;
+    // Records nothing of its own; the first time a headless view is drawn, its pictures are made for the next frame.
+    void draw(Canvas& canvas) override;
+    // The pictures are made (always, unless headless and never drawn yet).
+    bool has_pictures() const { return _pictures; }
 
     // Starts (or restarts from nothing) the growing of a wall that was just built.
     void play_wall_build(int index);
@@ -202,6 +210,8 @@ private:
     void _add_seg(Vec2 a, Vec2 b, const Color& color) const;
     void _add_arc(Vec2 center, double radius, double start, double span, int chords, const Color& color) const;
 
+    // The static layer, its bake and the weather, at set-up or (headless) at the first drawn frame.
+    void _make_pictures();
     // Ambient particles, fog and vignette.
     void _add_weather();
     void _fit_weather();
@@ -212,6 +222,8 @@ private:
     MapData _map;
     bool _set_up = false;
     bool _built = false;
+    bool _pictures = false;
+    bool _drawn = false;
     std::optional<RangePreview> _preview;
     int _highlight_slot = -1;
 

@@ -89,8 +89,8 @@ void Enemy::setup(const EnemyData* enemy_data, double hp_scale, bool preview) {
     _healer = data && data->heal_per_sec > 0.0;
     max_hp = (data ? data->max_hp : 1.0) * hp_scale;
     hp = max_hp;
-    // Cosmetic phase: the process-wide generator, never the battle's seeded one.
-    _anim = Rng::global().randf_range(0.0, TAU);
+    // Cosmetic phase: the presentation stream, so that a drawn night and a simulated one draw the same rules.
+    _anim = Rng::presentation().randf_range(0.0, TAU);
     const std::string& id = kind_id();
     _art = EnemyArt::kind(id);
     _keys = EnemyArt::frame_keys(id);
@@ -244,7 +244,7 @@ bool Enemy::shatter(EnemyFx& fx) {
     const Vec2 centre = position + Vec2(0.0, _flying ? -0.2 * r : -1.2 * r);
     const bool flip = _facing < 0.0;
     const EnemyParts& images = parts();
-    Rng& rng = Rng::global();
+    Rng& rng = Rng::presentation();
     int thrown = 0;
     auto throw_piece = [&](EnemyPart part) {
         const std::shared_ptr<Texture>& image = images.get(part);
@@ -327,7 +327,7 @@ void Enemy::play_death() {
         _flash = 0.1;
     } else if (id == "enemy_drone") {
         _form = DeathForm::Drone;
-        _to_pos = position + Vec2(Rng::global().randf_range(-30.0, 30.0), 40.0);
+        _to_pos = position + Vec2(Rng::presentation().randf_range(-30.0, 30.0), 40.0);
     } else if (id == "enemy_ghoul") {
         _form = DeathForm::Ghoul;
     } else if (id == "enemy_boss") {
@@ -335,8 +335,8 @@ void Enemy::play_death() {
         // Six jolts one after another; the sixth starts the growth and the fade.
         _jolts.clear();
         for (int i = 0; i < 6; ++i) {
-            double x = Rng::global().randf_range(-8.0, 8.0);
-            double y = Rng::global().randf_range(-6.0, 6.0);
+            double x = Rng::presentation().randf_range(-8.0, 8.0);
+            double y = Rng::presentation().randf_range(-6.0, 6.0);
             _jolts.push_back(position + Vec2(x, y));
         }
     } else {

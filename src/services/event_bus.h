@@ -1,13 +1,11 @@
 #pragma once
-// The signal hub: eight notifications carried from the parts that change the run or the battle to the parts that
-// show them, so neither needs the other. No state of its own; subscribers run at once, in subscription order,
-// inside the announcing call.
+// The signal hub: the notifications carried from the parts that change the run to the parts that show it, so
+// neither needs the other. No state of its own; subscribers run at once, in subscription order, inside the
+// announcing call. What a night announces to its own views is the battle's own (see Battle).
 
 #include <string>
 
 #include "engine/core/signal.h"
-
-class Enemy;
 
 class EventBus {
 public:
@@ -21,18 +19,6 @@ public:
 
     // The run's resources, or what the city shows of the run, changed.
     Signal<> resources_changed;
-    // The core's hit points: current, maximum.
-    Signal<int, int> core_hp_changed;
-    // The wave counter: current (1-based, 0 before the first wave), total.
-    Signal<int, int> wave_changed;
-    // Enemies on the field.
-    Signal<int> enemy_count_changed;
-    // Speed, wave state or the night's end changed.
-    Signal<> battle_state_changed;
-    // A translated, filled text for the HUD's toast line.
-    Signal<std::string> toast;
     // The run switched to another campaign id.
     Signal<std::string> campaign_changed;
-    // A boss entered the field; announced before its toast.
-    Signal<Enemy*> boss_spawned;
 };

@@ -100,7 +100,8 @@ void Tower::setup(const TowerData* tower_data, int tower_slot, int tower_level, 
                       : std::string("first");
     _turret = data ? turret_row(data->id) : nullptr;
     z_index = TOWER_Z;
-    // Cosmetic phase: the process-wide generator, never the battle's seeded one.
+    // The rules' process-wide stream, never the battle's seeded one: besides the look, the phase sets where an idle
+    // turret points when a target comes, and so when it first fires.
     _anim = Rng::global().randf_range(0.0, TAU);
     // The drawing's sparks follow from that phase, so drawing takes nothing more from any shared generator.
     _sparks.seed(std::bit_cast<uint64_t>(_anim));

@@ -8,7 +8,6 @@
 #include "engine/render/image.h"
 #include "engine/render/render_fixture.h"
 #include "hud_fixture.h"
-#include "services/event_bus.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -35,7 +34,7 @@ TEST_F(HudTest, GpuTheCoreBarAndTheBossBarFillAtKnownHitPoints) {
     };
     for (const Case c : {Case{20, UITheme::TECH}, Case{10, UITheme::WARN}, Case{4, UITheme::ACCENT}}) {
         b().core_hp = c.hp;
-        EventBus::get()->core_hp_changed.emit(c.hp, 20);
+        b().core_hp_changed.emit(c.hp, 20);
         run(0.6);
         Image image = render(tree);
         ASSERT_FALSE(image.empty());

@@ -14,7 +14,6 @@
 #include "engine/ui/texture_rect.h"
 #include "hud_fixture.h"
 #include "loc/loc.h"
-#include "services/event_bus.h"
 #include "services/profile.h"
 #include "ui/bar.h"
 #include "ui/hero_portrait.h"
@@ -67,7 +66,7 @@ TEST_F(HudTest, TheWaveButtonStartsEachWaveAndSlamsItsNumber) {
     // The last wave: "Đợt cuối!" in the accent colour.
     b().state = Battle::State::PREP;
     b().wave_index = 1;
-    EventBus::get()->battle_state_changed.emit();
+    b().state_changed.emit();
     frame();
     EXPECT_EQ(hud().wave_button()->text, "Bắt đầu đợt 3");
     tap_control(hud().wave_button());
@@ -118,7 +117,7 @@ TEST_F(HudTest, CoreBarColoursHitFlashAndDangerBeat) {
         // Let the vignettes fade from the case before.
         run(1.5);
         b().core_hp = c.hp;
-        EventBus::get()->core_hp_changed.emit(c.hp, 20);
+        b().core_hp_changed.emit(c.hp, 20);
         EXPECT_EQ(hud().core_label()->text, fmt("Lõi %d/20", c.hp));
         auto* bar = dynamic_cast<Bar*>(hud().core_bar());
         EXPECT_EQ(bar->color, c.bar) << c.hp;
@@ -151,7 +150,7 @@ TEST_F(HudTest, ToastsReplaceEachOtherAndFadeInTheirLastSecond) {
     run(0.6);
     EXPECT_FALSE(hud().toast_box()->visible);
     // The hub's toasts reach the line for two seconds.
-    EventBus::get()->toast.emit("Đợt 1 đã bị đẩy lùi!");
+    b().toast.emit("Đợt 1 đã bị đẩy lùi!");
     EXPECT_EQ(hud().toast_label()->text, "Đợt 1 đã bị đẩy lùi!");
     EXPECT_DOUBLE_EQ(hud().toast_time(), 2);
 }

@@ -9,15 +9,18 @@
 #include "battle/map_layout.h"
 #include "battle/map_view.h"
 #include "engine/platform/display.h"
-#include "services/event_bus.h"
 #include "services/live_ops.h"
 
 namespace {
 
 TEST_F(BattleTest, SetUpAnnouncesWaveZeroOfTheNightsWaves) {
     std::vector<std::pair<int, int>> waves;
-    EventBus::get()->wave_changed.connect([&](int w, int n) { waves.emplace_back(w, n); });
-    start(1);
+    gs().night = 1;
+    auto made = std::make_unique<Battle>();
+    made->sim_mode = true;
+    made->wave_changed.connect([&](int w, int n) { waves.emplace_back(w, n); });
+    _battle = made.get();
+    _tree.set_root(std::move(made));
     ASSERT_EQ(waves.size(), 1u);
     EXPECT_EQ(waves[0], std::make_pair(0, 2));
     EXPECT_EQ(b().state, Battle::State::PREP);

@@ -78,7 +78,7 @@ TEST_F(FxGpuTest, TheAtlasDrawsTheSamePictureAsTheFallbacks) {
     auto scene = [](Tree& tree) {
         tree.set_root(std::make_unique<Node>("field"));
         auto* fx = tree.root()->add<FxLayer>();
-        Rng::global().seed(9);
+        Rng::presentation().seed(9);
         fx->burst({60, 60}, {1, 0.6, 0.2, 1}, 30);
         fx->soul({140, 60}, {0.5, 0.9, 1, 1});
         fx->kill_style({60, 140}, "ash");

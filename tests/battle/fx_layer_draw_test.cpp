@@ -168,7 +168,7 @@ TEST(FxLayerDrawTest, AStreakIsStretchedAlongItsAxisAndThinnedAcross) {
 TEST(FxLayerDrawTest, AFullLayerDrawsInAHandfulOfRuns) {
     Layer l;
     std::shared_ptr<Texture> a = Texture::blank(8, 8), b = Texture::blank(8, 8);
-    Rng::global().seed(3);
+    Rng::presentation().seed(3);
     for (int i = 0; l.fx.effects().size() < FxLayer::MAX_EFFECTS || i < 400; ++i) {
         Vec2 p(10.0 * (i % 60), 8.0 * (i % 90));
         switch (i % 9) {

@@ -62,7 +62,7 @@ TEST(FxLayerTest, WithoutADrawingRecordsAgeAndRunOutAsInPlayButStandStill) {
     FxLayer still;
     still.headless = true;
     for (FxLayer* fx : {&drawn, &still}) {
-        Rng::global().seed(11);
+        Rng::presentation().seed(11);
         fx->sparks(Vec2(100, 100), Color{1, 1, 1, 1}, 12);
         fx->soul(Vec2(50, 50), Color{1, 1, 1, 1});
         fx->text(Vec2(10, 10), "+5", Color{1, 1, 1, 1});
@@ -98,7 +98,7 @@ TEST(FxLayerTest, ARecordInAReusedSlotLooksLikeANewOne) {
     used.tick(0.25); // the bolts run out, leaving free slots between the others
     FxLayer fresh;
     for (FxLayer* fx : {&used, &fresh}) {
-        Rng::global().seed(5);
+        Rng::presentation().seed(5);
         fx->sparks(Vec2(1, 2), Color{1, 1, 1, 1}, static_cast<int>(FxLayer::MAX_EFFECTS));
         fx->burst(Vec2(3, 4), Color{1, 1, 0, 1});
     }
@@ -123,10 +123,10 @@ TEST(FxLayerTest, ARecordInAReusedSlotLooksLikeANewOne) {
     }
 }
 
-// The layer shares the process-wide generator with the game: its draws must come in the order they are written,
+// The layer draws from the process-wide presentation stream: its draws must come in the order they are written,
 // whichever compiler built it.
 TEST(FxLayerTest, RandomDrawsComeInTheOrderWritten) {
-    Rng::global().seed(21);
+    Rng::presentation().seed(21);
     FxLayer fx;
     fx.flame(Vec2(0, 0), Vec2(100, 50), Color{1, 1, 1, 1});
     fx.smoke(Vec2(10, 10), Color{1, 1, 1, 1}, 1, 20.0, 1.0);
@@ -305,7 +305,7 @@ TEST(FxLayerTest, OnlyCoinZeroCallsBackWhenItsOwnFlightEndsAndNeverOncePushedOut
     int called = 0;
     for (uint64_t seed = 1; seed < 200; ++seed) {
         fx.clear();
-        Rng::global().seed(seed);
+        Rng::presentation().seed(seed);
         fx.coins(Vec2(0, 0), Vec2(100, 0), 2, [&] { ++called; });
         if (0.05 + fx.coin_flights()[1].dur < fx.coin_flights()[0].dur - 0.02) {
             break;
@@ -330,7 +330,7 @@ TEST(FxLayerTest, OnlyCoinZeroCallsBackWhenItsOwnFlightEndsAndNeverOncePushedOut
 
 TEST(FxLayerTest, AHitStopTickMovesNothingButStillSlowsWhatSlowsEveryTick) {
     FxLayer fx;
-    Rng::global().seed(8);
+    Rng::presentation().seed(8);
     fx.sparks(Vec2(0, 0), Color{1, 1, 1, 1}, 1, 200);
     fx.kill_style(Vec2(0, 0), "petal");
     fx.leaves(Vec2(0, 0), Color{1, 1, 1, 1}, 1);
@@ -414,7 +414,7 @@ TEST(FxLayerTest, KillStylesThrowTheirOwnParticlesAndAnUnknownOneNothing) {
 
 TEST(FxLayerTest, ChunksFlyUpwardAndLandJustBelowWhereTheyWereThrown) {
     FxLayer fx;
-    Rng::global().seed(12);
+    Rng::presentation().seed(12);
     fx.chunks(Vec2(0, 100), Color{1, 1, 1, 1}, 60, 200);
     for (const FxDebris& d : fx.debris_pieces()) {
         double above = -std::atan2(d.vel.y, d.vel.x) * 180.0 / PI;
@@ -441,7 +441,7 @@ TEST(FxLayerTest, PaintedFlightsPointTheirTopAlongTheFlightOrStayUprightMirrored
 
 TEST(FxLayerTest, ASnowflakeWaitsOutItsDelayUnmovedAndARadialKindWithoutADrawingStillCounts) {
     FxLayer fx;
-    Rng::global().seed(2);
+    Rng::presentation().seed(2);
     fx.snowfall(Rect2(0, 0, 100, 100), Color{1, 1, 1, 1}, 1);
     const EffectRecord& f = fx.effects()[0];
     ASSERT_LT(f.t, 0.0);

@@ -784,3 +784,41 @@ TEST_F(BattleMapViewTest, BuildingAWallStartsItsGrowth) {
     ASSERT_TRUE(b().try_build_wall(0));
     EXPECT_EQ(b().map_view->wall_builds().count(0), 1u);
 }
+
+namespace {
+
+// A simulated night makes no picture until something draws its view: then the next frame makes them all.
+TEST_F(BattleMapViewTest, AHeadlessViewMakesItsPicturesAtTheFirstDrawnFrame) {
+    start(2);
+    MapView* v = b().map_view;
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->headless);
+    EXPECT_FALSE(v->has_pictures());
+    EXPECT_EQ(v->ambient(), nullptr);
+    EXPECT_TRUE(v->fog().empty());
+    EXPECT_EQ(v->vignette(), nullptr);
+    EXPECT_EQ(v->static_layer()->child_count(), 0u);
+    EXPECT_EQ(v->static_layer()->index_in_parent(), 0u);
+    // The rules and the overlay are there all the same.
+    EXPECT_TRUE(v->core_view());
+    EXPECT_EQ(v->active_routes(), b().routes);
+    frames(30);
+    EXPECT_FALSE(v->has_pictures());
+
+    v->update_canvas();
+    frames(1);
+    EXPECT_TRUE(v->has_pictures());
+    EXPECT_TRUE(v->ambient());
+    EXPECT_EQ(v->fog().size(), 3u);
+    EXPECT_TRUE(v->vignette());
+    EXPECT_EQ(v->static_layer()->index_in_parent(), 0u);
+    EXPECT_EQ(v->static_layer()->child_count(), 5u);
+
+    // On screen the pictures come with the view.
+    start(2, false);
+    EXPECT_FALSE(b().map_view->headless);
+    EXPECT_TRUE(b().map_view->has_pictures());
+    EXPECT_TRUE(b().map_view->ambient());
+}
+
+} // namespace

@@ -20,7 +20,7 @@ struct Added {
 
 Added impact(const std::string& look, const std::string& tower, double splash = 0) {
     FxLayer fx;
-    Rng::global().seed(1);
+    Rng::presentation().seed(1);
     SkinFx::impact(fx, Vec2(100, 100), look, tower, splash);
     return {fx.effects().size(), fx.debris_pieces().size(), fx.smoke_puffs().size(), fx.decals().size()};
 }

@@ -274,7 +274,8 @@ TEST_F(EnemyDrawTest, EnemiesThatAreDrawnJoinTheAtlasAndOthersDoNot) {
 
 TEST_F(EnemyDrawTest, DrawingDrawsNoRandomNumbers) {
     Enemy* e = make("enemy_boss");
-    Rng after_setup = Rng::global();
+    Rng rules = Rng::global();
+    Rng looks = Rng::presentation();
     e->boss = std::make_unique<BossState>();
     e->enraged = true;
     e->wanted = true;
@@ -282,7 +283,8 @@ TEST_F(EnemyDrawTest, DrawingDrawsNoRandomNumbers) {
     e->curse_mult = 2;
     for (int i = 0; i < 3; ++i)
         drawn(*e);
-    EXPECT_EQ(Rng::global().next_u32(), after_setup.next_u32());
+    EXPECT_EQ(Rng::global().next_u32(), rules.next_u32());
+    EXPECT_EQ(Rng::presentation().next_u32(), looks.next_u32());
 }
 
 } // namespace

@@ -18,15 +18,14 @@ TEST(EventBus, IsReachableOnlyWhileItLives) {
 TEST(EventBus, SubscribersHearInOrderInsideTheAnnouncement) {
     EventBus bus;
     std::vector<std::string> heard;
-    bus.toast.connect([&](std::string text) { heard.push_back("a:" + text); });
-    bus.toast.connect([&](std::string text) { heard.push_back("b:" + text); });
+    bus.campaign_changed.connect([&](std::string id) { heard.push_back("a:" + id); });
+    bus.campaign_changed.connect([&](std::string id) { heard.push_back("b:" + id); });
     // A handler that announces another notification runs it to the end first.
-    bus.wave_changed.connect([&](int current, int total) {
-        heard.push_back("wave " + std::to_string(current) + "/" + std::to_string(total));
-        bus.toast.emit("Đợt cuối!");
-        heard.push_back("wave done");
+    bus.resources_changed.connect([&] {
+        heard.push_back("resources");
+        bus.campaign_changed.emit("undead");
+        heard.push_back("resources done");
     });
     bus.resources_changed.emit();
-    bus.wave_changed.emit(5, 5);
-    EXPECT_EQ(heard, (std::vector<std::string>{"wave 5/5", "a:Đợt cuối!", "b:Đợt cuối!", "wave done"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"resources", "a:undead", "b:undead", "resources done"}));
 }

@@ -74,3 +74,9 @@ Rng& Rng::global() {
                    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return rng;
 }
+
+Rng& Rng::presentation() {
+    static Rng rng(~(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                     static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    return rng;
+}

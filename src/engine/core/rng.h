@@ -30,8 +30,12 @@ public:
     // An element chosen by randi_range(0, size − 1); an empty list gives a value-initialised T and draws nothing.
     template <class T> const T& pick(const std::vector<T>& v);
 
-    // The process-wide generator for every unseeded draw; seeded from the clock at first use, tests reseed it.
+    // The process-wide generator for every unseeded draw that can change what happens (a night's rules, a prize);
+    // seeded from the clock at first use, tests and the simulator reseed it.
     static Rng& global();
+    // The process-wide generator for unseeded draws that are only seen (screen shake, decals, particles, debris,
+    // sparks): apart from global(), so that drawing a night never moves the draws of its rules.
+    static Rng& presentation();
 
     uint64_t state() const { return _state; }
 

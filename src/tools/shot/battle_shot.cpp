@@ -18,7 +18,6 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/image.h"
 #include "engine/ui/gui.h"
-#include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/sfx.h"
 #include "tools/sim/auto_player.h"
@@ -193,6 +192,7 @@ int BattleShot::run(const BattleShotOptions& o) {
     // A saved run, as the city leaves it, so that a lost night may offer its revive.
     gs->save_game();
     Rng::global().seed(o.seed);
+    Rng::presentation().seed(o.seed);
     if (Sfx* sfx = Sfx::get()) {
         sfx->set_sfx_on(false);
         sfx->set_music_on(false);
@@ -223,8 +223,7 @@ int BattleShot::run(const BattleShotOptions& o) {
     }
     if (o.core_hp >= 0) {
         b->core_hp = std::min(o.core_hp, b->core_max_hp);
-        if (EventBus* bus = EventBus::get())
-            bus->core_hp_changed.emit(b->core_hp, b->core_max_hp);
+        b->core_hp_changed.emit(b->core_hp, b->core_max_hp);
         // The red flash of the fall fades.
         for (int i = 0; i < MENU_FRAMES; ++i)
             tree.frame(FRAME);

@@ -205,7 +205,7 @@ void cell(Node& root, Vec2 origin, Vec2 size, const std::function<void(FxLayer&,
     holder->scale = {scale, scale};
     holder->clip_rect = Rect2(size / -2 / scale, size / scale);
     auto* fx = holder->add<FxLayer>();
-    Rng::global().seed(seed);
+    Rng::presentation().seed(seed);
     make(*fx, Vec2());
     for (double t = 0; t + 1e-9 < age; t += FRAME)
         fx->tick(std::min(FRAME, age - t));

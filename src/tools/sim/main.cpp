@@ -145,7 +145,10 @@ int main(int argc, char** argv) {
 
     Tree tree;
     Services services(so);
+    // Both process-wide streams: the rules' and the presentation's (an enemy's cosmetic phase draws from it even
+    // here), so that a run is the same however often it is played.
     Rng::global().seed(o.seed);
+    Rng::presentation().seed(o.seed);
     if (Sfx* sfx = Sfx::get()) {
         // Quiet and quick: no sound is mixed in a simulated night.
         sfx->set_sfx_on(false);

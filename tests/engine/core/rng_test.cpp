@@ -155,3 +155,13 @@ TEST(Rng, GlobalGeneratorIsReseedableByTests) {
     Rng::global().seed(42);
     EXPECT_EQ(Rng::global().next_u32(), 0xc2f57bd6u);
 }
+
+TEST(Rng, ThePresentationStreamDrawsApartFromTheRules) {
+    Rng::global().seed(42);
+    Rng::presentation().seed(42);
+    for (int i = 0; i < 10; ++i) {
+        Rng::presentation().next_u32();
+    }
+    EXPECT_EQ(Rng::global().next_u32(), 0xc2f57bd6u);
+    EXPECT_NE(&Rng::global(), &Rng::presentation());
+}
