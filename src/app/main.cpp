@@ -20,6 +20,7 @@
 #include "menu/collection.h"
 #include "menu/heroes_screen.h"
 #include "menu/main_menu.h"
+#include "menu/pass_screen.h"
 #include "menu/sanctum.h"
 #include "services/game_state.h"
 #include "services/services.h"
@@ -60,6 +61,7 @@ int main() {
     SceneRegistry::register_scene(std::string(GameState::SCENE_SANCTUM), [] { return std::make_unique<Sanctum>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_COLLECTION),
                                   [] { return std::make_unique<Collection>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_PASS), [] { return std::make_unique<PassScreen>(); });
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
     // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.

@@ -59,7 +59,8 @@ struct PlotEntry {
 
 // Choices the menus keep for the program run and never save: campaign select's last group and tier, the
 // collection's last tab, the category of each of its two sidebar tabs and the tower whose looks it shows ("" for
-// all towers), and whether the main menu has played its intro and shown the notice of a newer version.
+// all towers), whether the main menu has played its intro and shown the notice of a newer version, and the battle
+// pass's tab.
 struct MenuMemory {
     std::string campaign_group;
     int campaign_tier = 0;
@@ -68,6 +69,8 @@ struct MenuMemory {
     std::string tower_pick;
     bool intro_played = false;
     bool update_shown = false;
+    // The battle pass page's last tab.
+    int pass_tab = 0;
 };
 
 class GameState : public RunContext {

@@ -10,6 +10,7 @@ KV_REQUIRE_GL=1 asks for a failure then. Extending the walk means adding rows to
 """
 
 import argparse
+import datetime
 import glob
 import json
 import os
@@ -25,12 +26,18 @@ SCENE_BATTLE = "scenes/battle/battle"
 SCENE_CITY = "scenes/city/city"
 SCENE_MENU = "scenes/menu/main_menu"
 SCENE_CAMPAIGNS = "scenes/menu/campaign_select"
+SCENE_PASS = "scenes/menu/battle_pass"
+# The battle pass's first season begins on this day number and lasts this many days.
+PASS_EPOCH = 20731
+PASS_SEASON_DAYS = 42
+# The probed profile's pass points: one tier and a half, so the first tier's reward waits to be claimed.
+PASS_XP = 1500
 SCENE_HEROES = "scenes/menu/heroes"
 SCENE_SANCTUM = "scenes/menu/sanctum"
 SCENE_COLLECTION = "scenes/menu/collection"
-
-# The profile the walk starts on: medals to spend and one kill, which unlocks the first achievement.
-SEED_PROFILE = {"medals": 200, "stats": {"kills": 1}}
+# The probed profile's medals to spend and its one kill, which unlocks the first achievement.
+PROBE_MEDALS = 200
+PROBE_KILLS = 1
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -115,12 +122,6 @@ class RunSave:
         return None
 
 
-def night_over(save):
-    """The run save holds the night's outcome: the run moved on to the next night, or counts a lost one."""
-    stats = save.get("stats") or {}
-    return save.get("night", 1) >= 2 or stats.get("nights_lost", 0) >= 1
-
-
 class ProfileFile:
     """The profile in the data folder, passing check."""
 
@@ -135,6 +136,27 @@ class ProfileFile:
         except (OSError, ValueError):
             return None
         return profile if isinstance(profile, dict) and self.check(profile) else None
+
+
+def pass_claimed(tier):
+    return lambda profile: tier in ((profile.get("pass") or {}).get("claimed") or [])
+
+
+def probe_profile(data):
+    """A profile with this season's pass points, as quests would have given them, medals to spend and one kill."""
+    day = (datetime.date.today() - datetime.date(1970, 1, 1)).days
+    season = max(0, (day - PASS_EPOCH) // PASS_SEASON_DAYS)
+    folder = os.path.join(data, "korvelin")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "profile.json"), "w", encoding="utf-8") as f:
+        json.dump({"pass": {"season": season, "xp": PASS_XP, "claimed": [], "claimed_p": [], "premium": False},
+                   "medals": PROBE_MEDALS, "stats": {"kills": PROBE_KILLS}}, f)
+
+
+def night_over(save):
+    """The run save holds the night's outcome: the run moved on to the next night, or counts a lost one."""
+    stats = save.get("stats") or {}
+    return save.get("night", 1) >= 2 or stats.get("nights_lost", 0) >= 1
 
 
 class Point:
@@ -170,14 +192,15 @@ class Step:
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
 
 
-# The walk: from launch through the heroes, the sanctum and the collection, then through the menus into a fresh
-# blood_moon run, its first night and back to the city.
+# The walk: from launch through the heroes (one raised), the sanctum (a level bought), the collection (its
+# achievements claimed), the battle pass (a reward claimed) and the menus into a fresh blood_moon run, its first
+# night and back to the city.
 STEPS = [
     Step("the start-up screen gives way to the main menu", SCENE_MENU, then=[Control(text="Chọn chiến dịch")]),
     Step("open the heroes", SCENE_MENU, press=Control(name="Feature_heroes"),
          then=[Scene(SCENE_HEROES), Control(name="Upgrade_storm", enabled=True)]),
     Step("raise storm to level 2", SCENE_HEROES, press=Control(name="Upgrade_storm", enabled=True),
-         then=[ProfileFile(lambda p: p.get("heroes", {}).get("storm") == 2 and p.get("medals") == 179,
+         then=[ProfileFile(lambda p: p.get("heroes", {}).get("storm") == 2 and p.get("medals") == PROBE_MEDALS - 21,
                            "a profile with storm at level 2 for 21 medals")]),
     Step("back to the main menu", SCENE_HEROES, press=Control(name="Back"), then=[Scene(SCENE_MENU)]),
     Step("open the sanctum", SCENE_MENU, press=Control(name="Feature_sanctum"),
@@ -194,6 +217,13 @@ STEPS = [
     Step("close the reward", SCENE_COLLECTION, press=Point(0.5, 0.06),
          then=[Control(name="ClaimAll", enabled=False)]),
     Step("back to the main menu", SCENE_COLLECTION, press=Control(name="Back"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
+    Step("open the journey", SCENE_MENU, press=Control(name="Pass"),
+         then=[Scene(SCENE_PASS), Control(name="FreeCell1")]),
+    Step("claim the first tier's reward", SCENE_PASS, press=Control(name="FreeCell1"),
+         then=[Control(text="Đóng"), ProfileFile(pass_claimed(1), "a profile with the first tier claimed")]),
+    Step("close the reward popup", SCENE_PASS, press=Control(text="Đóng"), then=[Control(text="← Menu chính")]),
+    Step("back to the main menu", SCENE_PASS, press=Control(text="← Menu chính"),
          then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open campaign select", SCENE_MENU, press=Control(text="Chọn chiến dịch"),
          then=[Scene(SCENE_CAMPAIGNS), Control(name="Card_blood_moon")]),
@@ -234,9 +264,7 @@ class Game:
         home = os.path.join(folder, "home")
         os.makedirs(self.data)
         os.makedirs(home)
-        os.makedirs(os.path.join(self.data, "korvelin"))
-        with open(os.path.join(self.data, "korvelin", "profile.json"), "w", encoding="utf-8") as f:
-            json.dump(SEED_PROFILE, f)
+        probe_profile(self.data)
         self.trace_path = os.path.join(folder, "trace.jsonl")
         self.log_path = os.path.join(folder, "game.log")
         env = dict(os.environ)
