@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "art/sprites.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "engine/core/node.h"
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"

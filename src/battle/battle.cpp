@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "art/sprites.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "battle/boss_ai.h"
-#include "battle/core_view.h"
-#include "battle/enemy_layer.h"
-#include "battle/fx_layer.h"
+#include "battle/field/core_view.h"
+#include "battle/field/enemy_layer.h"
+#include "battle/field/fx_layer.h"
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "data/tower_data.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "battle/battle.h"
-#include "battle/fx_layer.h"
-#include "battle/map_view.h"
+#include "battle/field/fx_layer.h"
+#include "battle/field/map_view.h"
 #include "data/item_db.h"
 #include "data/tower_data.h"
 #include "engine/core/format.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "battle/boss_ai.h"
-#include "battle/enemy_effects.h"
-#include "battle/fx_layer.h"
+#include "battle/field/enemy_effects.h"
+#include "battle/field/fx_layer.h"
 #include "data/enemy_data.h"
 #include "enemies/enemy.h"
 #include "engine/core/rng.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
-#include "battle/fx_layer.h"
+#include "battle/hud/battle_hud.h"
+#include "battle/field/fx_layer.h"
 #include "enemies/enemy.h"
 #include "engine/core/input_event.h"
 #include "engine/core/tree.h"

@@ -9,7 +9,7 @@
 #include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "battle/scan_grid.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"

@@ -11,8 +11,8 @@
 
 #include "art/painted_art.h"
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
-#include "battle/fx_layer.h"
+#include "battle/hud/battle_hud.h"
+#include "battle/field/fx_layer.h"
 #include "battle/map_layout.h"
 #include "data/heroes.h"
 #include "enemies/enemy.h"

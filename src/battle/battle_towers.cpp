@@ -11,7 +11,7 @@
 #include "art/painted_art.h"
 #include "art/skin_fx.h"
 #include "battle/battle.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "battle/scan_grid.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "battle/boss_ai.h"
-#include "battle/enemy_layer.h"
-#include "battle/fx_layer.h"
+#include "battle/field/enemy_layer.h"
+#include "battle/field/fx_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "enemies/enemy.h"

@@ -8,7 +8,7 @@
 
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "data/tiers.h"

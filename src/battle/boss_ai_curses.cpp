@@ -8,7 +8,7 @@
 #include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "data/tower_data.h"
 #include "enemies/boss_state.h"
 #include "enemies/enemy.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 
 namespace {
 

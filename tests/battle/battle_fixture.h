@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "data/item_db.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"

@@ -2,7 +2,7 @@
 // their buttons build, upgrade, evolve, retarget, sell, raise and repair at the shown prices; the pause menu stops
 // the night and its switches; the revive offer replays the night or goes on to the loss.
 
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
 #include "engine/core/files.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "data/heroes.h"
 #include "enemies/boss_state.h"
 #include "enemies/enemy.h"

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "battle/core_view.h"
+#include "battle/field/core_view.h"
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "engine/platform/display.h"
 #include "services/live_ops.h"
 

@@ -14,7 +14,7 @@
 
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "data/item_db.h"
 #include "enemies/enemy.h"
 #include "engine/core/log.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "battle/battle.h"
-#include "battle/core_view.h"
+#include "battle/field/core_view.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"

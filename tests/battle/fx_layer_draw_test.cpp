@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"

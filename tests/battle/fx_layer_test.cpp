@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "engine/core/rng.h"
 #include "engine/render/texture.h"
 

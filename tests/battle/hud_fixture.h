@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "data/item_db.h"
 #include "data/map_data.h"
 #include "engine/core/rng.h"

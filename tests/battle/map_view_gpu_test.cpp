@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "data/item_db.h"
 #include "engine/core/files.h"
 #include "engine/core/tree.h"

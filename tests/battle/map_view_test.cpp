@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "art/map_art.h"
-#include "battle/core_view.h"
+#include "battle/field/core_view.h"
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
-#include "battle/map_view_scene.h"
+#include "battle/field/map_view.h"
+#include "battle/field/map_view_scene.h"
 #include "battle_fixture.h"
 #include "data/item_db.h"
 #include "engine/core/files.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "battle/record_ring.h"
+#include "battle/field/record_ring.h"
 
 namespace {
 

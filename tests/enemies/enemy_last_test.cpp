@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/enemy_effects.h"
-#include "battle/fx_layer.h"
+#include "battle/field/enemy_effects.h"
+#include "battle/field/fx_layer.h"
 #include "enemy_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "data/game_modes.h"
 #include "data/item_db.h"
 #include "data/map_data.h"

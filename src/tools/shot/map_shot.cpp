@@ -9,7 +9,7 @@
 #include "art/decor_art.h"
 #include "battle/battle.h"
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "data/item_db.h"
 #include "engine/core/files.h"
 #include "engine/core/format.h"

@@ -1,7 +1,9 @@
 #pragma once
 // korvelin-shot's menu scenes: the start-up screen (boot; with --campaign offer, its update offer), the main menu
 // with a run to continue, campaign select on a campaign's group with a little progress played, and that
-// campaign's popup open over it (campaign-start).
+// campaign's popup open over it (campaign-start); the battle pass on its rewards (pass) and missions
+// (pass-missions) with a few tiers and quests played, its premium popup (pass-premium) and tier purchase
+// (pass-tiers) open over it, and the sheet of every live-ops banner style (live-banner).
 
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@ class Node;
 class MenuShot {
 public:
     static constexpr int FRAMES = 90;
+    // The banner sheet's height at the stage's width.
+    static constexpr int BANNER_SHEET_HEIGHT = 2160;
 
     static bool handles(std::string_view scene);
     // The scene's root; campaign picks the campaign shown ("" for blood_moon).

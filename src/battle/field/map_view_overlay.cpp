@@ -9,7 +9,7 @@
 #include "art/art.h"
 #include "battle/battle.h"
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "engine/render/canvas.h"
 #include "services/game_state.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/record_ring.h"
+#include "battle/field/record_ring.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/render/visual.h"

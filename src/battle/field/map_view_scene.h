@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 
 struct MapView::StaticScene {
     MapData map;

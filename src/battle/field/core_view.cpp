@@ -1,4 +1,4 @@
-#include "battle/core_view.h"
+#include "battle/field/core_view.h"
 
 #include <algorithm>
 #include <cmath>

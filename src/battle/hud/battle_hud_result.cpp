@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "data/enemy_data.h"
 #include "data/game_modes.h"
 #include "data/item_db.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
-#include "battle/map_view.h"
+#include "battle/hud/battle_hud.h"
+#include "battle/field/map_view.h"
 #include "data/tower_data.h"
 #include "engine/core/format.h"
 #include "engine/ui/button.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "engine/ui/button.h"
 #include "loc/loc.h"
 #include "services/game_state.h"

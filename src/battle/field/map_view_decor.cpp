@@ -7,7 +7,7 @@
 #include "art/art.h"
 #include "art/map_art.h"
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "engine/core/rng.h"
 #include "engine/render/canvas.h"
 

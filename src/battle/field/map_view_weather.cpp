@@ -7,7 +7,7 @@
 
 #include "art/art.h"
 #include "art/map_art.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "engine/render/canvas.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/texture.h"

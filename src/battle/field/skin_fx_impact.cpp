@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "art/skin_fx.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "art/art.h"
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 #include "battle/boss_ai.h"
 #include "battle/map_layout.h"
 #include "data/enemy_data.h"

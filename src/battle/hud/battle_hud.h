@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "engine/core/color.h"
 #include "engine/core/handle.h"
 #include "engine/core/json.h"

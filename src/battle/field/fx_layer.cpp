@@ -1,4 +1,4 @@
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 
 #include <cmath>
 #include <utility>

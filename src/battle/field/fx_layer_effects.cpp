@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "engine/core/format.h"
 #include "engine/core/rng.h"
 

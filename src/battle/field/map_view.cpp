@@ -1,4 +1,4 @@
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "art/baker.h"
 #include "art/map_art.h"
 #include "battle/battle.h"
-#include "battle/core_view.h"
+#include "battle/field/core_view.h"
 #include "battle/map_layout.h"
-#include "battle/map_view_scene.h"
+#include "battle/field/map_view_scene.h"
 #include "engine/core/hash.h"
 #include "engine/platform/display.h"
 #include "engine/render/canvas.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "battle/battle_hud.h"
-#include "battle/map_view.h"
+#include "battle/hud/battle_hud.h"
+#include "battle/field/map_view.h"
 #include "data/item_db.h"
 #include "data/map_data.h"
 #include "data/tech_data.h"

@@ -1,4 +1,4 @@
-#include "battle/map_view_scene.h"
+#include "battle/field/map_view_scene.h"
 
 #include <algorithm>
 #include <cmath>

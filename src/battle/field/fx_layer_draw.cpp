@@ -9,7 +9,7 @@
 #include "art/art.h"
 #include "art/fx_brush.h"
 #include "art/sprites.h"
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"

@@ -1,7 +1,7 @@
 // BattleHud: the layer, its stacking order, the top and bottom bars, the per-frame update, the hub handlers, the
 // toast line, the slam titles, the hit and danger vignettes, the white flash and the popup host.
 
-#include "battle/battle_hud.h"
+#include "battle/hud/battle_hud.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "art/art.h"
 #include "battle/battle.h"
 #include "battle/map_layout.h"
-#include "battle/map_view.h"
+#include "battle/field/map_view.h"
 #include "data/game_modes.h"
 #include "data/heroes.h"
 #include "data/map_data.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The battle's effects layer as the effects an enemy throws when it breaks apart.
 
-#include "battle/fx_layer.h"
+#include "battle/field/fx_layer.h"
 #include "enemies/enemy_fx.h"
 
 class EnemyEffects : public EnemyFx {
