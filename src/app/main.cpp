@@ -19,6 +19,7 @@
 #include "menu/campaign_select.h"
 #include "menu/challenges.h"
 #include "menu/main_menu.h"
+#include "menu/pass_screen.h"
 #include "services/game_state.h"
 #include "services/services.h"
 #include "services/sfx.h"
@@ -52,6 +53,7 @@ int main() {
     SceneRegistry::register_scene(std::string(GameState::SCENE_CHALLENGES),
                                   [] { return std::make_unique<Challenges>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_CITY), [] { return std::make_unique<City>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_PASS), [] { return std::make_unique<PassScreen>(); });
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
     // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.

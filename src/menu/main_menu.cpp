@@ -24,6 +24,7 @@
 #include "menu/challenges.h"
 #include "menu/profile_screen.h"
 #include "services/game_state.h"
+#include "services/live_ops.h"
 #include "services/net.h"
 #include "services/profile.h"
 #include "services/sfx.h"
@@ -347,8 +348,14 @@ std::unique_ptr<Control> MainMenu::_live_row() {
         b->set_icon_kind(e.icon);
         b->set_tint_color(e.tint);
         b->size_flags_h = SIZE_EXPAND_FILL;
-        not_yet(*b);
-        UITheme::_disabled_feedback(*b);
+        if (std::string_view(e.icon) == "scroll") {
+            b->name = "Pass";
+            b->set_badge(Profile::get() && LiveOps::pass_badge());
+            b->pressed.connect(b.get(), [] { go(GameState::SCENE_PASS); });
+        } else {
+            not_yet(*b);
+            UITheme::_disabled_feedback(*b);
+        }
         row->add_child(std::move(b));
     }
     return row;

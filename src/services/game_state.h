@@ -58,12 +58,14 @@ struct PlotEntry {
 };
 
 // Choices the menus keep for the program run and never save: campaign select's last group and tier, and whether
-// the main menu has played its intro and shown the notice of a newer version.
+// the main menu has played its intro and shown the notice of a newer version, the battle pass's tab.
 struct MenuMemory {
     std::string campaign_group;
     int campaign_tier = 0;
     bool intro_played = false;
     bool update_shown = false;
+    // The battle pass page's last tab.
+    int pass_tab = 0;
 };
 
 class GameState : public RunContext {

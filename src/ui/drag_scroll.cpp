@@ -67,6 +67,14 @@ void DragScroll::_stop() {
 
 void DragScroll::_input(InputEvent& event) {
     ScrollContainer* area = scroll();
+    if (event.type == InputType::Wheel) {
+        // The wheel takes over from a fling still coasting, so the two never pull the offset apart.
+        if (area && area->is_visible_in_tree() && area->global_rect().has_point(event.position)) {
+            _speed = 0;
+            _remainder = 0;
+        }
+        return;
+    }
     if (event.handled || !area || !area->is_visible_in_tree() || !event.is_pointer() || event.button != 1)
         return;
     switch (event.type) {

@@ -10,6 +10,7 @@ KV_REQUIRE_GL=1 asks for a failure then. Extending the walk means adding rows to
 """
 
 import argparse
+import datetime
 import glob
 import json
 import os
@@ -26,6 +27,12 @@ SCENE_CITY = "scenes/city/city"
 SCENE_MENU = "scenes/menu/main_menu"
 SCENE_CAMPAIGNS = "scenes/menu/campaign_select"
 SCENE_CHALLENGES = "scenes/menu/challenges"
+SCENE_PASS = "scenes/menu/battle_pass"
+# The battle pass's first season begins on this day number and lasts this many days.
+PASS_EPOCH = 20731
+PASS_SEASON_DAYS = 42
+# The probed profile's pass points: one tier and a half, so the first tier's reward waits to be claimed.
+PASS_XP = 1500
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -110,6 +117,36 @@ class RunSave:
         return None
 
 
+class ProfileFile:
+    """The profile in the data folder, passing check."""
+
+    def __init__(self, check, what):
+        self.check, self.what = check, what
+
+    def __call__(self, game):
+        path = os.path.join(game.data, "korvelin", "profile.json")
+        try:
+            with open(path, encoding="utf-8") as f:
+                profile = json.load(f)
+        except (OSError, ValueError):
+            return None
+        return profile if isinstance(profile, dict) and self.check(profile) else None
+
+
+def pass_claimed(tier):
+    return lambda profile: tier in ((profile.get("pass") or {}).get("claimed") or [])
+
+
+def probe_profile(data):
+    """A profile that holds nothing but this season's pass points, as quests would have given them."""
+    day = (datetime.date.today() - datetime.date(1970, 1, 1)).days
+    season = max(0, (day - PASS_EPOCH) // PASS_SEASON_DAYS)
+    folder = os.path.join(data, "korvelin")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "profile.json"), "w", encoding="utf-8") as f:
+        json.dump({"pass": {"season": season, "xp": PASS_XP, "claimed": [], "claimed_p": [], "premium": False}}, f)
+
+
 def night_over(save):
     """The run save holds the night's outcome: the run moved on to the next night, or counts a lost one."""
     stats = save.get("stats") or {}
@@ -150,8 +187,8 @@ class Step:
 
 
 # The walk: from launch to the main menu; the settings' language switch to English and back; the daily challenge
-# started from the challenges page into its first night and back to the menu; then through campaign select into a
-# fresh blood_moon run, its first night and back to the city.
+# started from the challenges page into its first night and back to the menu; the battle pass (a reward claimed);
+# then through campaign select into a fresh blood_moon run, its first night and back to the city.
 STEPS = [
     Step("the start-up screen gives way to the main menu", SCENE_MENU, then=[Control(text="Chọn chiến dịch")]),
     Step("open the settings", SCENE_MENU, press=Control(name="Settings"),
@@ -174,6 +211,13 @@ STEPS = [
          then=[Scene(SCENE_BATTLE), Control(name="PauseButton")]),
     Step("pause the night", SCENE_BATTLE, press=Control(name="PauseButton"), then=[Control(text="Về menu chính")]),
     Step("back to the main menu", SCENE_BATTLE, press=Control(text="Về menu chính"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
+    Step("open the journey", SCENE_MENU, press=Control(name="Pass"),
+         then=[Scene(SCENE_PASS), Control(name="FreeCell1")]),
+    Step("claim the first tier's reward", SCENE_PASS, press=Control(name="FreeCell1"),
+         then=[Control(text="Đóng"), ProfileFile(pass_claimed(1), "a profile with the first tier claimed")]),
+    Step("close the reward popup", SCENE_PASS, press=Control(text="Đóng"), then=[Control(text="← Menu chính")]),
+    Step("back to the main menu", SCENE_PASS, press=Control(text="← Menu chính"),
          then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open campaign select", SCENE_MENU, press=Control(text="Chọn chiến dịch"),
          then=[Scene(SCENE_CAMPAIGNS), Control(name="Card_blood_moon")]),
@@ -214,6 +258,7 @@ class Game:
         home = os.path.join(folder, "home")
         os.makedirs(self.data)
         os.makedirs(home)
+        probe_profile(self.data)
         self.trace_path = os.path.join(folder, "trace.jsonl")
         self.log_path = os.path.join(folder, "game.log")
         env = dict(os.environ)

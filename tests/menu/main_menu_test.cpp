@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/margin_container.h"
 #include "menu_fixture.h"
+#include "services/live_ops.h"
 #include "ui/bar.h"
 #include "ui/fantasy_button.h"
 #include "ui/medallion_button.h"
@@ -131,6 +132,30 @@ TEST_F(MainMenuTest, TheCampaignButtonLeadsToCampaignSelect) {
     EXPECT_EQ(transition().target(), GameState::SCENE_CAMPAIGNS);
 }
 
+TEST_F(MainMenuTest, TheJourneyButtonLeadsToThePassAndCarriesItsBadge) {
+    enter();
+    auto pass_button = [this]() -> FantasyButton* {
+        for (FantasyButton* b : all_of<FantasyButton>(menu))
+            if (b->name == "Pass")
+                return b;
+        return nullptr;
+    };
+    FantasyButton* pass = pass_button();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_FALSE(pass->disabled);
+    EXPECT_FALSE(pass->badge());
+    // A reached tier with its reward unclaimed: the badge shows at the next entry.
+    LiveOps::add_xp(LiveOps::PASS_XP_PER_TIER);
+    enter();
+    pass = pass_button();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_TRUE(pass->badge());
+    tap(centre(pass));
+    frames(1);
+    EXPECT_TRUE(transition().busy());
+    EXPECT_EQ(transition().target(), GameState::SCENE_PASS);
+}
+
 TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges) {
     // Every condition of a badge holds: medals for an upgrade, a shop not opened today.
     profile().add_medals(100000);
@@ -143,13 +168,13 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges)
     };
     std::vector<Button*> entries;
     for (FantasyButton* b : all_of<FantasyButton>(menu))
-        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b))
+        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b) && b->name != "Pass")
             entries.push_back(b);
     for (MedallionButton* m : all_of<MedallionButton>(menu))
         if (!has_screen(m))
             entries.push_back(m);
     entries.push_back(menu->profile_button());
-    ASSERT_EQ(entries.size(), 3u + 3 + 1);
+    ASSERT_EQ(entries.size(), 2u + 3 + 1);
     for (Button* b : entries) {
         EXPECT_TRUE(b->disabled) << b->name << " " << b->text;
         if (auto* f = dynamic_cast<FantasyButton*>(b)) {

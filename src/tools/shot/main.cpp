@@ -16,6 +16,8 @@
 //                 [--wall-style spike|ice] [--preview-slot N] --out map.png
 //   korvelin-shot --scene decor --theme NAME [--size WxH] --out decor.png
 //   korvelin-shot --scene boot|main-menu|campaign-select|campaign-start [--campaign ID] [--lang vi|en] --out F.png
+//   korvelin-shot --scene pass|pass-missions|pass-premium|pass-tiers|live-banner [--size WxH] [--lang vi|en]
+//                 --out F.png
 //   korvelin-shot --scene battle --campaign ID --night N --at SECONDS [--build SLOT:TOWER[:LEVEL],...] [--seed S]
 //                 [--menu build|tower|wall|pause|revive|result[:TYPE]] [--size WxH] [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards] [--size WxH]
@@ -113,6 +115,8 @@ void usage() {
         "       korvelin-shot --scene decor --theme NAME [--size WxH] --out FILE.png\n"
         "       korvelin-shot --scene boot|main-menu|campaign-select|campaign-start [--campaign ID]"
         " [--lang vi|en] --out FILE.png\n"
+        "       korvelin-shot --scene pass|pass-missions|pass-premium|pass-tiers|live-banner [--size WxH]"
+        " [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene battle --campaign ID --night N --at SECONDS"
         " [--build SLOT:TOWER[:LEVEL],...] [--seed S] [--core HP]\n"
         "                     [--menu build|tower|wall|pause|revive|result[:won|victory|lost|game_over]]"
@@ -120,7 +124,8 @@ void usage() {
         "       korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards]"
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
-        " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city");
+        " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city, pass,"
+        " pass-missions, pass-premium, pass-tiers, live-banner");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -284,6 +289,8 @@ int main(int argc, char** argv) {
         if (!options.frames_given)
             options.frames = ResultsGallery::FRAMES;
     }
+    if (options.scene == "live-banner" && !options.size_given)
+        options.height = MenuShot::BANNER_SHEET_HEIGHT * options.width / 720;
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         std::fprintf(stderr, "korvelin-shot: no OpenGL 3.3 context (try SDL_VIDEODRIVER=offscreen)\n");
