@@ -192,6 +192,20 @@ class Point:
         return {"rect": [int(w * self.fx), int(h * self.fy), 1, 1]}
 
 
+class Wheel:
+    """The middle of the window, to turn the mouse wheel over `clicks` notches down (a finger's scroll)."""
+
+    def __init__(self, clicks=10):
+        self.clicks = clicks
+        self.what = "the window to scroll"
+
+    def __call__(self, game):
+        if not game.screen or "window" not in game.screen:
+            return None
+        w, h = game.screen["window"]
+        return {"rect": [0, 0, w, h], "wheel": self.clicks}
+
+
 class LogLine:
     def __init__(self, text):
         self.text = text
@@ -254,7 +268,9 @@ STEPS = [
     Step("back to Vietnamese", SCENE_MENU, press=Control(text="Language: English"),
          then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch"), Control(text="Cách chơi")]),
     Step("open the challenges", SCENE_MENU, press=Control(name="Challenges"),
-         then=[Scene(SCENE_CHALLENGES), Control(name="DailyPlay", text="Nhận thử thách")]),
+         then=[Scene(SCENE_CHALLENGES), Control(name="TowerPlay")]),
+    Step("scroll down to the daily challenge", SCENE_CHALLENGES, press=Wheel(),
+         then=[Control(name="DailyPlay", text="Nhận thử thách")]),
     Step("take the daily challenge", SCENE_CHALLENGES, press=Control(name="DailyPlay"),
          then=[Scene(SCENE_CITY), RunSave(lambda save: save.get("campaign") == "daily", "the daily's run save")]),
     Step("close the daily's intro", SCENE_CITY, press=Control(text="Bắt đầu ngày mới"),
@@ -380,8 +396,12 @@ class Game:
         x, y, w, h = target["rect"]
         ox, oy = self.screen.get("origin", [0, 0])
         px, py = ox + x + w // 2, oy + y + h // 2
-        subprocess.run(["xdotool", "mousemove", "--sync", str(px), str(py), "sleep", "0.15", "mousedown", "1",
-                        "sleep", "0.15", "mouseup", "1"], check=True)
+        if target.get("wheel"):
+            subprocess.run(["xdotool", "mousemove", "--sync", str(px), str(py), "click", "--repeat",
+                            str(target["wheel"]), "--delay", "60", "5"], check=True)
+        else:
+            subprocess.run(["xdotool", "mousemove", "--sync", str(px), str(py), "sleep", "0.15", "mousedown", "1",
+                            "sleep", "0.15", "mouseup", "1"], check=True)
         # The screen it clicked on is gone or changing; wait for the game's next look.
         self.screen = None
         self.clicked = time.time()
