@@ -1,10 +1,10 @@
 #include "ui/live_banner.h"
 
-#include "../menu/menu_fixture.h"
 #include "engine/core/clock.h"
 #include "engine/render/canvas.h"
 #include "engine/ui/label.h"
 #include "loc/loc.h"
+#include "menu/menu_fixture.h"
 #include "services/live_ops.h"
 #include "ui/ui_theme.h"
 
