@@ -17,8 +17,11 @@
 #include "engine/ui/gui.h"
 #include "menu/boot_screen.h"
 #include "menu/campaign_select.h"
+#include "menu/collection.h"
+#include "menu/heroes_screen.h"
 #include "menu/main_menu.h"
 #include "menu/pass_screen.h"
+#include "menu/sanctum.h"
 #include "services/game_state.h"
 #include "services/services.h"
 #include "services/sfx.h"
@@ -53,6 +56,11 @@ int main() {
     SceneRegistry::register_scene(std::string(GameState::SCENE_CHALLENGES),
                                   [] { return std::make_unique<MainMenu>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_CITY), [] { return std::make_unique<City>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_HEROES),
+                                  [] { return std::make_unique<HeroesScreen>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_SANCTUM), [] { return std::make_unique<Sanctum>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_COLLECTION),
+                                  [] { return std::make_unique<Collection>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_PASS), [] { return std::make_unique<PassScreen>(); });
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added

@@ -355,23 +355,54 @@ std::unique_ptr<Control> MainMenu::_feature_row() {
         const char* kind;
         const char* label;
         Color colour;
+        // "" for a page the game does not have yet.
+        std::string_view scene;
+        bool badge;
     };
-    const Entry entries[] = {{"sanctum", "Thánh Điện", {1.0, 0.78, 0.35}},
-                             {"challenges", "Thử Thách", {0.75, 0.45, 1.0}},
-                             {"collection", "Sưu Tập", {0.95, 0.4, 0.35}},
-                             {"heroes", "Anh Hùng", profile ? Heroes::color(profile->hero()) : Color{0.4, 0.7, 1.0}}};
+    const Entry entries[] = {{"sanctum", "Thánh Điện", {1.0, 0.78, 0.35}, GameState::SCENE_SANCTUM, sanctum_badge()},
+                             {"challenges", "Thử Thách", {0.75, 0.45, 1.0}, "", false},
+                             {"collection", "Sưu Tập", {0.95, 0.4, 0.35}, GameState::SCENE_COLLECTION,
+                              profile && !profile->achievements_claimable().empty()},
+                             {"heroes", "Anh Hùng", profile ? Heroes::color(profile->hero()) : Color{0.4, 0.7, 1.0},
+                              GameState::SCENE_HEROES, heroes_badge()}};
     auto row = std::make_unique<HBoxContainer>();
     row->name = "FeatureRow";
     row->set_separation(6);
     row->mouse_filter = MouseFilter::Ignore;
     for (const Entry& e : entries) {
         auto m = MedallionButton::make(e.kind, Loc::t(e.label), e.colour, 46);
+        m->name = std::string("Feature_") + e.kind;
         m->size_flags_h = SIZE_EXPAND_FILL;
-        not_yet(*m, true);
-        UITheme::_disabled_feedback(*m);
+        if (e.scene.empty()) {
+            not_yet(*m, true);
+            UITheme::_disabled_feedback(*m);
+        } else {
+            m->badge = e.badge;
+            m->pressed.connect(m.get(), [scene = e.scene] { go(scene); });
+        }
         row->add_child(std::move(m));
     }
     return row;
+}
+
+bool MainMenu::sanctum_badge() {
+    const Profile* profile = Profile::get();
+    if (!profile)
+        return false;
+    for (std::string_view id : Profile::UPGRADE_ORDER)
+        if (!profile->upgrade_maxed(id) && profile->upgrade_cost(id) <= profile->medals())
+            return true;
+    return false;
+}
+
+bool MainMenu::heroes_badge() {
+    const Profile* profile = Profile::get();
+    if (!profile)
+        return false;
+    for (std::string_view id : Heroes::ORDER)
+        if (profile->can_upgrade_hero(id))
+            return true;
+    return false;
 }
 
 std::unique_ptr<Button> MainMenu::_profile_button() {

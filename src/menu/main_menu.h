@@ -43,6 +43,9 @@ public:
     static std::string continue_text(const std::string& cid);
     // The spacer under the column for a safe height: 30 + clamp((h − 1280) × 0.6, 0, 260).
     static double bottom_spacer(double safe_height);
+    // The feature row's badges: a sanctum upgrade the medals cover; a hero that can be unlocked or raised.
+    static bool sanctum_badge();
+    static bool heroes_badge();
     // Lowers the label's font size (from its own, at least 14) until its text fits width on one line.
     static void _fit_one_line(Label& label, double width);
 

@@ -58,11 +58,16 @@ struct PlotEntry {
     bool operator==(const PlotEntry&) const = default;
 };
 
-// Choices the menus keep for the program run and never save: campaign select's last group and tier, and whether
-// the main menu has played its intro and shown the notice of a newer version, the battle pass's tab.
+// Choices the menus keep for the program run and never save: campaign select's last group and tier, the
+// collection's last tab, the category of each of its two sidebar tabs and the tower whose looks it shows ("" for
+// all towers), whether the main menu has played its intro and shown the notice of a newer version, and the battle
+// pass's tab.
 struct MenuMemory {
     std::string campaign_group;
     int campaign_tier = 0;
+    int collection_tab = 0;
+    std::string collection_cat[2] = {"skin", "frame"};
+    std::string tower_pick;
     bool intro_played = false;
     bool update_shown = false;
     // The battle pass page's last tab.

@@ -32,6 +32,12 @@ PASS_EPOCH = 20731
 PASS_SEASON_DAYS = 42
 # The probed profile's pass points: one tier and a half, so the first tier's reward waits to be claimed.
 PASS_XP = 1500
+SCENE_HEROES = "scenes/menu/heroes"
+SCENE_SANCTUM = "scenes/menu/sanctum"
+SCENE_COLLECTION = "scenes/menu/collection"
+# The probed profile's medals to spend and its one kill, which unlocks the first achievement.
+PROBE_MEDALS = 200
+PROBE_KILLS = 1
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -137,19 +143,34 @@ def pass_claimed(tier):
 
 
 def probe_profile(data):
-    """A profile that holds nothing but this season's pass points, as quests would have given them."""
+    """A profile with this season's pass points, as quests would have given them, medals to spend and one kill."""
     day = (datetime.date.today() - datetime.date(1970, 1, 1)).days
     season = max(0, (day - PASS_EPOCH) // PASS_SEASON_DAYS)
     folder = os.path.join(data, "korvelin")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "profile.json"), "w", encoding="utf-8") as f:
-        json.dump({"pass": {"season": season, "xp": PASS_XP, "claimed": [], "claimed_p": [], "premium": False}}, f)
+        json.dump({"pass": {"season": season, "xp": PASS_XP, "claimed": [], "claimed_p": [], "premium": False},
+                   "medals": PROBE_MEDALS, "stats": {"kills": PROBE_KILLS}}, f)
 
 
 def night_over(save):
     """The run save holds the night's outcome: the run moved on to the next night, or counts a lost one."""
     stats = save.get("stats") or {}
     return save.get("night", 1) >= 2 or stats.get("nights_lost", 0) >= 1
+
+
+class Point:
+    """A spot of the window by fractions of its size, for a tap that no control takes (closing a popup)."""
+
+    def __init__(self, fx, fy):
+        self.fx, self.fy = fx, fy
+        self.what = "the point (%.2f, %.2f) of the window" % (fx, fy)
+
+    def __call__(self, game):
+        w, h = (game.screen or {}).get("window", [0, 0])
+        if not w or not h:
+            return None
+        return {"rect": [int(w * self.fx), int(h * self.fy), 1, 1]}
 
 
 class LogLine:
@@ -171,10 +192,32 @@ class Step:
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
 
 
-# The walk: from launch through the battle pass (a reward claimed) and the menus into a fresh blood_moon run, its
-# first night and back to the city.
+# The walk: from launch through the heroes (one raised), the sanctum (a level bought), the collection (its
+# achievements claimed), the battle pass (a reward claimed) and the menus into a fresh blood_moon run, its first
+# night and back to the city.
 STEPS = [
     Step("the start-up screen gives way to the main menu", SCENE_MENU, then=[Control(text="Chọn chiến dịch")]),
+    Step("open the heroes", SCENE_MENU, press=Control(name="Feature_heroes"),
+         then=[Scene(SCENE_HEROES), Control(name="Upgrade_storm", enabled=True)]),
+    Step("raise storm to level 2", SCENE_HEROES, press=Control(name="Upgrade_storm", enabled=True),
+         then=[ProfileFile(lambda p: p.get("heroes", {}).get("storm") == 2 and p.get("medals") == PROBE_MEDALS - 21,
+                           "a profile with storm at level 2 for 21 medals")]),
+    Step("back to the main menu", SCENE_HEROES, press=Control(name="Back"), then=[Scene(SCENE_MENU)]),
+    Step("open the sanctum", SCENE_MENU, press=Control(name="Feature_sanctum"),
+         then=[Scene(SCENE_SANCTUM), Control(name="Upgrade_start_gold", enabled=True)]),
+    Step("buy a level of starting gold", SCENE_SANCTUM, press=Control(name="Upgrade_start_gold", enabled=True),
+         then=[ProfileFile(lambda p: p.get("upgrades", {}).get("start_gold") == 1, "a profile with the upgrade")]),
+    Step("back to the main menu", SCENE_SANCTUM, press=Control(name="Back"), then=[Scene(SCENE_MENU)]),
+    Step("open the collection", SCENE_MENU, press=Control(name="Feature_collection"),
+         then=[Scene(SCENE_COLLECTION), Control(name="Tab1")]),
+    Step("to the achievements", SCENE_COLLECTION, press=Control(name="Tab1"),
+         then=[Control(name="ClaimAll", enabled=True)]),
+    Step("claim every achievement", SCENE_COLLECTION, press=Control(name="ClaimAll", enabled=True),
+         then=[ProfileFile(lambda p: "first_blood" in p.get("ach_claimed", []), "a profile with the claim")]),
+    Step("close the reward", SCENE_COLLECTION, press=Point(0.5, 0.06),
+         then=[Control(name="ClaimAll", enabled=False)]),
+    Step("back to the main menu", SCENE_COLLECTION, press=Control(name="Back"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open the journey", SCENE_MENU, press=Control(name="Pass"),
          then=[Scene(SCENE_PASS), Control(name="FreeCell1")]),
     Step("claim the first tier's reward", SCENE_PASS, press=Control(name="FreeCell1"),

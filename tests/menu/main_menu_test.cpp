@@ -1,5 +1,7 @@
 #include "menu/main_menu.h"
 
+#include <set>
+
 #include "art/art.h"
 #include "data/game_modes.h"
 #include "data/tiers.h"
@@ -34,6 +36,11 @@ public:
         Json save = read_save(cid);
         change(save);
         Files::write_user(run().save_file(cid), json::dump(save));
+    }
+
+    static const std::set<std::string>& built_pages() {
+        static const std::set<std::string> names = {"Feature_sanctum", "Feature_collection", "Feature_heroes"};
+        return names;
     }
 
     MainMenu* menu = nullptr;
@@ -185,9 +192,10 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges)
         if (b != menu->campaign_button() && b != menu->continue_button() && b->name != "Pass")
             entries.push_back(b);
     for (MedallionButton* m : all_of<MedallionButton>(menu))
-        entries.push_back(m);
+        if (!built_pages().contains(m->name))
+            entries.push_back(m);
     entries.push_back(menu->profile_button());
-    ASSERT_EQ(entries.size(), 2u + 1 + 4 + 1 + 1);
+    ASSERT_EQ(entries.size(), 2u + 1 + 1 + 1 + 1);
     for (Button* b : entries) {
         EXPECT_TRUE(b->disabled) << b->name << " " << b->text;
         if (auto* f = dynamic_cast<FantasyButton*>(b)) {
@@ -206,6 +214,57 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges)
     }
     frames(2);
     EXPECT_FALSE(transition().busy());
+}
+
+TEST_F(MainMenuTest, TheHeroesSanctumAndCollectionMedallionsLeadToTheirPagesWithTheirBadges) {
+    struct Case {
+        const char* name;
+        std::function<void(MainMenuTest&)> setup;
+        bool sanctum, collection, heroes;
+    };
+    const std::vector<Case> cases = {
+        {"fresh profile", [](MainMenuTest&) {}, false, false, false},
+        // Frost unlocks for 12 medals; the first sanctum levels cost less.
+        {"medals for a hero", [](MainMenuTest& t) { t.profile().add_medals(12); }, true, false, true},
+        {"an achievement to claim",
+         [](MainMenuTest& t) {
+             t.profile().stat_add("kills", 1);
+             t.profile().check_achievements();
+         },
+         false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(DURING_EVENTS);
+        profile().reset();
+        c.setup(*this);
+        enter();
+        auto medallion = [&](const std::string& name) {
+            for (MedallionButton* m : all_of<MedallionButton>(menu))
+                if (m->name == name)
+                    return m;
+            return static_cast<MedallionButton*>(nullptr);
+        };
+        for (const auto& [name, badge] : std::vector<std::pair<std::string, bool>>{
+                 {"Feature_sanctum", c.sanctum}, {"Feature_collection", c.collection}, {"Feature_heroes", c.heroes}}) {
+            ASSERT_NE(medallion(name), nullptr) << name;
+            EXPECT_FALSE(medallion(name)->disabled) << name;
+            EXPECT_EQ(medallion(name)->badge, badge) << name;
+        }
+    }
+    const std::vector<std::pair<std::string, std::string_view>> targets = {
+        {"Feature_sanctum", GameState::SCENE_SANCTUM},
+        {"Feature_collection", GameState::SCENE_COLLECTION},
+        {"Feature_heroes", GameState::SCENE_HEROES}};
+    for (const auto& [name, scene] : targets) {
+        restart(DURING_EVENTS);
+        enter();
+        for (MedallionButton* m : all_of<MedallionButton>(menu))
+            if (m->name == name)
+                tap(centre(m));
+        frames(1);
+        EXPECT_EQ(transition().target(), scene) << name;
+    }
 }
 
 TEST_F(MainMenuTest, TheIntroPlaysOnTheFirstEntryOfTheProgramRunOnly) {

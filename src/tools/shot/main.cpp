@@ -22,6 +22,7 @@
 //                 [--menu build|tower|wall|pause|revive|result[:TYPE]] [--size WxH] [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards] [--size WxH]
 //                 [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
 // battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
@@ -60,6 +61,7 @@
 #include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
 #include "tools/shot/menu_shot.h"
+#include "tools/shot/page_shot.h"
 #include "tools/shot/shot_output.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/ui_art_shot.h"
@@ -91,6 +93,8 @@ struct Options {
     EnemyShotOptions enemies;
     // The city scene's open view.
     std::string panel;
+    // The menu page's tab (collection: 0 to 3).
+    int tab = 0;
 };
 
 void usage() {
@@ -123,9 +127,10 @@ void usage() {
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards]"
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
+        "       korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city, pass,"
-        " pass-missions, pass-premium, pass-tiers, live-banner");
+        " pass-missions, pass-premium, pass-tiers, live-banner, heroes, sanctum, collection");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -190,6 +195,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.atlas.campaign = value();
         else if (arg == "--theme")
             o.ui.theme = o.atlas.theme = value();
+        else if (arg == "--tab")
+            o.tab = std::max(0, std::min(9, std::atoi(value().c_str())));
         else if (arg == "--family")
             o.enemies.family = value();
         else if (arg == "--enemy")
@@ -423,6 +430,11 @@ int main(int argc, char** argv) {
         root = MenuShot::build(options.scene, options.atlas.campaign);
         if (!options.frames_given)
             options.frames = MenuShot::FRAMES;
+    } else if (PageShot::handles(options.scene)) {
+        // ---- the menu pages: heroes, sanctum, collection ----
+        root = PageShot::build(options.scene, options.tab);
+        if (!options.frames_given)
+            options.frames = PageShot::FRAMES;
     } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
