@@ -162,22 +162,6 @@ def night_over(save):
     return save.get("night", 1) >= 2 or stats.get("nights_lost", 0) >= 1
 
 
-class ProfileFile:
-    """The profile in the data folder, passing check."""
-
-    def __init__(self, check, what):
-        self.check, self.what = check, what
-
-    def __call__(self, game):
-        path = os.path.join(game.data, "korvelin", "profile.json")
-        try:
-            with open(path, encoding="utf-8") as f:
-                profile = json.load(f)
-        except (OSError, ValueError):
-            return None
-        return profile if isinstance(profile, dict) and self.check(profile) else None
-
-
 class Point:
     """A spot of the window by fractions of its size, for a tap that no control takes (closing a popup)."""
 
