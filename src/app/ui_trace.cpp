@@ -142,7 +142,8 @@ Json UiTrace::slots(const Node* root, const Transform2D& to_window) {
         Rect2 square(battle->map->slots[i] - half, half * 2);
         list.push_back({{"slot", i},
                         {"rect", rect_json(mapped(xf, square))},
-                        {"tower", tower && tower->data ? tower->data->id : std::string()}});
+                        {"tower", tower && tower->data ? tower->data->id : std::string()},
+                        {"look", tower ? tower->look() : std::string()}});
     }
     return list;
 }

@@ -7,7 +7,7 @@
 //       from the last record, one record of what can be pressed:
 //           {"frame": n, "scene": key, "window": [w, h], "origin": [x, y],
 //            "controls": [{"text", "name", "rect": [x, y, w, h], "disabled", "hit"}, ...],
-//            "slots": [{"slot": i, "rect": [...], "tower": kind or ""}, ...]}
+//            "slots": [{"slot": i, "rect": [...], "tower": kind or "", "look": the look it is drawn in}, ...]}
 //       rect is in window pixels (after the stage's scaling into the window), origin the window's place on the
 //       desktop; hit says whether a click at the rect's centre reaches the control (nothing covers it). A button
 //       without a text of its own carries its labels' texts. The battle's tower slots are listed as "slots".

@@ -608,24 +608,11 @@ void Collection::_press_cosmetic(CosmeticCard& card) {
 }
 
 void Collection::_retheme_backdrop() {
+    // "" (the theme taken off) brings back the page's own colours.
     const std::string theme = LiveOps::equipped_value("theme");
-    for (size_t i = 0; i < child_count(); i++) {
-        auto* backdrop = dynamic_cast<Backdrop*>(child(i));
-        if (!backdrop || backdrop->is_queued_for_free())
-            continue;
-        if (!theme.empty()) {
+    for (size_t i = 0; i < child_count(); i++)
+        if (auto* backdrop = dynamic_cast<Backdrop*>(child(i)); backdrop && !backdrop->is_queued_for_free())
             backdrop->apply_theme(theme);
-            return;
-        }
-        // A theme taken off leaves no colours to apply: a fresh backdrop in the default ones takes its place.
-        auto fresh = std::make_unique<Backdrop>();
-        fresh->skyline_y = backdrop->skyline_y;
-        Node* raw = add_child(std::move(fresh));
-        move_child(raw, i);
-        backdrop->visible = false;
-        backdrop->free_later();
-        return;
-    }
 }
 
 void Collection::_restyle_all(GridContainer* grid) {

@@ -28,6 +28,7 @@
 #include "services/net.h"
 #include "services/profile.h"
 #include "services/sfx.h"
+#include "services/shop.h"
 #include "services/transition.h"
 #include "ui/backdrop.h"
 #include "ui/bar.h"
@@ -352,6 +353,10 @@ std::unique_ptr<Control> MainMenu::_live_row() {
             b->name = "Pass";
             b->set_badge(Profile::get() && LiveOps::pass_badge());
             b->pressed.connect(b.get(), [] { go(GameState::SCENE_PASS); });
+        } else if (std::string_view(e.icon) == "shop") {
+            b->name = "Shop";
+            b->set_badge(Profile::get() && Shop::badge());
+            b->pressed.connect(b.get(), [] { go(GameState::SCENE_SHOP); });
         } else {
             not_yet(*b);
             UITheme::_disabled_feedback(*b);

@@ -72,6 +72,11 @@ struct MenuMemory {
     bool update_shown = false;
     // The battle pass page's last tab.
     int pass_tab = 0;
+    // The shop's last tab, the category chosen in each tab with a sidebar, and the tower whose looks it lists
+    // ("" for all towers).
+    int shop_tab = 0;
+    std::map<int, std::string> shop_cat = {{1, "skin"}};
+    std::string shop_look_tw;
 };
 
 class GameState : public RunContext {

@@ -226,16 +226,31 @@ Backdrop::Backdrop() : Control("Backdrop") {
 
 Backdrop::~Backdrop() = default;
 
+void Backdrop::_keep_own_look() {
+    if (!_own)
+        _own = OwnLook{sky_top, sky_bottom, moon_color, particle};
+}
+
 void Backdrop::apply_theme(std::string_view t) {
+    _keep_own_look();
+    const OwnLook before{sky_top, sky_bottom, moon_color, particle};
     auto it = std::find_if(THEMES.begin(), THEMES.end(), [&](const MenuTheme& row) { return row.value == t; });
-    if (it == THEMES.end())
-        return;
-    sky_top = it->sky_top;
-    sky_bottom = it->sky_bottom;
-    moon_color = it->moon_color;
-    if (!it->particle.empty())
-        particle = std::string(it->particle);
-    if (!_shown)
+    if (it != THEMES.end()) {
+        sky_top = it->sky_top;
+        sky_bottom = it->sky_bottom;
+        moon_color = it->moon_color;
+        if (!it->particle.empty())
+            particle = std::string(it->particle);
+    } else {
+        // No theme: the look the screen chose for itself.
+        sky_top = _own->sky_top;
+        sky_bottom = _own->sky_bottom;
+        moon_color = _own->moon_color;
+        particle = _own->particle;
+    }
+    const bool same_look = sky_top == before.sky_top && sky_bottom == before.sky_bottom &&
+                           moon_color == before.moon_color && particle == before.particle;
+    if (!_shown || same_look)
         return;
     // The picture in use shows the old colours: draw directly until the new one is found or baked.
     _baked_for = {};

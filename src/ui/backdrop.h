@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,8 +93,9 @@ public:
     // "ember", "snow" or "petal"; themes set it.
     std::string particle = "ember";
 
-    // Colours and particles of a menu theme value ("bluemoon", "snow", "bloom"); any other value changes nothing.
-    // On a backdrop already shown the static layer is baked again (or taken from the cache) for the new colours.
+    // Colours and particles of a menu theme value ("bluemoon", "snow", "bloom"); any other value ("" when no theme
+    // is equipped) brings back the colours and particles the creator set. On a backdrop already shown the static
+    // layer is baked again (or taken from the cache) for the new colours.
     void apply_theme(std::string_view t);
 
     // The size drawn: the backdrop's own, or the viewport's while its width is still 0.
@@ -142,6 +144,14 @@ private:
     void _bake();
     void _use_baked(std::shared_ptr<Texture> picture, Vec2 view);
     void _draw_live(Canvas& canvas, Vec2 view) const;
+
+    // The creator's own colours and particles, kept before a theme first changes them.
+    struct OwnLook {
+        Color sky_top, sky_bottom, moon_color;
+        std::string particle;
+    };
+    void _keep_own_look();
+    std::optional<OwnLook> _own;
 
     Scene _scene;
     std::vector<Particle> _particles;

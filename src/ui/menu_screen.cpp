@@ -515,8 +515,12 @@ std::unique_ptr<Button> MenuScreen::cost_button(std::string text, int64_t cost, 
     auto* medal_room = row->add<MarginContainer>();
     medal_room->set_margins(0, 2, 0, 2);
     medal_room->mouse_filter = MouseFilter::Ignore;
+    // With a charm price too, a button may be disabled by the charms alone: the medal price then stays gold
+    // when the medals cover it, so the price that is short is the one shown red.
+    const Profile* profile = Profile::get();
+    const bool medals_ok = enabled || (charm_cost > 0 && profile && profile->medals() >= cost);
     medal_room->add_child(
-        price_chip(cost, enabled ? PRICE_COLOUR : UITheme::ACCENT.lightened(0.35), MedalIcon::make(28)));
+        price_chip(cost, medals_ok ? PRICE_COLOUR : UITheme::ACCENT.lightened(0.35), MedalIcon::make(28)));
     if (charm_cost > 0) {
         const bool afford = Profile::get() && LiveOps::charms() >= charm_cost;
         auto* charm_room = row->add<MarginContainer>();

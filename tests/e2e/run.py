@@ -32,15 +32,18 @@ SCENE_COLLECTION = "scenes/menu/collection"
 SCENE_CHALLENGES = "scenes/menu/challenges"
 
 SCENE_PASS = "scenes/menu/battle_pass"
+SCENE_SHOP = "scenes/menu/shop"
 # The battle pass's first season begins on this day number and lasts this many days.
 PASS_EPOCH = 20731
 PASS_SEASON_DAYS = 42
 # The probed profile's pass points: one tier and a half, so the first tier's reward waits to be claimed.
 PASS_XP = 1500
 
-# The profile the walk starts on: medals to spend and one kill, which unlocks the first achievement; the pass
-# points are added by probe_profile.
-SEED_PROFILE = {"medals": 200, "stats": {"kills": 1}}
+# The profile the walk starts on: medals to spend, charms enough for a look set in the shop, and one kill, which
+# unlocks the first achievement; the pass points are added by probe_profile.
+SEED_PROFILE = {"medals": 200, "charms": 1500, "stats": {"kills": 1}}
+# The look set the walk buys in the shop and then sees on its first tower.
+SHOP_LOOK = "obsidian"
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -92,16 +95,19 @@ class Control:
 
 class Slot:
     """A tower slot of the battle: the first empty one (or slot `index` when empty), or, with built=True, one that
-    holds a tower (or slot `index` when it does)."""
+    holds a tower (or slot `index` when it does), drawn in the look `look` when one is given."""
 
-    def __init__(self, built=False, index=None):
-        self.built, self.index = built, index
+    def __init__(self, built=False, index=None, look=None):
+        self.built, self.index, self.look = built, index, look
         self.what = ("a slot with a tower" if built else "an empty slot") + ("" if index is None else " %d" % index)
+        if look:
+            self.what += " in the look %s" % look
 
     def __call__(self, game):
         for s in (game.screen or {}).get("slots", []):
             if bool(s.get("tower")) == self.built and self.index in (None, s.get("slot")):
-                return s
+                if self.look is None or s.get("look") == self.look:
+                    return s
         return None
 
 
@@ -209,7 +215,8 @@ class Step:
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
 
 
-# The walk: from launch through the heroes, the sanctum, the collection and the battle pass (a reward claimed);
+# The walk: from launch through the heroes, the sanctum, the collection, the battle pass (a reward claimed) and
+# the shop (a look set bought and worn, which the first tower built later wears);
 # the settings' language switch to
 # English and back; the daily challenge started from the challenges page into its first night and back to the
 # menu; then through campaign select into a fresh blood_moon run, its first night and back to the city.
@@ -242,6 +249,20 @@ STEPS = [
          then=[Control(text="Đóng"), ProfileFile(pass_claimed(1), "a profile with the first tier claimed")]),
     Step("close the reward popup", SCENE_PASS, press=Control(text="Đóng"), then=[Control(text="← Menu chính")]),
     Step("back to the main menu", SCENE_PASS, press=Control(text="← Menu chính"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
+    Step("open the shop", SCENE_MENU, press=Control(name="Shop"), then=[Scene(SCENE_SHOP), Control(name="Tab1")]),
+    Step("to the decor", SCENE_SHOP, press=Control(name="Tab1"),
+         then=[Control(name="Buy_skin_" + SHOP_LOOK, enabled=True)]),
+    Step("buy a look set", SCENE_SHOP, press=Control(name="Buy_skin_" + SHOP_LOOK),
+         then=[Control(name="ConfirmBuy")]),
+    Step("confirm the purchase", SCENE_SHOP, press=Control(name="ConfirmBuy"),
+         then=[ProfileFile(lambda p: SHOP_LOOK in p.get("skins", []) and p.get("charms") == 50,
+                           "a profile owning the set, 1450 charms spent"),
+               Control(name="Equip_skin_" + SHOP_LOOK, text="Trang bị")]),
+    Step("wear the look set", SCENE_SHOP, press=Control(name="Equip_skin_" + SHOP_LOOK),
+         then=[ProfileFile(lambda p: p.get("skin") == SHOP_LOOK, "a profile wearing the set"),
+               Control(name="Equip_skin_" + SHOP_LOOK, text="✓ Đang dùng")]),
+    Step("back to the main menu", SCENE_SHOP, press=Control(name="Back"),
          then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open the settings", SCENE_MENU, press=Control(name="Settings"),
          then=[Control(text="Ngôn ngữ: Tiếng Việt")]),
@@ -277,7 +298,7 @@ STEPS = [
     Step("open the build menu on an empty slot", SCENE_BATTLE, press=Slot(),
          then=[Control(name="TowerCard", enabled=True)]),
     Step("build the first card's tower", SCENE_BATTLE, press=Control(name="TowerCard", enabled=True),
-         then=[Slot(built=True)]),
+         then=[Slot(built=True, look=SHOP_LOOK)]),
     Step("start the first wave", SCENE_BATTLE, press=Control(name="WaveButton", enabled=True),
          then=[Control(name="WaveButton", enabled=False)]),
     Step("speed up to x2", SCENE_BATTLE, press=Control(name="SpeedButton", text="x1"),

@@ -10,6 +10,7 @@
 #include "engine/ui/margin_container.h"
 #include "menu_fixture.h"
 #include "services/live_ops.h"
+#include "services/shop.h"
 #include "ui/bar.h"
 #include "ui/fantasy_button.h"
 #include "ui/medallion_button.h"
@@ -181,6 +182,26 @@ TEST_F(MainMenuTest, TheJourneyButtonLeadsToThePassAndCarriesItsBadge) {
     EXPECT_EQ(transition().target(), GameState::SCENE_PASS);
 }
 
+TEST_F(MainMenuTest, TheShopButtonLeadsToTheShopAndShowsItsBadgeUntilOpenedToday) {
+    auto shop_button = [this]() -> FantasyButton* {
+        for (FantasyButton* b : all_of<FantasyButton>(menu))
+            if (b->name == "Shop")
+                return b;
+        return nullptr;
+    };
+    enter();
+    ASSERT_NE(shop_button(), nullptr);
+    EXPECT_FALSE(shop_button()->disabled);
+    EXPECT_TRUE(shop_button()->badge());
+    Shop::mark_seen();
+    enter();
+    EXPECT_FALSE(shop_button()->badge());
+    tap(centre(shop_button()));
+    frames(1);
+    EXPECT_TRUE(transition().busy());
+    EXPECT_EQ(transition().target(), GameState::SCENE_SHOP);
+}
+
 TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges) {
     // Every condition of a badge holds: medals for an upgrade, a shop not opened today.
     profile().add_medals(100000);
@@ -193,14 +214,15 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges)
     };
     std::vector<Button*> entries;
     for (FantasyButton* b : all_of<FantasyButton>(menu))
-        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b) && b->name != "Pass")
+        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b) && b->name != "Pass" &&
+            b->name != "Shop")
             entries.push_back(b);
     for (MedallionButton* m : all_of<MedallionButton>(menu))
         if (!built_pages().contains(m->name) && !has_screen(m))
             entries.push_back(m);
     entries.push_back(menu->profile_button());
-    // The live-ops row's events and shop, and the profile.
-    ASSERT_EQ(entries.size(), 2u + 1);
+    // The live-ops row's events, and the profile.
+    ASSERT_EQ(entries.size(), 1u + 1);
     for (Button* b : entries) {
         EXPECT_TRUE(b->disabled) << b->name << " " << b->text;
         if (auto* f = dynamic_cast<FantasyButton*>(b)) {

@@ -297,7 +297,7 @@ TEST(MenuScreen, FactoriesFollowTheirTables) {
     }
 }
 
-TEST_F(MenuScreenTest, CostButtonsColourTheMedalPriceByEnabledAndTheCharmPriceByTheBalance) {
+TEST_F(MenuScreenTest, CostButtonsColourEachPriceByWhetherItsBalanceCoversIt) {
     LiveOps::add_charms(50);
     struct Case {
         bool enabled;
@@ -306,8 +306,7 @@ TEST_F(MenuScreenTest, CostButtonsColourTheMedalPriceByEnabledAndTheCharmPriceBy
         Color charm;
     };
     const Color price{1.0, 0.86, 0.45}, short_of = UITheme::ACCENT.lightened(0.35);
-    for (const Case& c :
-         {Case{true, 50, price, price}, Case{false, 50, short_of, price}, Case{true, 51, price, short_of}}) {
+    auto check = [&](const Case& c) {
         auto b = MenuScreen::cost_button("Nâng cấp", 120, c.enabled, UITheme::GOOD, 60, c.charms);
         EXPECT_EQ(b->disabled, !c.enabled);
         auto* f = dynamic_cast<FantasyButton*>(b.get());
@@ -324,7 +323,13 @@ TEST_F(MenuScreenTest, CostButtonsColourTheMedalPriceByEnabledAndTheCharmPriceBy
         ASSERT_EQ(numbers.size(), 2u);
         EXPECT_EQ(numbers[0], c.medal);
         EXPECT_EQ(numbers[1], c.charm);
-    }
+    };
+    for (const Case& c :
+         {Case{true, 50, price, price}, Case{false, 50, short_of, price}, Case{true, 51, price, short_of}})
+        check(c);
+    // Disabled by the charms alone: the medals cover their price, so only the charm price is red.
+    Profile::get()->add_medals(200);
+    check(Case{false, 51, price, short_of});
 }
 
 } // namespace
