@@ -336,7 +336,13 @@ std::unique_ptr<Control> ShopScreen::_card(const Json& e) {
     std::unique_ptr<Button> pic = clear_button(type == "skin" ? 150 : 130);
     pic->name = "Detail_" + Shop::key(e);
     pic->clip_contents = true;
-    std::unique_ptr<Control> preview = centred(_preview(id, 120));
+    std::unique_ptr<Control> preview = _preview(id, 120);
+    if (type == "skin") {
+        // The three levels side by side fill the card's width, however narrow the column is.
+        preview->custom_minimum_size = {};
+    } else {
+        preview = centred(std::move(preview));
+    }
     preview->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     pic->add_child(std::move(preview));
     if (off > 0) {

@@ -42,8 +42,9 @@ PASS_XP = 1500
 # The profile the walk starts on: medals to spend, charms enough for a look set in the shop, and one kill, which
 # unlocks the first achievement; the pass points are added by probe_profile.
 SEED_PROFILE = {"medals": 200, "charms": 1500, "stats": {"kills": 1}}
-# The look set the walk buys in the shop and then sees on its first tower.
+# The look set the walk buys in the shop, its price in charms, and the look its first tower is then drawn in.
 SHOP_LOOK = "obsidian"
+SHOP_PRICE = 1450
 
 # Seconds. The dev build runs with sanitizers and Mesa's software renderer, so a night takes minutes.
 STEP_TIMEOUT = 90
@@ -151,6 +152,15 @@ def pass_claimed(tier):
     return lambda profile: tier in ((profile.get("pass") or {}).get("claimed") or [])
 
 
+def bought_once(look, price):
+    """The look set owned, one purchase counted, and its price taken once from the charms held and earned."""
+    def check(profile):
+        stats = profile.get("stats") or {}
+        held = SEED_PROFILE["charms"] + stats.get("charms_earned", 0) - price
+        return look in profile.get("skins", []) and stats.get("shop_buys") == 1 and profile.get("charms") == held
+    return check
+
+
 def probe_profile(data):
     """The seed profile with this season's pass points, as quests would have given them."""
     day = (datetime.date.today() - datetime.date(1970, 1, 1)).days
@@ -256,8 +266,7 @@ STEPS = [
     Step("buy a look set", SCENE_SHOP, press=Control(name="Buy_skin_" + SHOP_LOOK),
          then=[Control(name="ConfirmBuy")]),
     Step("confirm the purchase", SCENE_SHOP, press=Control(name="ConfirmBuy"),
-         then=[ProfileFile(lambda p: SHOP_LOOK in p.get("skins", []) and p.get("charms") == 50,
-                           "a profile owning the set, 1450 charms spent"),
+         then=[ProfileFile(bought_once(SHOP_LOOK, SHOP_PRICE), "a profile owning the set, its price spent once"),
                Control(name="Equip_skin_" + SHOP_LOOK, text="Trang bị")]),
     Step("wear the look set", SCENE_SHOP, press=Control(name="Equip_skin_" + SHOP_LOOK),
          then=[ProfileFile(lambda p: p.get("skin") == SHOP_LOOK, "a profile wearing the set"),

@@ -1,4 +1,5 @@
-// korvelin-shot --scene shop|shop-confirm|shop-bundle: the shop's tabs and its two popups, in both languages.
+// korvelin-shot --scene shop|shop-looks|shop-confirm|shop-bundle: the shop's tabs, its tower looks and its two
+// popups, in both languages.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,10 @@ TEST(ShopShot, DrawsEveryTabAndBothPopupsInBothLanguages) {
         int height;
     };
     const Case cases[] = {
-        {"shop", "0", "vi", nullptr, 720, 1280},          {"shop", "1", "en", "360x640", 360, 640},
-        {"shop", "2", "vi", "360x640", 360, 640},         {"shop", "3", "en", "360x640", 360, 640},
-        {"shop-confirm", "0", "en", "360x640", 360, 640}, {"shop-bundle", "0", "vi", "360x640", 360, 640},
+        {"shop", "0", "vi", nullptr, 720, 1280},         {"shop", "1", "en", "360x640", 360, 640},
+        {"shop", "2", "vi", "360x640", 360, 640},        {"shop", "3", "en", "360x640", 360, 640},
+        {"shop-looks", "0", "vi", "360x640", 360, 640},  {"shop-confirm", "0", "en", "360x640", 360, 640},
+        {"shop-bundle", "0", "vi", "360x640", 360, 640},
     };
     TempDir dir;
     for (const Case& c : cases) {

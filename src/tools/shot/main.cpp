@@ -23,7 +23,7 @@
 //   korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards] [--size WxH]
 //                 [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
-//   korvelin-shot --scene shop|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene shop|shop-looks|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
 // battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
@@ -135,10 +135,10 @@ void usage() {
         "       korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards]"
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
-        "       korvelin-shot --scene shop|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
+        "       korvelin-shot --scene shop|shop-looks|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city, heroes,"
-        " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner, shop, shop-confirm, shop-bundle");
+        " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner, shop, shop-looks, shop-confirm, shop-bundle");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");

@@ -1,5 +1,6 @@
 #include "tools/shot/shop_shot.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/node.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Charms and medals to spend, a frame, a theme and one tower look owned and worn, a few consumables, the weekly
 // medal exchange bought once and two of the blood set's tower looks owned, so the set's price is lowered.
-void shop_a_while() {
+void shop_a_while(int64_t charms_left) {
     Profile* profile = Profile::get();
     if (!profile)
         return;
@@ -29,7 +30,7 @@ void shop_a_while() {
     Shop::buy(exchange, Shop::price_of(exchange));
     LiveOps::take_receipt();
     // Spent down again, so some prices are out of reach.
-    LiveOps::spend_charms(LiveOps::charms() - 600);
+    LiveOps::spend_charms(LiveOps::charms() - charms_left);
     profile->save();
 }
 
@@ -58,15 +59,19 @@ private:
 } // namespace
 
 bool ShopShot::handles(std::string_view scene) {
-    return scene == "shop" || scene == "shop-confirm" || scene == "shop-bundle";
+    return scene == "shop" || scene == "shop-looks" || scene == "shop-confirm" || scene == "shop-bundle";
 }
 
 std::unique_ptr<Node> ShopShot::build(std::string_view scene, int tab) {
-    shop_a_while();
-    if (GameState* gs = GameState::get())
-        gs->menu.shop_tab = scene == "shop" ? tab : 0;
+    // The confirmation is of a look set the player can pay for.
+    shop_a_while(scene == "shop-confirm" ? 1600 : 600);
+    if (GameState* gs = GameState::get()) {
+        gs->menu.shop_tab = scene == "shop" ? tab : (scene == "shop-looks" ? ShopScreen::TAB_DECO : 0);
+        if (scene == "shop-looks")
+            gs->menu.shop_cat[ShopScreen::TAB_DECO] = "tskin";
+    }
     auto screen = std::make_unique<ShopScreen>();
-    if (scene != "shop")
+    if (scene == "shop-confirm" || scene == "shop-bundle")
         screen->add<ShopPopupOpener>()->bundle = scene == "shop-bundle";
     return screen;
 }
