@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "engine/core/temp_dir.h"
 
 namespace {
 
@@ -122,6 +124,42 @@ TEST(KorvelinSimTest, TheFullPlayerWinsAFixtureNightTheSameWayEveryTime) {
     EXPECT_TRUE(json::get_bool(a.nights[0], "won")) << a.text;
     EXPECT_GT(json::get_int(a.nights[0], "towers_built"), 0);
     EXPECT_EQ(without_wall_time(a.text), without_wall_time(b.text));
+}
+
+Json saved_profile(const TempDir& dir) {
+    auto text = Files::read_file(dir.file("profile.json"));
+    auto record = text ? json::parse(*text) : std::nullopt;
+    return record && record->is_object() ? *record : Json::object();
+}
+
+int upgrade_levels(const Json& profile) {
+    int sum = 0;
+    const Json& upgrades = json::get_object(profile, "upgrades");
+    for (auto it = upgrades.begin(); it != upgrades.end(); ++it) {
+        sum += json::to_int32(it.value());
+    }
+    return sum;
+}
+
+TEST(KorvelinSimTest, AHigherTierIsPlayedWithTheUpgradesThatWinningTheTiersBelowPaidFor) {
+    // The tier-0 run comes first and prints nothing; its medals go to the sanctum before the tier-1 night.
+    TempDir earned("korvelin_sim_test");
+    SimRun r =
+        sim("--campaign blood_moon --tier 1 --auto --player full --seed 5 --data " + earned.path() + " " + FIXTURE);
+    ASSERT_EQ(r.status, 0) << r.text;
+    ASSERT_EQ(r.nights.size(), 1u) << r.text;
+    EXPECT_EQ(json::get_int(r.nights[0], "night"), 1);
+    const Json profile = saved_profile(earned);
+    EXPECT_FALSE(json::get_object(json::get_object(profile, "stars"), "blood_moon").empty())
+        << json::dump_compact(profile);
+    EXPECT_GT(upgrade_levels(profile), 0) << json::dump_compact(profile);
+
+    TempDir fresh("korvelin_sim_test");
+    SimRun f = sim("--campaign blood_moon --tier 1 --auto --player full --seed 5 --fresh-profile --data " +
+                   fresh.path() + " " + FIXTURE);
+    ASSERT_EQ(f.status, 0) << f.text;
+    ASSERT_EQ(f.nights.size(), 1u) << f.text;
+    EXPECT_EQ(upgrade_levels(saved_profile(fresh)), 0);
 }
 
 TEST(KorvelinSimTest, ABadCommandLineIsRefused) {

@@ -13,6 +13,7 @@
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
 #include "services/game_state.h"
+#include "services/profile.h"
 #include "tools/sim/auto_player.h"
 #include "towers/tower.h"
 
@@ -103,6 +104,31 @@ bool night_has_flyers(const Battle& battle) {
 }
 
 } // namespace
+
+// ---- between runs -------------------------------------------------------------------------------------------
+
+void FullPlayer::spend_medals(Profile& profile) {
+    profile.check_achievements();
+    profile.claim_all_achievements();
+    const std::string hero = profile.hero();
+    while (true) {
+        // The cheapest step first; a tie goes to the sanctum's own order, the hero after it.
+        std::string_view take;
+        int64_t price = 0;
+        for (std::string_view id : Profile::UPGRADE_ORDER) {
+            if (!profile.upgrade_maxed(id) && (take.empty() || profile.upgrade_cost(id) < price)) {
+                take = id;
+                price = profile.upgrade_cost(id);
+            }
+        }
+        const bool hero_step = profile.can_upgrade_hero(hero) && (take.empty() || profile.hero_next_cost(hero) < price);
+        if (hero_step) {
+            profile.upgrade_hero(hero);
+        } else if (take.empty() || !profile.buy_upgrade(take)) {
+            return;
+        }
+    }
+}
 
 // ---- the day ------------------------------------------------------------------------------------------------
 

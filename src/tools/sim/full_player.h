@@ -9,16 +9,22 @@
 // within reach of the slot), raises walls where routes meet and repairs them, chooses each tower's targeting by its
 // kind, and casts the hero's skill when the wave on the field is at its densest. It only uses the battle's public
 // commands. Deterministic: the same state always gets the same choices.
+//
+// Between runs it spends the profile's medals: the cheapest next step of the sanctum upgrades and the chosen
+// hero's levels, again and again, as a player spreads the medals of the first victories.
 
 #include <map>
 #include <vector>
 
 class Battle;
 class GameState;
+class Profile;
 struct TowerData;
 
 class FullPlayer {
 public:
+    // After a run: claims the achievements reached and spends the medals on permanent upgrades.
+    static void spend_medals(Profile& profile);
     // The day before a night: buff card, city buildings, research.
     void day(GameState& gs);
     // A new night's battle, set up and not yet started: chooses its walls.

@@ -24,6 +24,7 @@
 #include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
 #include "services/game_state.h"
+#include "services/profile.h"
 #include "services/services.h"
 #include "services/sfx.h"
 #include "tools/sim/auto_player.h"
@@ -127,6 +128,57 @@ NightResult play_night(Tree& tree, const SimOptions& o, FullPlayer* full, Battle
     return r;
 }
 
+// Plays the run that `gs` stands at: one night, or with `nights` > 0 until that many are won, the campaign is won
+// or the run is over (a lost night is fought again, as in the game, and each loss costs hope, so the run always
+// comes to an end). Prints each night's record when `print` is set. False when a night did not end.
+bool play_run(Tree& tree, const SimOptions& o, GameState& gs, FullPlayer* full, int nights, bool print) {
+    int won_nights = 0;
+    while (true) {
+        int night = gs.night;
+        if (full) {
+            full->day(gs);
+        } else if (o.autoplay) {
+            AutoPlayer::between_nights(gs);
+        }
+        Battle* battle = nullptr;
+        NightResult r = play_night(tree, o, full, battle);
+        const Json& st = battle->night_stats;
+        bool won = r.ended && battle->core_hp > 0;
+        if (print) {
+            Json line = Json::object();
+            line["campaign"] = gs.campaign;
+            line["night"] = night;
+            line["won"] = won;
+            line["stars"] = json::get_int(st, "stars", 0);
+            line["core_hp"] = battle->core_hp;
+            line["core_max_hp"] = battle->core_max_hp;
+            line["kills"] = json::get_int(st, "kills");
+            line["leaks"] = json::get_int(st, "leaks");
+            line["gold"] = json::get_int(st, "gold");
+            line["essence"] = json::get_int(st, "essence");
+            line["scrap"] = json::get_int(st, "scrap");
+            line["towers_built"] = json::get_int(st, "towers_built");
+            // After the night's outcome: what the run has left, and the weekend rule it was fought under.
+            line["hope"] = gs.hope;
+            const DailyMod* weekend = gs.run_weekend_mod();
+            line["weekend"] = weekend ? std::string(weekend->id) : std::string();
+            line["sim_seconds"] = std::round(r.sim_seconds * 1000.0) / 1000.0;
+            line["wall_ms"] = std::round(r.wall_ms * 10.0) / 10.0;
+            line["steps"] = r.steps;
+            std::cout << json::dump_compact(line) << std::endl;
+        }
+        if (!r.ended) {
+            std::cerr << "korvelin-sim: night " << night << " did not end within " << NIGHT_TIME_LIMIT
+                      << " seconds of battle time\n";
+            return false;
+        }
+        won_nights += won ? 1 : 0;
+        if (nights == 0 || won_nights >= nights || gs.is_game_over() || gs.is_campaign_won()) {
+            return true;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +224,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     gs->set_campaign(o.campaign);
+    FullPlayer full_player;
+    FullPlayer* full = o.autoplay && o.player == SimOptions::Player::FULL ? &full_player : nullptr;
+    // A tier opens only to a player who has won the campaign at the tier below, and who has spent what those wins
+    // paid on the sanctum and the hero before coming back. So a reference player at tier N brings that profile:
+    // it first plays the campaign at tiers 0 to N-1 (printing nothing), the game paying its medals as for any
+    // player (stars, victories, commander levels, achievements), and spends them after each run. It is the profile
+    // of the fewest wins that open the tier: medals from other campaigns would only make it stronger.
+    if (o.autoplay && !o.fresh_profile) {
+        for (int t = 0; t < o.tier; ++t) {
+            gs->set_tier(t);
+            gs->new_game();
+            if (!play_run(tree, o, *gs, full, gs->max_nights(), false)) {
+                return 1;
+            }
+            if (Profile* profile = Profile::get()) {
+                FullPlayer::spend_medals(*profile);
+            }
+        }
+    }
     gs->set_tier(o.tier);
     gs->new_game();
     if (gs->max_nights() <= 0) {
@@ -191,53 +262,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // --nights N goes on until N nights are won, the campaign is won or the run is over: a lost night is fought
-    // again, as in the game, and each loss costs hope, so the run always comes to an end.
-    int to_win = o.nights > 0 ? o.nights : 1;
-    int won_nights = 0;
-    FullPlayer full_player;
-    FullPlayer* full = o.autoplay && o.player == SimOptions::Player::FULL ? &full_player : nullptr;
-    while (true) {
-        int night = gs->night;
-        if (full) {
-            full->day(*gs);
-        } else if (o.autoplay) {
-            AutoPlayer::between_nights(*gs);
-        }
-        Battle* battle = nullptr;
-        NightResult r = play_night(tree, o, full, battle);
-        const Json& st = battle->night_stats;
-        bool won = r.ended && battle->core_hp > 0;
-        Json line = Json::object();
-        line["campaign"] = gs->campaign;
-        line["night"] = night;
-        line["won"] = won;
-        line["stars"] = json::get_int(st, "stars", 0);
-        line["core_hp"] = battle->core_hp;
-        line["core_max_hp"] = battle->core_max_hp;
-        line["kills"] = json::get_int(st, "kills");
-        line["leaks"] = json::get_int(st, "leaks");
-        line["gold"] = json::get_int(st, "gold");
-        line["essence"] = json::get_int(st, "essence");
-        line["scrap"] = json::get_int(st, "scrap");
-        line["towers_built"] = json::get_int(st, "towers_built");
-        // After the night's outcome: what the run has left, and the weekend rule it was fought under.
-        line["hope"] = gs->hope;
-        const DailyMod* weekend = gs->run_weekend_mod();
-        line["weekend"] = weekend ? std::string(weekend->id) : std::string();
-        line["sim_seconds"] = std::round(r.sim_seconds * 1000.0) / 1000.0;
-        line["wall_ms"] = std::round(r.wall_ms * 10.0) / 10.0;
-        line["steps"] = r.steps;
-        std::cout << json::dump_compact(line) << std::endl;
-        if (!r.ended) {
-            std::cerr << "korvelin-sim: night " << night << " did not end within " << NIGHT_TIME_LIMIT
-                      << " seconds of battle time\n";
-            return 1;
-        }
-        won_nights += won ? 1 : 0;
-        if (o.nights == 0 || won_nights >= to_win || gs->is_game_over() || gs->is_campaign_won()) {
-            break;
-        }
+    if (!play_run(tree, o, *gs, full, o.nights, true)) {
+        return 1;
     }
     tree.set_root(nullptr);
     return 0;

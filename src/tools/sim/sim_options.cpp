@@ -46,9 +46,11 @@ bool parse_build(std::string_view text, std::vector<SimBuild>& out, std::string&
 
 std::string SimOptions::usage() {
     return "usage: korvelin-sim --campaign ID [--tier N] [--night N | --nights N] [--build SLOT:TOWER[:LEVEL],...]\n"
-           "                    [--auto] [--player simple|full] [--speed 1|2|3] [--fps N] [--seed N]\n"
-           "                    [--date YYYY-MM-DD] [--data DIR] [--content DIR]\n"
-           "Plays nights headless and prints one JSON object per night. ID may also be endless, daily or tower.\n";
+           "                    [--auto] [--player simple|full] [--fresh-profile] [--speed 1|2|3] [--fps N]\n"
+           "                    [--seed N] [--date YYYY-MM-DD] [--data DIR] [--content DIR]\n"
+           "Plays nights headless and prints one JSON object per night. ID may also be endless, daily or tower.\n"
+           "With --auto at a tier above 0 the player first wins the tiers below it and spends the medals they paid;\n"
+           "--fresh-profile plays the tier on a fresh profile.\n";
 }
 
 std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& error) {
@@ -66,6 +68,8 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
         std::string_view v;
         if (arg == "--auto") {
             o.autoplay = true;
+        } else if (arg == "--fresh-profile") {
+            o.fresh_profile = true;
         } else if (arg == "--campaign") {
             if (!value(v)) {
                 return std::nullopt;

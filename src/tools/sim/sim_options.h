@@ -28,6 +28,9 @@ struct SimOptions {
     // or the full one, which uses everything the game offers.
     enum class Player { SIMPLE, FULL };
     Player player = Player::SIMPLE;
+    // With --auto at a tier above 0 the player first wins its way there on a fresh profile and spends the medals;
+    // --fresh-profile skips that and plays the tier on the fresh profile.
+    bool fresh_profile = false;
     // Noon UTC of the local date the run sees (weekend rule, daily challenge, weekly tower); 0 keeps the fixed day.
     int64_t date_unix = 0;
     int speed = 1;
