@@ -232,7 +232,12 @@ void Backdrop::_keep_own_look() {
 }
 
 void Backdrop::apply_theme(std::string_view t) {
-    _keep_own_look();
+    // Before the backdrop is shown a theme is the creator's own choice; from then on "" goes back to the look it
+    // had when it was shown.
+    if (_shown)
+        _keep_own_look();
+    if (!_own && std::none_of(THEMES.begin(), THEMES.end(), [&](const MenuTheme& row) { return row.value == t; }))
+        return;
     const OwnLook before{sky_top, sky_bottom, moon_color, particle};
     auto it = std::find_if(THEMES.begin(), THEMES.end(), [&](const MenuTheme& row) { return row.value == t; });
     if (it != THEMES.end()) {
@@ -370,6 +375,7 @@ void Backdrop::size_changed() {
 
 void Backdrop::_show() {
     _shown = true;
+    _keep_own_look();
     // The theme lives in the profile; without one (tools, tests) the creator's colours stay.
     if (use_theme && Profile::get())
         apply_theme(LiveOps::equipped_value("theme"));

@@ -94,8 +94,9 @@ public:
     std::string particle = "ember";
 
     // Colours and particles of a menu theme value ("bluemoon", "snow", "bloom"); any other value ("" when no theme
-    // is equipped) brings back the colours and particles the creator set. On a backdrop already shown the static
-    // layer is baked again (or taken from the cache) for the new colours.
+    // is equipped) brings back the colours and particles the backdrop had when it was shown (before it is shown it
+    // changes nothing). On a backdrop already shown the static layer is baked again (or taken from the cache) for
+    // the new colours.
     void apply_theme(std::string_view t);
 
     // The size drawn: the backdrop's own, or the viewport's while its width is still 0.
@@ -145,7 +146,7 @@ private:
     void _use_baked(std::shared_ptr<Texture> picture, Vec2 view);
     void _draw_live(Canvas& canvas, Vec2 view) const;
 
-    // The creator's own colours and particles, kept before a theme first changes them.
+    // The colours and particles the backdrop was shown with, before the equipped theme.
     struct OwnLook {
         Color sky_top, sky_bottom, moon_color;
         std::string particle;

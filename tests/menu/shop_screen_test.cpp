@@ -16,8 +16,12 @@
 #include "services/live_ops.h"
 #include "services/shop.h"
 #include "ui/backdrop.h"
+#include "ui/charm_icon.h"
+#include "ui/text_fit.h"
 
 namespace {
+
+using Category = ShopScreen::Category;
 
 class ShopScreenTest : public PageTest {
 public:
@@ -180,6 +184,22 @@ TEST_F(ShopScreenTest, APriceThatChangedWhileTheConfirmationWasOpenIsRefused) {
     press_and_wait(option("ConfirmBuy"));
     EXPECT_EQ(LiveOps::charms(), 700);
     EXPECT_TRUE(LiveOps::owns("skin_blood"));
+}
+
+TEST_F(ShopScreenTest, ALookSetWhoseTowerLooksAreAllOwnedIsFree) {
+    for (std::string_view t : LiveOps::TSKIN_TOWERS)
+        LiveOps::give_item(fmt("tskin_jade_%s", t));
+    open(1, "skin");
+    Button* jade = named<Button>("Buy_skin_jade");
+    ASSERT_NE(jade, nullptr);
+    EXPECT_TRUE(has_label(jade, "Miễn phí"));
+    EXPECT_TRUE(all_of<CharmIcon>(jade).empty());
+    press_and_wait(jade);
+    EXPECT_TRUE(
+        body().starts_with(Loc::tf("Đổi %d %s lấy %s?", 0, "Huyết Ngọc", Shop::name_of(Shop::find("skin_jade")))));
+    press_and_wait(option("ConfirmBuy"));
+    EXPECT_TRUE(LiveOps::owns("skin_jade"));
+    EXPECT_EQ(LiveOps::charms(), 0);
 }
 
 TEST_F(ShopScreenTest, LimitsPerDayWeekAndOnceHoldAndReopenWithTheirPeriod) {
@@ -346,6 +366,27 @@ TEST_F(ShopScreenTest, TheTowerLookSectionListsEveryBuyableLookOrOneTowers) {
     EXPECT_EQ(profile().tower_skin_of("tower_cannon"), "frost");
     press_control(named<Button>("Look_tskin_frost_cannon"));
     EXPECT_EQ(profile().tower_skin_of("tower_cannon"), "");
+}
+
+TEST_F(ShopScreenTest, EveryTextOfEveryTabFitsInBothLanguages) {
+    profile().add_medals(987654);
+    LiveOps::add_charms(98765);
+    LiveOps::give_item("frame_void");
+    for (const char* lang : {"vi", "en"}) {
+        Loc::set_lang(lang);
+        for (int tab = 0; tab < ShopScreen::TABS; tab++) {
+            for (const Category& c : ShopScreen::CATS) {
+                if (tab != ShopScreen::TAB_DECO && c.cat != ShopScreen::CATS.front().cat)
+                    continue;
+                open(tab, std::string(c.cat));
+                frames(60);
+                const std::vector<std::string> out = text_fit::overflowing(page, Rect2(0, 0, 720, 1280));
+                EXPECT_TRUE(out.empty()) << lang << ", tab " << tab << " " << c.cat << ": "
+                                         << ::testing::PrintToString(out);
+            }
+        }
+    }
+    Loc::set_lang("vi");
 }
 
 } // namespace

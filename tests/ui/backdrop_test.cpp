@@ -266,6 +266,23 @@ TEST_F(BackdropScreen, ABakeArrivingAfterAThemeChangeIsKeptButNotShown) {
     EXPECT_EQ(baker->open(), 0u);
 }
 
+TEST_F(BackdropScreen, TakingTheThemeOffBringsBackTheLookItWasShownWith) {
+    Backdrop* b = add([](Backdrop& d) { d.apply_theme("snow"); });
+    frames(2);
+    ASSERT_EQ(baker->requests.size(), 1u);
+    // A theme chosen before it was shown is part of its own look.
+    EXPECT_EQ(b->particle, "snow");
+    b->apply_theme("bloom");
+    EXPECT_EQ(b->particle, "petal");
+    b->apply_theme("");
+    EXPECT_EQ(b->particle, "snow");
+    EXPECT_TRUE(same(b->moon_color, {0.92, 0.95, 1.0}));
+    // The picture is asked for again at once, for the colours shown now.
+    EXPECT_EQ(baker->requests.size(), 3u);
+    b->apply_theme("");
+    EXPECT_EQ(baker->requests.size(), 3u);
+}
+
 TEST_F(BackdropScreen, NothingIsBakedWhereTheDisplayCannotBake) {
     baker->baking_possible = false;
     Backdrop* b = add();
