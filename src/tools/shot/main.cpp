@@ -23,6 +23,7 @@
 //   korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards] [--size WxH]
 //                 [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene profile|profile-rename|profile-looks|profile-gift|profile-board [--panel NAME] --out F.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
 // battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
@@ -64,6 +65,7 @@
 #include "tools/shot/map_shot.h"
 #include "tools/shot/menu_shot.h"
 #include "tools/shot/page_shot.h"
+#include "tools/shot/profile_shot.h"
 #include "tools/shot/shot_output.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/ui_art_shot.h"
@@ -133,9 +135,12 @@ void usage() {
         "       korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards]"
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
+        "       korvelin-shot --scene profile|profile-rename|profile-looks|profile-gift|profile-board"
+        " [--panel online|stats|history|frame|title|avatar] [--size WxH] [--lang vi|en] --out F.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city, heroes,"
-        " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner");
+        " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner, profile, profile-rename,"
+        " profile-looks, profile-gift, profile-board");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -443,6 +448,10 @@ int main(int argc, char** argv) {
         root = PageShot::build(options.scene, options.tab);
         if (!options.frames_given)
             options.frames = PageShot::FRAMES;
+    } else if (ProfileShot::handles(options.scene)) {
+        root = ProfileShot::build(options.scene, options.panel);
+        if (!options.frames_given)
+            options.frames = ProfileShot::FRAMES;
     } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
