@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr double ACTION_WIDTH = 190;
+
 bool is_ok(const Json& reply) {
     return json::get_bool(reply, "ok", false);
 }
@@ -71,7 +73,8 @@ std::unique_ptr<Control> ProfileScreen::_online_panel() {
     _update_saved_label();
 
     auto* buttons = column->add<HBoxContainer>();
-    buttons->set_separation(8);
+    buttons->set_separation(10);
+    buttons->alignment = BoxAlign::Center;
     struct Action {
         const char* name;
         std::string_view text;
@@ -84,7 +87,9 @@ std::unique_ptr<Control> ProfileScreen::_online_panel() {
         std::unique_ptr<FantasyButton> b = FantasyButton::make(Loc::t(a.text), 56, FantasyButton::Kind::EMBER, false,
                                                                18);
         b->name = a.name;
-        b->size_flags_h = SIZE_EXPAND_FILL;
+        // Narrow enough to go without the side diamonds, whose room the captions need.
+        b->custom_minimum_size = {ACTION_WIDTH, 56};
+        b->size_flags_h = 0;
         b->pressed.connect(b.get(), a.run);
         buttons->add_child(std::move(b));
     }

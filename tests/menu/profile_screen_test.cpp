@@ -6,6 +6,8 @@
 #include "loc/loc.h"
 #include "services/live_ops.h"
 #include "ui/bar.h"
+#include "ui/fantasy_button.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -179,6 +181,14 @@ TEST_F(ProfileScreenTest, LookSettingsOfferOnlyWhatIsOwnedAndTheCardFollowsAfter
     LiveOps::give_item("title_bossbane");
     press(p, "Danh hiệu");
     EXPECT_EQ(screen()->settings_cat(), "title");
+    auto kind_of = [&](const std::string& name) {
+        for (FantasyButton* b : all_of<FantasyButton>(p))
+            if (b->name == name)
+                return b->kind();
+        return FantasyButton::Kind::TINT;
+    };
+    EXPECT_EQ(kind_of("Cat_title"), FantasyButton::Kind::EMBER);
+    EXPECT_EQ(kind_of("Cat_frame"), FantasyButton::Kind::NORMAL);
     const std::string first = "✓ " + profile().title_text() + "  ·  Cấp 1";
     EXPECT_NE(button_with(p, first), nullptr);
     const std::string bought = Loc::t(LiveOps::item_value("title_bossbane"));
@@ -309,6 +319,47 @@ TEST_F(ProfileScreenTest, TheShowcasePickerTakesThreeAndRefusesAFourth) {
     for (Control* c : all_of<Control>(page))
         slots += c->name == "ShowcaseSlot";
     EXPECT_EQ(slots, 3);
+}
+
+} // namespace
+
+namespace {
+
+class ProfileFitTest : public ProfileScreenTest {
+protected:
+    ~ProfileFitTest() override { Loc::set_lang("vi"); }
+    void expect_fits(const std::string& what) {
+        frames(60);
+        const std::vector<std::string> out = text_fit::overflowing(root, Rect2(0, 0, 720, 1280));
+        EXPECT_TRUE(out.empty()) << Loc::lang() << ", " << what << ": " << ::testing::PrintToString(out);
+    }
+};
+
+TEST_F(ProfileFitTest, EveryTextOfThePageAndItsPopupsFitsInBothLanguages) {
+    profile().data["name"] = "Nguyễn Thị Phương";
+    profile().data["renames"] = 1;
+    profile().add_medals(987654);
+    LiveOps::add_charms(98765);
+    profile().add_cmd_xp(123456);
+    for (const char* stat : {"kills", "nights_won", "bosses", "campaigns_won", "perfect_nights", "towers_built"})
+        profile().stat_add(stat, 98765432);
+    profile().data["history"] = Json::array({{{"c", "blood_moon"}, {"t", 3}, {"w", false}, {"n", 29}, {"s", 87},
+                                              {"d", LiveOps::day() - 123}}});
+    for (const char* lang : {"vi", "en"}) {
+        Loc::set_lang(lang);
+        open();
+        expect_fits("the page");
+        screen()->_rename_popup();
+        expect_fits("the rename popup");
+        for (const char* cat : {"frame", "title", "avatar"}) {
+            screen()->_settings_popup(cat);
+            expect_fits(std::string("the look settings on ") + cat);
+        }
+        screen()->_pick_showcase();
+        expect_fits("the showcase picker");
+        screen()->_leaderboard_popup("daily");
+        expect_fits("the leaderboards");
+    }
 }
 
 } // namespace
