@@ -128,6 +128,25 @@ TEST_F(ProfileScreenTest, PastedTextIsOneLineAndKeptToTheLimit) {
     EXPECT_EQ(f->length(), Profile::NAME_LEN_MAX);
 }
 
+TEST_F(ProfileScreenTest, AnInputMethodsCompositionShowsUntilItIsCommitted) {
+    open();
+    open_rename();
+    TextField* f = screen()->popup_field();
+    type("Mai ");
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::strncpy(e.edit.text, "Anh", sizeof(e.edit.text) - 1);
+    std::optional<InputEvent> ev = pump.translate(e);
+    ASSERT_TRUE(ev.has_value());
+    tree.push_input(*ev);
+    frame(0);
+    EXPECT_EQ(f->text(), "Mai ");
+    EXPECT_EQ(f->composition(), "Anh");
+    type("Ánh");
+    EXPECT_EQ(f->text(), "Mai Ánh");
+    EXPECT_EQ(f->composition(), "");
+}
+
 TEST_F(ProfileScreenTest, TheIdentityCardShowsLevelProgressAndTheNextTitle) {
     open();
     Label* line = named<Label>("LevelLine");
