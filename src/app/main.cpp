@@ -23,6 +23,7 @@
 #include "menu/main_menu.h"
 #include "menu/pass_screen.h"
 #include "menu/shop_screen.h"
+#include "menu/profile_screen.h"
 #include "menu/sanctum.h"
 #include "services/game_state.h"
 #include "services/services.h"
@@ -64,6 +65,8 @@ int main() {
                                   [] { return std::make_unique<Collection>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_PASS), [] { return std::make_unique<PassScreen>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_SHOP), [] { return std::make_unique<ShopScreen>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_PROFILE),
+                                  [] { return std::make_unique<ProfileScreen>(); });
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
     // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.

@@ -458,9 +458,12 @@ std::unique_ptr<Button> MainMenu::_profile_button() {
     bar->name = "XpBar";
     bar->custom_minimum_size = {150, 7};
     bar->size_flags_h = 0;
-    // The profile page comes later; until then the button shows who plays and refuses the press.
-    not_yet(*b);
-    UITheme::_disabled_feedback(*b);
+    UITheme::_press_anim(*b, UITheme::CONTENT_PRESS_SCALE);
+    b->pressed.connect(b.get(), [] {
+        if (Sfx* sfx = Sfx::get())
+            sfx->play("click");
+        go(GameState::SCENE_PROFILE);
+    });
     return b;
 }
 

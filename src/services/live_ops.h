@@ -234,6 +234,8 @@ public:
     // Days of the month checked in during the current check-in month, in claim order.
     static std::vector<int64_t> checkin_month_days();
     static int64_t checkin_month_count();
+    // "YYYY-MM": the key a check-in record stores its month under (the profile page compares a cloud copy's).
+    static std::string _month_key(const LiveDate& date);
     static Json checkin_reward(int64_t day_of_month);
     // The reward for the m-th check-in of the month (7, 14, 21, 28); empty for any other m.
     static Json checkin_milestone(int64_t m);
@@ -444,7 +446,6 @@ private:
     static std::vector<size_t> _pick(size_t size, uint64_t seed, size_t n);
     static bool _quest_claim_in(std::string_view list, Json& q, int64_t xp);
 
-    static std::string _month_key(const LiveDate& date);
     static Json& _checkin();
 
     static Json& _pass();

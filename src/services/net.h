@@ -66,6 +66,13 @@ public:
     using Reply = std::function<void(const Json&)>;
     using Done = std::function<void(bool)>;
     using Code = std::function<void(const std::string&)>;
+    // What a Google link came to: ok once the account is taken and one side reached the other (the device's
+    // state uploaded, or the cloud copy loaded whole); loaded when the cloud copy replaced the device's.
+    struct Linked {
+        bool ok = false;
+        bool loaded = false;
+    };
+    using LinkDone = std::function<void(Linked)>;
 
     // Loads cloud.json and remote_config.json. network false, or no usable address, leaves the client disabled.
     Net(Profile& profile, GameState& game_state, bool network, NetOptions options = {});
@@ -167,8 +174,11 @@ public:
     // Polls every 2 seconds, at most 300 times, while owner lives; "pending" and "network" ask again. done gets
     // the first other reply, or {ok: false, error: "expired"}.
     void google_wait(std::string_view session, Reply done, Node* owner = nullptr);
-    // done(true) when the cloud copy was loaded.
-    void apply_google(const Json& reply, bool keep_local = false, Done done = {});
+    // For the "existing" mode both sides are first kept aside (BACKUP_LOCAL, BACKUP_CLOUD; a later sign-in's
+    // copies get time-stamped names beside them, so the first ones are never written over).
+    void apply_google(const Json& reply, bool keep_local = false, LinkDone done = {});
+    // Hands an address to the system's browser, as the sign-in does; false for an address it refuses.
+    bool open_browser(std::string_view url);
     void sign_out(Done done = {});
     static std::string mask_email(std::string_view address);
 
@@ -201,6 +211,8 @@ private:
     bool _apply(const Json& bundle, bool backup);
     bool _backup_local();
     bool _backup_cloud(const Json& bundle);
+    // Writes a backup under its name, or under a time-stamped name beside it when the name is taken.
+    bool _write_backup(std::string_view name, const Json& record);
     void _reload_run();
 
     // scores and events (net_scores.cpp)

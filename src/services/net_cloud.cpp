@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/server_clock.h"
+#include "engine/core/calendar.h"
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -111,18 +112,40 @@ bool Net::_apply(const Json& bundle, bool backup) {
 bool Net::_backup_local() {
     Json b = bundle();
     b["backup_at"] = ServerClock::utc_now();
-    std::string err = Files::write_user(BACKUP_LOCAL, json::dump(b));
-    if (!err.empty())
-        Log::error(fmt("Net: không sao lưu được dữ liệu trên máy (%s); không chép bản đám mây", err));
-    return err.empty();
+    if (!_write_backup(BACKUP_LOCAL, b)) {
+        Log::error("Net: không sao lưu được dữ liệu trên máy; không chép bản đám mây");
+        return false;
+    }
+    return true;
 }
 
 bool Net::_backup_cloud(const Json& bundle) {
     Json b = bundle;
     b["backup_at"] = ServerClock::utc_now();
-    std::string err = Files::write_user(BACKUP_CLOUD, json::dump(b));
+    if (!_write_backup(BACKUP_CLOUD, b)) {
+        Log::error("Net: không sao lưu được bản đám mây");
+        return false;
+    }
+    return true;
+}
+
+bool Net::_write_backup(std::string_view name, const Json& record) {
+    std::string target(name);
+    if (Files::user_exists(target)) {
+        // The first copy is the one most worth keeping: a later one goes beside it, named by its UTC time.
+        const int64_t now = ServerClock::utc_now();
+        const cal::Date date = cal::civil_from_days(cal::floor_div(now, 86400));
+        const int64_t secs = cal::floor_mod(now, 86400);
+        const std::string stem(name.substr(0, name.size() - 5));
+        const std::string stamp = fmt("%04d%02d%02d-%02d%02d%02d", date.year, date.month, date.day, secs / 3600,
+                                      secs / 60 % 60, secs % 60);
+        target = stem + "_" + stamp + ".json";
+        for (int n = 2; Files::user_exists(target) && n < 100; n++)
+            target = fmt("%s_%s_%d.json", stem, stamp, n);
+    }
+    std::string err = Files::write_user(target, json::dump(record));
     if (!err.empty())
-        Log::error(fmt("Net: không sao lưu được bản đám mây (%s)", err));
+        Log::error(fmt("Net: không ghi được %s: %s", target, err));
     return err.empty();
 }
 

@@ -44,8 +44,7 @@ void Net::google_begin(Reply done, Node* owner) {
                         done({{"ok", false}, {"error", "bad_response"}});
                     return;
                 }
-                bool opened = _options.open_url ? _options.open_url(url) : Os::open_url(url);
-                if (!opened)
+                if (!open_browser(url))
                     Log::warn("Net: không mở được trình duyệt để đăng nhập");
                 if (done)
                     done(reply);
@@ -56,6 +55,12 @@ void Net::google_begin(Reply done, Node* owner) {
         begin();
     else
         register_account([begin](bool) { begin(); });
+}
+
+bool Net::open_browser(std::string_view url) {
+    if (!Url::is_secure_or_loopback(url) || !Os::is_openable_url(url))
+        return false;
+    return _options.open_url ? _options.open_url(url) : Os::open_url(url);
 }
 
 void Net::google_poll(std::string_view session, Reply done, Node* owner) {
@@ -100,24 +105,24 @@ void Net::google_wait(std::string_view session_in, Reply done, Node* owner) {
     (*poll)();
 }
 
-void Net::apply_google(const Json& reply, bool keep_local, Done done) {
+void Net::apply_google(const Json& reply, bool keep_local, LinkDone done) {
     const std::string mode = json::get_string(reply, "mode", "");
     const bool takes_account = mode == "created" || mode == "existing";
     const bool has_save = reply.is_object() && reply.contains("save") && reply["save"].is_object();
-    auto finish = [this, done](bool loaded) {
+    auto finish = [this, done](bool ok, bool loaded) {
         sync_changed.emit();
         if (done)
-            done(loaded);
+            done({ok, loaded});
     };
     // Both sides are kept before anything changes; without them the link does not go ahead at all.
     if (mode == "existing" && (!_backup_local() || (has_save && !_backup_cloud(reply["save"])))) {
         _last_error = "backup";
-        finish(false);
+        finish(false, false);
         return;
     }
     if (takes_account) {
         if (!_take_credentials(reply)) {
-            finish(false);
+            finish(false, false);
             return;
         }
         _account["pending"] = Json::object();
@@ -137,10 +142,10 @@ void Net::apply_google(const Json& reply, bool keep_local, Done done) {
             _account["hold_upload"] = true;
             _write_account();
         }
-        finish(loaded);
+        finish(loaded, loaded);
         return;
     }
-    sync(true, false, [finish](bool) { finish(false); });
+    sync(true, false, [finish](bool ok) { finish(ok, false); });
 }
 
 void Net::sign_out(Done done) {

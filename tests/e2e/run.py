@@ -33,6 +33,9 @@ SCENE_CHALLENGES = "scenes/menu/challenges"
 
 SCENE_PASS = "scenes/menu/battle_pass"
 SCENE_SHOP = "scenes/menu/shop"
+SCENE_PROFILE = "scenes/menu/profile"
+# The name the walk gives the commander, typed on the keyboard as a player would.
+NEW_NAME = "Rowan Vale"
 # The battle pass's first season begins on this day number and lasts this many days.
 PASS_EPOCH = 20731
 PASS_SEASON_DAYS = 42
@@ -220,13 +223,17 @@ class Step:
     While waiting, `meanwhile` (condition → press) pairs are pressed whenever they show (the next wave, a revive
     offer). An optional step whose control never shows is passed over."""
 
-    def __init__(self, title, scene, press=None, then=(), meanwhile=(), timeout=STEP_TIMEOUT, optional=False):
+    def __init__(self, title, scene, press=None, then=(), meanwhile=(), timeout=STEP_TIMEOUT, optional=False,
+                 typed=None):
         self.title, self.scene, self.press, self.then = title, scene, press, list(then)
         self.meanwhile, self.timeout, self.optional = list(meanwhile), timeout, optional
+        # Text typed on the keyboard after the press (into the field that has the focus).
+        self.typed = typed
 
 
-# The walk: from launch through the heroes, the sanctum, the collection, the battle pass (a reward claimed) and
-# the shop (a look set bought and worn, which the first tower built later wears);
+# The walk: from launch through the heroes, the sanctum, the collection, the battle pass (a reward claimed), the
+# shop (a look set bought and worn, which the first tower built later wears) and the profile (the commander
+# renamed by typing);
 # the settings' language switch to
 # English and back; the daily challenge started from the challenges page into its first night and back to the
 # menu; then through campaign select into a fresh blood_moon run, its first night and back to the city.
@@ -273,6 +280,16 @@ STEPS = [
                Control(name="Equip_skin_" + SHOP_LOOK, text="✓ Đang dùng")]),
     Step("back to the main menu", SCENE_SHOP, press=Control(name="Back"),
          then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
+    Step("open the profile", SCENE_MENU, press=Control(name="Profile"),
+         then=[Scene(SCENE_PROFILE), Control(name="Rename")]),
+    Step("open the rename popup", SCENE_PROFILE, press=Control(name="Rename"),
+         then=[Control(name="RenameAction", text="Đổi tên miễn phí")]),
+    Step("type the new name", SCENE_PROFILE, typed=NEW_NAME, then=[Control(name="RenameAction")]),
+    Step("rename the commander", SCENE_PROFILE, press=Control(name="RenameAction"),
+         then=[ProfileFile(lambda p: p.get("name") == NEW_NAME, "a profile with the new name"),
+               Control(name="Rename")]),
+    Step("back to the main menu with the new name", SCENE_PROFILE, press=Control(name="Back"),
+         then=[Scene(SCENE_MENU), Control(name="Profile", prefix=NEW_NAME)]),
     Step("open the settings", SCENE_MENU, press=Control(name="Settings"),
          then=[Control(text="Ngôn ngữ: Tiếng Việt")]),
     Step("switch the language to English", SCENE_MENU, press=Control(text="Ngôn ngữ: Tiếng Việt"),
@@ -420,6 +437,11 @@ class Game:
         self.screen = None
         self.clicked = time.time()
 
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
+        self.screen = None
+        self.clicked = time.time()
+
     def command(self, text):
         tmp = self.trace_path + ".cmd.tmp"
         with open(tmp, "w", encoding="utf-8") as f:
@@ -517,6 +539,8 @@ def walk(game, steps, folder):
                     continue
                 raise
             game.click(target)
+        if step.typed:
+            game.type(step.typed)
         game.wait(step.then, step.timeout, step.meanwhile)
         # A step that changes screen: once the change's cover has lifted, the new screen is drawn, not black.
         if any(isinstance(c, Scene) for c in step.then):

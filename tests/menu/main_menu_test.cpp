@@ -220,9 +220,8 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges)
     for (MedallionButton* m : all_of<MedallionButton>(menu))
         if (!built_pages().contains(m->name) && !has_screen(m))
             entries.push_back(m);
-    entries.push_back(menu->profile_button());
-    // The live-ops row's events, and the profile.
-    ASSERT_EQ(entries.size(), 1u + 1);
+    // The live-ops row's events.
+    ASSERT_EQ(entries.size(), 1u);
     for (Button* b : entries) {
         EXPECT_TRUE(b->disabled) << b->name << " " << b->text;
         if (auto* f = dynamic_cast<FantasyButton*>(b)) {
@@ -353,6 +352,12 @@ TEST_F(MainMenuTest, TheProfileButtonShowsTheCommandersLevelAndExperience) {
     const auto xp = profile().cmd_progress();
     EXPECT_DOUBLE_EQ(bars[0]->ratio, xp[1] <= 0 ? 1.0 : static_cast<double>(xp[0]) / static_cast<double>(xp[1]));
     EXPECT_NE(label_with(menu, std::string(MainMenu::VERSION)), nullptr);
+    // A tap opens the profile page.
+    EXPECT_FALSE(p->disabled);
+    tap(centre(p));
+    frames(1);
+    EXPECT_TRUE(transition().busy());
+    EXPECT_EQ(transition().target(), GameState::SCENE_PROFILE);
 }
 
 } // namespace

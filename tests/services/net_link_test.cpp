@@ -34,8 +34,14 @@ protected:
         server.finish_sign_in(session, fields);
         return await([&](Net::Reply r) { net().google_wait(session, r); });
     }
-    bool link(const Json& reply, bool keep_local) {
-        return await_done([&](Net::Done d) { net().apply_google(reply, keep_local, d); });
+    // Whether the cloud copy was loaded; linked tells whether the link went through.
+    bool link(const Json& reply, bool keep_local, bool* linked = nullptr) {
+        std::optional<Net::Linked> out;
+        net().apply_google(reply, keep_local, [&](Net::Linked r) { out = r; });
+        EXPECT_TRUE(run_until([&] { return out.has_value(); }));
+        if (linked)
+            *linked = out && out->ok;
+        return out && out->loaded;
     }
 };
 

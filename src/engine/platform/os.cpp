@@ -113,3 +113,19 @@ void Os::start_text_input(const Rect2& field) {
 void Os::stop_text_input() {
     SDL_StopTextInput();
 }
+
+std::string Os::clipboard_text() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_HasClipboardText())
+        return "";
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return "";
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
+void Os::set_clipboard_text(std::string_view text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_SetClipboardText(std::string(text).c_str());
+}

@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 
 // Operating-system services: the system's name, whether it is a phone, environment variables, opening an address
-// in the system's browser, and the on-screen keyboard's text input.
+// in the system's browser, the on-screen keyboard's text input and the clipboard.
 class Os {
 public:
     // "Linux", "Windows", "Mac OS X", "Android", "iOS" …
@@ -28,4 +28,7 @@ public:
     // Starts text input (the on-screen keyboard on phones) for a field at that stage rectangle; stop ends it.
     static void start_text_input(const Rect2& field);
     static void stop_text_input();
+    // The system clipboard's text ("" when it holds none, or without a video system); set replaces it.
+    static std::string clipboard_text();
+    static void set_clipboard_text(std::string_view text);
 };

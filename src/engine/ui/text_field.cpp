@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/utf8.h"
+#include "engine/platform/os.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
 
@@ -15,6 +16,9 @@ constexpr int KEY_RETURN = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_DELETE = 127;
 constexpr int KEY_A = 'a';
+constexpr int KEY_C = 'c';
+constexpr int KEY_V = 'v';
+constexpr int KEY_X = 'x';
 constexpr int KEY_RIGHT = 0x4000004F;
 constexpr int KEY_LEFT = 0x40000050;
 constexpr int KEY_HOME = 0x4000004A;
@@ -33,6 +37,15 @@ std::u32string clean(std::string_view text) {
     for (char32_t c : utf8::decode(utf8::nfc(utf8::sanitize(text))))
         if (c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0))
             out.push_back(c);
+    return out;
+}
+
+// Pasted text: a line break or tab becomes a space, since a copied name often carries one at its end.
+std::string one_line(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
     return out;
 }
 
@@ -55,6 +68,12 @@ void TextField::set_text(std::string_view text) {
 
 std::string TextField::text() const {
     return utf8::encode(_text);
+}
+
+void TextField::paste(std::string_view text) {
+    if (!editable)
+        return;
+    _insert(clean(one_line(text)));
 }
 
 std::string TextField::composition() const {
@@ -301,6 +320,16 @@ void TextField::gui_input(InputEvent& event) {
             _move_caret(length(), _shift);
         } else if (k == KEY_A && _ctrl) {
             select_all();
+        } else if ((k == KEY_C || k == KEY_X) && _ctrl) {
+            if (has_selection()) {
+                Os::set_clipboard_text(selected_text());
+                if (k == KEY_X && editable) {
+                    _erase_selection();
+                    _changed();
+                }
+            }
+        } else if (k == KEY_V && _ctrl) {
+            paste(Os::clipboard_text());
         } else if (k == KEY_RETURN || k == KEY_KP_ENTER) {
             text_submitted.emit(text());
         } else if (k == KEY_ESCAPE) {

@@ -10,7 +10,7 @@
 // A one-line text entry (names, gift codes). Pressing it takes the keyboard focus, and the Gui starts the
 // platform's text input (the on-screen keyboard on phones) while it keeps it; typed text (kept NFC), the input
 // method's composition (shown underlined at the caret until committed), the caret keys, a selection made by
-// dragging, shift with the caret keys or select-all, and a maximum length in code points are handled here. Looks (theme
+// dragging, shift with the caret keys or select-all, copy, cut and paste through the system clipboard (Ctrl+C, Ctrl+X, Ctrl+V), and a maximum length in code points are handled here. Looks (theme
 // type "TextField"): style boxes "normal", "focus" and "read_only"; colours "font_color", "font_placeholder_color",
 // "caret_color", "selection_color"; constants "caret_width" and "minimum_character_width".
 class TextField : public Control {
@@ -40,6 +40,10 @@ public:
     int selection_from() const;
     int selection_to() const;
     std::string selected_text() const;
+    // Inserts text at the caret in place of the selection as typing would (one line, NFC, cut to the room
+    // max_length leaves); what Ctrl+V does with the clipboard's text. Emits text_changed when anything changed.
+    void paste(std::string_view text);
+
     // Text being composed by the input method, not yet part of the text; never more than the room max_length
     // leaves.
     std::string composition() const;

@@ -24,6 +24,7 @@
 //                 [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene shop|shop-looks|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
+//   korvelin-shot --scene profile|profile-rename|profile-looks|profile-gift|profile-board [--panel NAME] --out F.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
 // battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
@@ -66,6 +67,7 @@
 #include "tools/shot/menu_shot.h"
 #include "tools/shot/page_shot.h"
 #include "tools/shot/shop_shot.h"
+#include "tools/shot/profile_shot.h"
 #include "tools/shot/shot_output.h"
 #include "tools/shot/tower_shot.h"
 #include "tools/shot/ui_art_shot.h"
@@ -136,9 +138,12 @@ void usage() {
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
         "       korvelin-shot --scene shop|shop-looks|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
+        "       korvelin-shot --scene profile|profile-rename|profile-looks|profile-gift|profile-board"
+        " [--panel online|stats|history|frame|title|avatar] [--size WxH] [--lang vi|en] --out F.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city, heroes,"
-        " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner, shop, shop-looks, shop-confirm, shop-bundle");
+        " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner, shop, shop-looks, shop-confirm,"
+        " shop-bundle, profile, profile-rename, profile-looks, profile-gift, profile-board");
     for (const std::string& key : SceneRegistry::keys())
         std::fprintf(stderr, ", %s", key.c_str());
     std::fprintf(stderr, "\n");
@@ -450,6 +455,10 @@ int main(int argc, char** argv) {
         root = ShopShot::build(options.scene, options.tab);
         if (!options.frames_given)
             options.frames = ShopShot::FRAMES;
+    } else if (ProfileShot::handles(options.scene)) {
+        root = ProfileShot::build(options.scene, options.panel);
+        if (!options.frames_given)
+            options.frames = ProfileShot::FRAMES;
     } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
