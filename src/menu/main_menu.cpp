@@ -352,6 +352,10 @@ std::unique_ptr<Control> MainMenu::_live_row() {
             b->name = "Pass";
             b->set_badge(Profile::get() && LiveOps::pass_badge());
             b->pressed.connect(b.get(), [] { go(GameState::SCENE_PASS); });
+        } else if (std::string_view(e.icon) == "gift") {
+            b->name = "Events";
+            b->set_badge(Profile::get() && LiveOps::events_badge());
+            b->pressed.connect(b.get(), [] { go(GameState::SCENE_EVENTS); });
         } else {
             not_yet(*b);
             UITheme::_disabled_feedback(*b);

@@ -181,6 +181,34 @@ TEST_F(MainMenuTest, TheJourneyButtonLeadsToThePassAndCarriesItsBadge) {
     EXPECT_EQ(transition().target(), GameState::SCENE_PASS);
 }
 
+TEST_F(MainMenuTest, TheEventsButtonLeadsToTheEventsAndCarriesItsBadge) {
+    auto events_button = [this]() -> FantasyButton* {
+        for (FantasyButton* b : all_of<FantasyButton>(menu))
+            if (b->name == "Events")
+                return b;
+        return nullptr;
+    };
+    // A fresh day: the check-in and the free spin wait.
+    enter();
+    FantasyButton* events = events_button();
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(events->disabled);
+    EXPECT_TRUE(events->badge());
+    // Both taken and nothing of an event to claim: no badge at the next entry.
+    LiveOps::claim_checkin();
+    LiveOps::spin_x(1);
+    LiveOps::take_receipt();
+    ASSERT_FALSE(LiveOps::events_claimable(0));
+    enter();
+    events = events_button();
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(events->badge());
+    tap(centre(events));
+    frames(1);
+    EXPECT_TRUE(transition().busy());
+    EXPECT_EQ(transition().target(), GameState::SCENE_EVENTS);
+}
+
 TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges) {
     // Every condition of a badge holds: medals for an upgrade, a shop not opened today.
     profile().add_medals(100000);
@@ -193,14 +221,15 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges)
     };
     std::vector<Button*> entries;
     for (FantasyButton* b : all_of<FantasyButton>(menu))
-        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b) && b->name != "Pass")
+        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b) && b->name != "Pass" &&
+            b->name != "Events")
             entries.push_back(b);
     for (MedallionButton* m : all_of<MedallionButton>(menu))
         if (!built_pages().contains(m->name) && !has_screen(m))
             entries.push_back(m);
     entries.push_back(menu->profile_button());
-    // The live-ops row's events and shop, and the profile.
-    ASSERT_EQ(entries.size(), 2u + 1);
+    // The live-ops row's shop, and the profile.
+    ASSERT_EQ(entries.size(), 1u + 1);
     for (Button* b : entries) {
         EXPECT_TRUE(b->disabled) << b->name << " " << b->text;
         if (auto* f = dynamic_cast<FantasyButton*>(b)) {
