@@ -384,6 +384,11 @@ TEST_F(EventsWheelTest, TheFreeSpinTurnsTheWheelAndItsPrizesShowWhenItStops) {
     ASSERT_NE(events()->wheel_view(), nullptr);
     EXPECT_TRUE(events()->wheel_view()->spinning());
     EXPECT_EQ(shown(), nullptr);
+    // The wheel stops on the segment whose prize was paid.
+    const RewardRow& prize =
+        LiveOps::WHEEL[static_cast<size_t>(FortuneWheel::segment_at(events()->wheel_view()->target_angle()))].reward;
+    EXPECT_EQ(medals() - medals_before, prize.medals);
+    EXPECT_EQ(LiveOps::charms() - charms_before, prize.charms);
     // A second press during the spin does nothing.
     LiveOps::add_inv("con_spin", 5);
     press_control(spin(5), 2);

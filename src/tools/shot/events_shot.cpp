@@ -106,10 +106,27 @@ private:
     int _frames = 0;
 };
 
+// Opens the ticket question or the ticket purchase once the page stands.
+class TicketPopupOpener : public Node {
+public:
+    bool question = false;
+    void update(double dt) override {
+        (void)dt;
+        if (++_frames != 2)
+            return;
+        if (auto* screen = dynamic_cast<EventsScreen*>(parent()))
+            question ? screen->_ask_buy_tickets(2) : screen->_open_buy_tickets(2);
+    }
+
+private:
+    int _frames = 0;
+};
+
 } // namespace
 
 bool EventsShot::handles(std::string_view scene) {
-    return scene == "events" || scene == "events-closed" || scene == "wheel";
+    return scene == "events" || scene == "events-closed" || scene == "wheel" || scene == "wheel-ask" ||
+           scene == "wheel-buy";
 }
 
 std::unique_ptr<Node> EventsShot::build(std::string_view scene, int tab, double spin_at) {
@@ -118,8 +135,10 @@ std::unique_ptr<Node> EventsShot::build(std::string_view scene, int tab, double 
     else
         play_december();
     if (GameState* gs = GameState::get())
-        gs->menu.events_tab = scene == "wheel" ? EventsScreen::TAB_WHEEL : tab;
+        gs->menu.events_tab = scene.starts_with("wheel") ? EventsScreen::TAB_WHEEL : tab;
     auto screen = std::make_unique<EventsScreen>();
+    if (scene == "wheel-ask" || scene == "wheel-buy")
+        screen->add<TicketPopupOpener>()->question = scene == "wheel-ask";
     if (scene == "wheel" && spin_at >= 0)
         screen->add<SpinStarter>();
     return screen;

@@ -3,7 +3,8 @@
 // check-ins behind it (two days missed, today open), shards earned in every running event, a milestone claimed
 // and a quest finished, on tab N (0 check-in, 1 wheel, 2 weekly, 3 weekend, 4 festival); the same page on a
 // Wednesday between festivals (events-closed), where the weekend and festival tabs say when theirs open; and the
-// wheel page (wheel), with --spin-at SECONDS the free spin that many seconds after it began.
+// wheel page (wheel), with --spin-at SECONDS the free spin that many seconds after it began, and the same page
+// under the question of a spin two tickets short (wheel-ask) or the ticket purchase (wheel-buy).
 
 #include <memory>
 #include <string_view>

@@ -23,8 +23,8 @@
 //   korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards] [--size WxH]
 //                 [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
-//   korvelin-shot --scene events|events-closed [--tab N] | wheel [--spin-at SECONDS] [--size WxH] [--lang vi|en]
-//                 --out FILE.png
+//   korvelin-shot --scene events|events-closed [--tab N] | wheel [--spin-at SECONDS] | wheel-ask | wheel-buy
+//                 [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
 // battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
@@ -138,8 +138,8 @@ void usage() {
         "       korvelin-shot --scene city --campaign ID --night N [--seed S] [--panel research|report|cards]"
         " [--size WxH] [--lang vi|en] --out FILE.png\n"
         "       korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
-        "       korvelin-shot --scene events|events-closed [--tab N] | wheel [--spin-at SECONDS] [--size WxH]"
-        " [--lang vi|en] --out F.png\n"
+        "       korvelin-shot --scene events|events-closed [--tab N] | wheel [--spin-at SECONDS] | wheel-ask"
+        " | wheel-buy [--size WxH] [--lang vi|en] --out F.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city, heroes,"
         " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner");
