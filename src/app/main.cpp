@@ -19,6 +19,7 @@
 #include "menu/campaign_select.h"
 #include "menu/challenges.h"
 #include "menu/collection.h"
+#include "menu/events_screen.h"
 #include "menu/heroes_screen.h"
 #include "menu/main_menu.h"
 #include "menu/pass_screen.h"
@@ -67,6 +68,8 @@ int main() {
     SceneRegistry::register_scene(std::string(GameState::SCENE_SHOP), [] { return std::make_unique<ShopScreen>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_PROFILE),
                                   [] { return std::make_unique<ProfileScreen>(); });
+    SceneRegistry::register_scene(std::string(GameState::SCENE_EVENTS),
+                                  [] { return std::make_unique<EventsScreen>(); });
     Gui gui;
     // Screens anchor to what the window shows, which reaches past the stage in a window of another shape; added
     // before the Gui's own layout hook, so a resize is laid out in the frame that sees it.

@@ -1,21 +1,37 @@
+// EventsScreen, the frame and the shared statics: the five tabs with their dots, showing and rebuilding a tab,
+// the shared celebration, the hand-over of a tab and an event, and the reward icons, coins, painted looks and
+// countdown texts that every live-ops page uses.
+
 #include "menu/events_screen.h"
 
 #include <algorithm>
 
 #include "engine/core/format.h"
+#include "engine/core/tree.h"
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
+#include "engine/ui/h_box_container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/v_box_container.h"
 #include "loc/loc.h"
+#include "services/game_state.h"
 #include "services/live_ops.h"
 #include "services/profile.h"
+#include "services/sfx.h"
+#include "services/transition.h"
 #include "ui/charm_icon.h"
+#include "ui/fortune_wheel.h"
 #include "ui/hero_portrait.h"
 #include "ui/icon.h"
 #include "ui/item_preview.h"
 #include "ui/medal_icon.h"
+#include "ui/modal_popup.h"
+#include "ui/red_dot.h"
+#include "ui/reward_popup.h"
 #include "ui/skin_preview.h"
+#include "ui/toast.h"
 #include "ui/tower_icon.h"
 #include "ui/ui_theme.h"
 
@@ -32,10 +48,6 @@ std::string before_colon(const std::string& v) {
 std::string after_colon(const std::string& v) {
     const size_t at = v.find(':');
     return at == std::string::npos ? "" : v.substr(at + 1);
-}
-
-std::string bare_tower(const std::string& tid) {
-    return tid.starts_with("tower_") ? tid.substr(6) : tid;
 }
 
 // A painted picture shown whole at the centre of its square, keeping its aspect.
@@ -117,27 +129,30 @@ std::unique_ptr<Control> EventsScreen::coin_icon(std::string_view event_id, doub
 
 // ---- painted looks --------------------------------------------------------------------------------------------
 
+std::string EventsScreen::_look_key(std::string_view item) {
+    const std::string type = LiveOps::item_type(item);
+    const std::string value = LiveOps::item_value(item);
+    if (type == "skin")
+        return "skin_" + value;
+    if (type != "tskin")
+        return "";
+    std::string tower = after_colon(value);
+    if (tower.starts_with("tower_"))
+        tower = tower.substr(6);
+    return "tskin_" + before_colon(value) + "_" + tower;
+}
+
 std::unique_ptr<Control> EventsScreen::fill_art(std::string_view item) {
     if (item.empty())
         return nullptr;
+    const std::string key = _look_key(item);
+    if (key.empty() || !HeroPortrait::_ui_tex(key))
+        return nullptr;
     const std::string type = LiveOps::item_type(item);
     const std::string value = LiveOps::item_value(item);
-    std::string key;
-    std::string skin;
-    if (type == "tskin") {
-        skin = before_colon(value);
-        key = "tskin_" + skin + "_" + bare_tower(after_colon(value));
-    } else if (type == "skin") {
-        skin = value;
-        key = "skin_" + value;
-    } else {
-        return nullptr;
-    }
-    if (!HeroPortrait::_ui_tex(key))
-        return nullptr;
     auto card = std::make_unique<SkinPreview>();
     card->name = "FillArt";
-    card->skin = skin;
+    card->skin = type == "tskin" ? before_colon(value) : value;
     if (type == "tskin")
         card->art_key = key;
     card->corner = 9;
@@ -232,6 +247,142 @@ std::string EventsScreen::_dhm(int64_t seconds) {
     return _hms(n);
 }
 
+// ---- the frame ------------------------------------------------------------------------------------------------
+
+EventsScreen::EventsScreen() {
+    name = "EventsScreen";
+}
+
 std::string EventsScreen::_title() const {
     return Loc::t("Sự Kiện");
+}
+
+int EventsScreen::tab_of(std::string_view event_id) {
+    switch (LiveOps::event_kind(event_id)) {
+    case 2:
+        return TAB_WEEKEND;
+    case 3:
+        return TAB_FESTIVAL;
+    default:
+        return TAB_WEEKLY;
+    }
+}
+
+FortuneWheel* EventsScreen::wheel_view() const {
+    return _wheel_view.get();
+}
+
+HBoxContainer* EventsScreen::tab_row() const {
+    return _tabs.get();
+}
+
+int EventsScreen::tab() const {
+    const GameState* gs = GameState::get();
+    return gs ? std::clamp(gs->menu.events_tab, 0, TAB_COUNT - 1) : 0;
+}
+
+void EventsScreen::_build() {
+    GameState* gs = GameState::get();
+    // A screen that sent the player here to an event (the tower looks' "go to the event") opens on its tab.
+    const Transition* t = Transition::get();
+    if (gs && t && t->target() == GameState::SCENE_EVENTS) {
+        const std::string event = json::get_string(t->handover(), "focus_event", "");
+        if (!event.empty()) {
+            gs->menu.focus_event = event;
+            gs->menu.events_tab = tab_of(event);
+        }
+    }
+
+    std::unique_ptr<HBoxContainer> tabs = make_tabs(
+        {Loc::t("Điểm Danh"), Loc::t("Vòng Quay"), Loc::t("Hằng Tuần"), Loc::t("Cuối Tuần"), Loc::t("Lễ Hội")},
+        [this](int i) { _show(i); });
+    tabs->name = "EventTabs";
+    _tabs = tabs.get();
+    HBoxContainer* row = UITheme::add_to(*header, std::move(tabs));
+    const std::function<bool()> dots[TAB_COUNT] = {
+        [] { return LiveOps::can_checkin(); }, [] { return LiveOps::can_spin_free(); },
+        [] { return LiveOps::events_claimable(1); }, [] { return LiveOps::events_claimable(2); },
+        [] { return LiveOps::events_claimable(3); }};
+    for (size_t k = 0; k < row->child_count() && k < TAB_COUNT; k++)
+        if (auto* tab_button = dynamic_cast<Control*>(row->child(k))) {
+            tab_button->name = "Tab" + std::to_string(k);
+            RedDot::watch(tab_button, dots[k], this);
+        }
+
+    _show(tab());
+    prebuild_pages({[this] { _checkin(); }, [this] { _wheel(); }, [this] { _weekly_page(); },
+                    [this] { _weekend_page(); }, [this] { _festival_page(); }});
+}
+
+void EventsScreen::_show(int i) {
+    i = std::clamp(i, 0, TAB_COUNT - 1);
+    if (GameState* gs = GameState::get())
+        gs->menu.events_tab = i;
+    if (HBoxContainer* row = _tabs.get())
+        for (size_t k = 0; k < row->child_count(); k++)
+            if (auto* b = dynamic_cast<Button*>(row->child(k)))
+                style_tab(*b, static_cast<int>(k) == i);
+    _refresh_charms();
+    open_page(i, [this, i] {
+        switch (i) {
+        case TAB_CHECKIN:
+            _checkin();
+            break;
+        case TAB_WHEEL:
+            _wheel();
+            break;
+        case TAB_WEEKLY:
+            _weekly_page();
+            break;
+        case TAB_WEEKEND:
+            _weekend_page();
+            break;
+        default:
+            _festival_page();
+            break;
+        }
+    });
+}
+
+void EventsScreen::_play(std::string_view sound) {
+    if (Sfx* sfx = Sfx::get())
+        sfx->play(sound);
+}
+
+void EventsScreen::_toast(const std::string& title, const std::string& sub) {
+    if (Toast* t = Toast::get())
+        t->show_message(title, sub);
+}
+
+void EventsScreen::_style_all(Button& button, const StyleBox& box) {
+    for (const char* look : {"normal", "hover", "pressed", "focus", "disabled"})
+        button.set_style_override(look, box);
+}
+
+void EventsScreen::_refresh_charms() {
+    _refresh_medals();
+}
+
+void EventsScreen::_celebrate() {
+    _play("research");
+    open_popup(RewardPopup::make(LiveOps::take_receipt()));
+    if (Profile* profile = Profile::get()) {
+        profile->check_achievements();
+        profile->save();
+    }
+}
+
+void EventsScreen::update(double dt) {
+    MenuScreen::update(dt);
+    // A rebuild of the pages while the wheel turned took the wheel away: the spin is over all the same.
+    if (_spinning && !_wheel_view.get())
+        _spin_over(false);
+    // The preselected event's card, scrolled to once its page has been laid out.
+    if (Control* card = _focus_card.get(); card && _scroll && card->size().y > 0 && card->is_visible_in_tree()) {
+        _focus_card = Handle<Control>();
+        if (content) {
+            const double top = card->global_rect().position.y - content->global_rect().position.y;
+            _scroll->set_scroll_vertical(static_cast<int>(std::max(0.0, top - 10)));
+        }
+    }
 }

@@ -357,6 +357,10 @@ std::unique_ptr<Control> MainMenu::_live_row() {
             b->name = "Shop";
             b->set_badge(Profile::get() && Shop::badge());
             b->pressed.connect(b.get(), [] { go(GameState::SCENE_SHOP); });
+        } else if (std::string_view(e.icon) == "gift") {
+            b->name = "Events";
+            b->set_badge(Profile::get() && LiveOps::events_badge());
+            b->pressed.connect(b.get(), [] { go(GameState::SCENE_EVENTS); });
         } else {
             not_yet(*b);
             UITheme::_disabled_feedback(*b);

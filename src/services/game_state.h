@@ -60,8 +60,8 @@ struct PlotEntry {
 
 // Choices the menus keep for the program run and never save: campaign select's last group and tier, the
 // collection's last tab, the category of each of its two sidebar tabs and the tower whose looks it shows ("" for
-// all towers), the battle pass's tab, and whether the main menu has played its intro and shown the notice of a
-// newer version.
+// all towers), the battle pass's tab, the events page's tab and the event it is asked to show, and whether the main
+// menu has played its intro and shown the notice of a newer version.
 struct MenuMemory {
     std::string campaign_group;
     int campaign_tier = 0;
@@ -77,6 +77,9 @@ struct MenuMemory {
     int shop_tab = 0;
     std::map<int, std::string> shop_cat = {{1, "skin"}};
     std::string shop_look_tw;
+    // The events page's last tab, and the event whose card its page scrolls into view once ("" for none).
+    int events_tab = 0;
+    std::string focus_event;
 };
 
 class GameState : public RunContext {

@@ -36,6 +36,7 @@ SCENE_SHOP = "scenes/menu/shop"
 SCENE_PROFILE = "scenes/menu/profile"
 # The name the walk gives the commander, typed on the keyboard as a player would.
 NEW_NAME = "Rowan Vale"
+SCENE_EVENTS = "scenes/menu/events"
 # The battle pass's first season begins on this day number and lasts this many days.
 PASS_EPOCH = 20731
 PASS_SEASON_DAYS = 42
@@ -164,6 +165,28 @@ def bought_once(look, price):
     return check
 
 
+def checkin_today():
+    """The day of the month of the check-in day, which turns at midnight of UTC+7 wherever the machine is."""
+    return (datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(hours=7)).day
+
+
+def checked_in_today(profile):
+    return checkin_today() in ((profile.get("checkin") or {}).get("days") or [])
+
+
+def spun_once(profile):
+    return (profile.get("wheel") or {}).get("total") == 1
+
+
+class Today:
+    """Today's cell of the check-in calendar, named after its day when the step runs."""
+
+    what = "today's check-in cell"
+
+    def __call__(self, game):
+        return Control(name="Day%d" % checkin_today())(game)
+
+
 def probe_profile(data):
     """The seed profile with this season's pass points, as quests would have given them."""
     day = (datetime.date.today() - datetime.date(1970, 1, 1)).days
@@ -232,8 +255,8 @@ class Step:
 
 
 # The walk: from launch through the heroes, the sanctum, the collection, the battle pass (a reward claimed), the
-# shop (a look set bought and worn, which the first tower built later wears) and the profile (the commander
-# renamed by typing);
+# shop (a look set bought and worn, which the first tower built later wears), the profile (the commander
+# renamed by typing) and the events (today's check-in and the free spin of the fortune wheel);
 # the settings' language switch to
 # English and back; the daily challenge started from the challenges page into its first night and back to the
 # menu; then through campaign select into a fresh blood_moon run, its first night and back to the city.
@@ -290,6 +313,19 @@ STEPS = [
                Control(name="Rename")]),
     Step("back to the main menu with the new name", SCENE_PROFILE, press=Control(name="Back"),
          then=[Scene(SCENE_MENU), Control(name="Profile", prefix=NEW_NAME)]),
+    Step("open the events", SCENE_MENU, press=Control(name="Events"),
+         then=[Scene(SCENE_EVENTS), Today()]),
+    Step("check in today", SCENE_EVENTS, press=Today(),
+         then=[Control(text="Đóng"), ProfileFile(checked_in_today, "a profile checked in today")]),
+    Step("close the check-in's reward", SCENE_EVENTS, press=Control(text="Đóng"), then=[Control(name="Tab1")]),
+    Step("to the fortune wheel", SCENE_EVENTS, press=Control(name="Tab1"),
+         then=[Control(name="Spin1", text="Quay miễn phí")]),
+    Step("spin the wheel once", SCENE_EVENTS, press=Control(name="Spin1", text="Quay miễn phí"),
+         then=[ProfileFile(spun_once, "a profile with one spin"), Control(text="Đóng")]),
+    Step("close the wheel's reward", SCENE_EVENTS, press=Control(text="Đóng"),
+         then=[Control(name="Spin1", text="Quay x1")]),
+    Step("back to the main menu", SCENE_EVENTS, press=Control(text="← Menu chính"),
+         then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
     Step("open the settings", SCENE_MENU, press=Control(name="Settings"),
          then=[Control(text="Ngôn ngữ: Tiếng Việt")]),
     Step("switch the language to English", SCENE_MENU, press=Control(text="Ngôn ngữ: Tiếng Việt"),

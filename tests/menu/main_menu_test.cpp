@@ -202,44 +202,49 @@ TEST_F(MainMenuTest, TheShopButtonLeadsToTheShopAndShowsItsBadgeUntilOpenedToday
     EXPECT_EQ(transition().target(), GameState::SCENE_SHOP);
 }
 
-TEST_F(MainMenuTest, EntriesWithoutTheirScreensAreShownDisabledAndWithoutBadges) {
-    // Every condition of a badge holds: medals for an upgrade, a shop not opened today.
+TEST_F(MainMenuTest, TheEventsButtonLeadsToTheEventsAndCarriesItsBadge) {
+    auto events_button = [this]() -> FantasyButton* {
+        for (FantasyButton* b : all_of<FantasyButton>(menu))
+            if (b->name == "Events")
+                return b;
+        return nullptr;
+    };
+    // A fresh day: the check-in and the free spin wait.
+    enter();
+    FantasyButton* events = events_button();
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(events->disabled);
+    EXPECT_TRUE(events->badge());
+    // Both taken and nothing of an event to claim: no badge at the next entry.
+    LiveOps::claim_checkin();
+    LiveOps::spin_x(1);
+    LiveOps::take_receipt();
+    ASSERT_FALSE(LiveOps::events_claimable(0));
+    enter();
+    events = events_button();
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(events->badge());
+    tap(centre(events));
+    frames(1);
+    EXPECT_TRUE(transition().busy());
+    EXPECT_EQ(transition().target(), GameState::SCENE_EVENTS);
+}
+
+TEST_F(MainMenuTest, EveryEntryIsEnabledAndNoneIsRefused) {
     profile().add_medals(100000);
     run().in_run = true;
     enter();
     EXPECT_FALSE(run().in_run);
-    // The entries whose screens exist are the campaigns, continue, how-to-play, settings, challenges and the chest.
-    auto has_screen = [](const Button* b) {
-        return b->name == "Help" || b->name == "Settings" || b->name == "Challenges" || b->name == "Supply";
-    };
     std::vector<Button*> entries;
     for (FantasyButton* b : all_of<FantasyButton>(menu))
-        if (b != menu->campaign_button() && b != menu->continue_button() && !has_screen(b) && b->name != "Pass" &&
-            b->name != "Shop")
+        if (b != menu->continue_button())
             entries.push_back(b);
     for (MedallionButton* m : all_of<MedallionButton>(menu))
-        if (!built_pages().contains(m->name) && !has_screen(m))
-            entries.push_back(m);
-    // The live-ops row's events.
-    ASSERT_EQ(entries.size(), 1u);
-    for (Button* b : entries) {
-        EXPECT_TRUE(b->disabled) << b->name << " " << b->text;
-        if (auto* f = dynamic_cast<FantasyButton*>(b)) {
-            EXPECT_FALSE(f->badge()) << f->text;
-        }
-        if (auto* m = dynamic_cast<MedallionButton*>(b)) {
-            EXPECT_FALSE(m->badge) << m->label_text;
-        }
-    }
-    heard();
-    for (Button* b : entries) {
-        // A refusal sound is not repeated within its gap.
-        frame(0.5);
-        tap(centre(b));
-        EXPECT_EQ(heard(), std::vector<std::string>{"denied"}) << b->name << " " << b->text;
-    }
-    frames(2);
-    EXPECT_FALSE(transition().busy());
+        entries.push_back(m);
+    entries.push_back(menu->profile_button());
+    ASSERT_GE(entries.size(), 10u);
+    for (Button* b : entries)
+        EXPECT_FALSE(b->disabled) << b->name << " " << b->text;
 }
 
 TEST_F(MainMenuTest, TheHeroesSanctumAndCollectionMedallionsLeadToTheirPagesWithTheirBadges) {

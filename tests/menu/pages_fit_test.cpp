@@ -8,6 +8,7 @@
 #include "loc/loc.h"
 #include "menu/challenges.h"
 #include "menu/collection.h"
+#include "menu/events_screen.h"
 #include "menu/heroes_screen.h"
 #include "menu/pass_screen.h"
 #include "menu/sanctum.h"
@@ -48,6 +49,28 @@ TEST_F(PagesFitTest, EveryTextOfThePagesFitsInBothLanguages) {
             run().menu.pass_tab = tab;
             enter<PassScreen>();
             expect_fits("battle pass tab " + std::to_string(tab));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PagesFitTest, EveryTextOfTheEventsPageFitsInBothLanguages) {
+    // A Friday of the winter festival: every kind of event runs.
+    restart(1797562800);
+    profile().add_medals(987654);
+    LiveOps::add_charms(98765);
+    LiveOps::add_inv("con_spin", 123);
+    for (const EventInstance& e : LiveOps::active_events())
+        LiveOps::add_shards(e, 999);
+    for (const char* lang : {"vi", "en"}) {
+        Loc::set_lang(lang);
+        for (int tab = 0; tab < EventsScreen::TAB_COUNT; tab++) {
+            run().menu.events_tab = tab;
+            enter<EventsScreen>();
+            expect_fits("events tab " + std::to_string(tab));
         }
     }
 }

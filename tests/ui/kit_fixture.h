@@ -94,7 +94,9 @@ protected:
 
     // ---- sounds ----
     // The sounds playing now, by name (of the few the kit plays), then silence again.
-    std::vector<std::string> heard() {
+    std::vector<std::string> heard() { return heard_of({"click", "denied", "popup", "upgrade"}); }
+    // The same among the named sounds.
+    std::vector<std::string> heard_of(std::initializer_list<const char*> known) {
         std::vector<std::string> names;
         Sfx* sfx = Sfx::get();
         for (int i = 0; i < Sfx::VOICES; i++) {
@@ -102,7 +104,7 @@ protected:
             if (!sfx->mixer().is_playing(v))
                 continue;
             auto clip = sfx->mixer().clip(v);
-            for (const char* name : {"click", "denied", "popup", "upgrade"})
+            for (const char* name : known)
                 if (clip && _clip(name) && clip->samples() == _clip(name)->samples())
                     names.push_back(name);
             // Silenced at once: mixing the sounds out would cost seconds of audio at every call.

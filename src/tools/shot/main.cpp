@@ -25,6 +25,8 @@
 //   korvelin-shot --scene heroes|sanctum|collection [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene shop|shop-looks|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out FILE.png
 //   korvelin-shot --scene profile|profile-rename|profile-looks|profile-gift|profile-board [--panel NAME] --out F.png
+//   korvelin-shot --scene events|events-closed [--tab N] | wheel [--spin-at SECONDS] | wheel-ask | wheel-buy
+//                 [--size WxH] [--lang vi|en] --out FILE.png
 // A scene is one of the tool's own (canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs,
 // shots, effects, core, backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor,
 // battle, city) or any scene the game registers, by its key. The game's services run on a temporary save folder, so a
@@ -62,6 +64,7 @@
 #include "tools/shot/canvas_gallery.h"
 #include "tools/shot/city_shot.h"
 #include "tools/shot/enemy_shot.h"
+#include "tools/shot/events_shot.h"
 #include "tools/shot/fx_shot.h"
 #include "tools/shot/map_shot.h"
 #include "tools/shot/menu_shot.h"
@@ -104,6 +107,8 @@ struct Options {
     std::string panel;
     // The menu page's tab (collection: 0 to 3).
     int tab = 0;
+    // The wheel scene: seconds since its spin began, or no spin.
+    double spin_at = -1;
 };
 
 void usage() {
@@ -140,6 +145,8 @@ void usage() {
         "       korvelin-shot --scene shop|shop-looks|shop-confirm|shop-bundle [--tab N] [--size WxH] [--lang vi|en] --out F.png\n"
         "       korvelin-shot --scene profile|profile-rename|profile-looks|profile-gift|profile-board"
         " [--panel online|stats|history|frame|title|avatar] [--size WxH] [--lang vi|en] --out F.png\n"
+        "       korvelin-shot --scene events|events-closed [--tab N] | wheel [--spin-at SECONDS] | wheel-ask"
+        " | wheel-buy [--size WxH] [--lang vi|en] --out F.png\n"
         "scenes: canvas-gallery, ui-gallery, ui-kit, ui-kit-2, results, atlas, towers, debuffs, shots, effects, core,"
         " backdrop, citadel, map-preview, enemies, enemy-anims, art-icons, art-items, map, decor, battle, city, heroes,"
         " sanctum, collection, pass, pass-missions, pass-premium, pass-tiers, live-banner, shop, shop-looks, shop-confirm,"
@@ -277,6 +284,14 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
         } else if (arg == "--menu")
             o.battle.menu = value();
+        else if (arg == "--spin-at") {
+            const std::string text = value();
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(v >= 0 && v <= 60))
+                return false;
+            o.spin_at = v;
+        }
         // ---- the city scene ----
         else if (arg == "--panel")
             o.panel = value();
@@ -459,6 +474,11 @@ int main(int argc, char** argv) {
         root = ProfileShot::build(options.scene, options.panel);
         if (!options.frames_given)
             options.frames = ProfileShot::FRAMES;
+    } else if (EventsShot::handles(options.scene)) {
+        // ---- the events page and its wheel ----
+        root = EventsShot::build(options.scene, options.tab, options.spin_at);
+        if (!options.frames_given)
+            options.frames = EventsShot::frames(options.scene, options.spin_at);
     } else if (SceneRegistry::has(options.scene))
         root = SceneRegistry::build(options.scene);
     if (!root) {
