@@ -2,9 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/render_target.h"
@@ -12,6 +14,8 @@
 namespace {
 
 GlDevice* current_device = nullptr;
+// The stream buffers' smallest store.
+constexpr size_t STREAM_MIN_BYTES = size_t{1} << 20;
 std::atomic<uint64_t> next_generation{1};
 
 const char* VERTEX_SHADER = R"(#version 330 core
@@ -100,10 +104,12 @@ GlDevice::GlDevice() {
 
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
-    glGenBuffers(1, &_vbo);
-    glGenBuffers(1, &_ibo);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glGenBuffers(1, &_vertex_stream.buffer);
+    glGenBuffers(1, &_index_stream.buffer);
+    _vertex_stream.target = GL_ARRAY_BUFFER;
+    _index_stream.target = GL_ELEMENT_ARRAY_BUFFER;
+    glBindBuffer(GL_ARRAY_BUFFER, _vertex_stream.buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _index_stream.buffer);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
@@ -150,10 +156,9 @@ GlDevice::~GlDevice() {
         current_device = nullptr;
     if (_program)
         glDeleteProgram(_program);
-    if (_vbo)
-        glDeleteBuffers(1, &_vbo);
-    if (_ibo)
-        glDeleteBuffers(1, &_ibo);
+    for (Stream* stream : {&_vertex_stream, &_index_stream})
+        if (stream->buffer)
+            glDeleteBuffers(1, &stream->buffer);
     if (_vao)
         glDeleteVertexArrays(1, &_vao);
     for (auto& per_filter : _samplers)
@@ -237,12 +242,12 @@ void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_
 
     using Clock = std::chrono::steady_clock;
     auto started = Clock::now();
-    // One upload per batch; handing the data to glBufferData lets the driver orphan the old store.
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_count * sizeof(uint32_t)), indices,
-                 GL_STREAM_DRAW);
+    const long vertex_at = _stream(_vertex_stream, vertices, vertex_count * sizeof(Vertex));
+    const long index_at = _stream(_index_stream, indices, index_count * sizeof(uint32_t));
+    if (vertex_at < 0 || index_at < 0)
+        return;
+    const GLint base_vertex = static_cast<GLint>(static_cast<size_t>(vertex_at) / sizeof(Vertex));
+    const uintptr_t first_byte = static_cast<uintptr_t>(index_at);
     auto uploaded = Clock::now();
     _upload_us += std::chrono::duration<double, std::micro>(uploaded - started).count();
 
@@ -250,12 +255,41 @@ void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_
         if (call.index_count == 0)
             continue;
         _apply(call);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.index_count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(call.first_index) * sizeof(uint32_t)));
+        glDrawElementsBaseVertex(
+            GL_TRIANGLES, static_cast<GLsizei>(call.index_count), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(first_byte + static_cast<uintptr_t>(call.first_index) * sizeof(uint32_t)),
+            base_vertex);
         ++_draw_calls;
     }
     glDisable(GL_SCISSOR_TEST);
     _issue_us += std::chrono::duration<double, std::micro>(Clock::now() - uploaded).count();
+}
+
+long GlDevice::_stream(Stream& stream, const void* data, size_t bytes) {
+    // Vertices start on a whole vertex, so that the batch's indices address them through a base vertex.
+    constexpr size_t ALIGN = sizeof(Vertex) * sizeof(uint32_t);
+    glBindBuffer(stream.target, stream.buffer);
+    size_t at = (stream.used + ALIGN - 1) / ALIGN * ALIGN;
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    if (bytes > stream.capacity) {
+        // Room for a few batches of the largest one yet, so that starting over stays rare.
+        stream.capacity = std::max(bytes * 4, STREAM_MIN_BYTES);
+        glBufferData(stream.target, static_cast<GLsizeiptr>(stream.capacity), nullptr, GL_STREAM_DRAW);
+        at = 0;
+    } else if (at + bytes > stream.capacity) {
+        // The earlier batches may still be drawing from the store: the driver gives a fresh one.
+        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        at = 0;
+    }
+    void* to = glMapBufferRange(stream.target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), access);
+    if (!to) {
+        Log::error("GL: the stream buffer could not be mapped");
+        return -1;
+    }
+    std::memcpy(to, data, bytes);
+    glUnmapBuffer(stream.target);
+    stream.used = at + bytes;
+    return static_cast<long>(at);
 }
 
 Image GlDevice::read_pixels(int x, int y, int width, int height) {

@@ -82,6 +82,17 @@ private:
     // Which device draws: the one of the context made current last, or none.
     static void set_current(GlDevice* device);
     void _apply(const DrawCall& call);
+    // A buffer kept from batch to batch: each batch is written after the last one, and only when one no longer
+    // fits is the store handed back to the driver (orphaned) and written from the start, so that a frame neither
+    // reallocates nor waits for the drawing of the one before.
+    struct Stream {
+        unsigned buffer = 0;
+        unsigned target = 0;
+        size_t capacity = 0;
+        size_t used = 0;
+    };
+    // Writes bytes into the stream and returns their offset in it, or -1 when the driver gives no mapping.
+    long _stream(Stream& stream, const void* data, size_t bytes);
 
     bool _ok = false;
     uint64_t _generation = 0;
@@ -90,8 +101,8 @@ private:
     unsigned _program = 0;
     int _u_view = -1;
     unsigned _vao = 0;
-    unsigned _vbo = 0;
-    unsigned _ibo = 0;
+    Stream _vertex_stream;
+    Stream _index_stream;
     unsigned _samplers[3][2] = {};
     unsigned _white = 0;
     bool _default_target = true;

@@ -370,6 +370,42 @@ TEST(CanvasRenderer, DrawsThatShareNoPixelJoinTheCallsOfTheirState) {
     }
 }
 
+// The vertex and index buffers are kept from frame to frame: each frame must draw its own triangles whether its
+// batch follows the last one, starts the store over or outgrows it, and whether it is drawn in one batch or in
+// several (a clip group in between).
+TEST(CanvasRenderer, EveryFrameDrawsItsOwnTrianglesFromTheKeptBuffers) {
+    REQUIRE_GL();
+    auto target = RenderTarget::create(64, 64);
+    ASSERT_NE(target, nullptr);
+    CanvasRenderer renderer;
+    // Rects per frame: small frames, frames of about a megabyte of vertices, one far larger, and small ones again.
+    const int counts[] = {1, 5000, 6000, 5000, 7000, 60000, 3, 5000, 5000, 5000, 2};
+    for (int frame = 0; frame < static_cast<int>(std::size(counts)); ++frame) {
+        const int n = counts[frame];
+        const Color c{0.1 * (frame % 9) + 0.05, 0.5, 1 - 0.1 * (frame % 9), 1};
+        Node root;
+        auto* many = root.add<Visual>();
+        // Many small rects in a column, the last one covering the top-left quarter in the frame's own colour.
+        many->on_draw = [n, c](Canvas& canvas) {
+            for (int i = 0; i < n - 1; ++i)
+                canvas.draw_rect(Rect2(40 + (i % 16), 40 + (i / 16) % 16, 1, 1), {0, 1, 0, 1});
+            canvas.draw_rect(Rect2(0, 0, 32, 32), c);
+        };
+        auto* clip = root.add<Visual>();
+        clip->clip_children = true;
+        clip->on_draw = [](Canvas& canvas) { canvas.draw_rect(Rect2(32, 0, 32, 32), {1, 1, 1, 1}); };
+        filled(clip, Rect2(0, 0, 64, 64), c);
+        filled(&root, Rect2(0, 32, 32, 32), c);
+        renderer.redraw(&root, Transform2D());
+        renderer.render({&root}, target.get(), 64, 64, Transform2D(), Color{0, 0, 0, 1});
+        Image img = target->read_back();
+        const std::string what = "frame " + std::to_string(frame) + " of " + std::to_string(n) + " rects";
+        expect_color(img.pixel(8, 8), c, 0.01, what + ": first batch");
+        expect_color(img.pixel(48, 8), c, 0.01, what + ": the clip group");
+        expect_color(img.pixel(8, 48), c, 0.01, what + ": the batch after the group");
+    }
+}
+
 TEST(CanvasRenderer, TreeHooksRecordAndRenderEachFrame) {
     REQUIRE_GL();
     Tree tree;
