@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/canvas.h"
+#include "engine/ui/button.h"
 
 RedDot::RedDot() {
     name = "RedDot";
@@ -31,7 +32,12 @@ RedDot* RedDot::watch(Control* target, std::function<bool()> cond, Node* owner) 
 void RedDot::_place() {
     auto* target = dynamic_cast<Control*>(parent());
     const double w = target ? target->size().x : 0;
-    const Vec2 at{w - 2 * R - 2, -0.6 * R};
+    // Over the corner, half outside; a target that cuts its children to its rectangle (a tab clipping its caption)
+    // would cut the dot in half, so there it sits just inside.
+    const auto* button = dynamic_cast<Button*>(target);
+    const bool clips = target && (target->clip_contents || (button && button->clip_text));
+    const double top = clips ? 2.0 : -0.6 * R;
+    const Vec2 at{w - 2 * R - 2, top};
     set_layout_rect({at, {2 * R, 2 * R}});
 }
 

@@ -20,6 +20,16 @@ TEST_F(RedDotTest, TheDotSitsOnTheTargetsCornerAndFollowsItsRightEdge) {
     target->set_size({300, 60});
     frame();
     EXPECT_EQ(dot->position.x, 280);
+
+    // A target that clips its children keeps the whole dot inside its top edge.
+    auto* clipping = root->add<Control>();
+    clipping->clip_contents = true;
+    place(clipping, {100, 200, 200, 60});
+    frame();
+    RedDot* inside = RedDot::watch(clipping, [] { return true; });
+    frame();
+    EXPECT_EQ(inside->position.x, 180);
+    EXPECT_GE(inside->position.y, 0);
 }
 
 TEST_F(RedDotTest, TheConditionIsAskedEveryFourTenthsOfASecond) {
