@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/tween.h"
@@ -452,6 +456,11 @@ void Tree::_swap_root(std::unique_ptr<Node> root) {
         if (_root->is_inside_tree())
             _root->_exit_tree();
         _root.reset();
+#if defined(__GLIBC__)
+        // The screen just freed (a battle's meshes, pools and pictures) leaves its pages in the allocator's free
+        // lists, where the process keeps them resident: they go back to the system while the change is covered.
+        malloc_trim(0);
+#endif
     }
     _root = std::move(root);
     if (_root) {
