@@ -20,12 +20,14 @@
 #include "services/game_state.h"
 #include "services/live_ops.h"
 #include "services/transition.h"
+#include "loc/loc.h"
 #include "ui/buff_card_view.h"
 #include "ui/fantasy_button.h"
 #include "ui/kit_find.h"
 #include "ui/kit_fixture.h"
 #include "ui/modal_popup.h"
 #include "ui/toast.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -515,6 +517,50 @@ TEST_F(CityTest, AFailedSaveIsToldOnEntryAndAtTheNightButton) {
     // The night goes on: the day's purchases are still in the run.
     ASSERT_TRUE(settle());
     EXPECT_EQ(tree.scene_key(), GameState::SCENE_BATTLE);
+}
+
+// ---- texts that fit ----
+
+// Every text of the city fits its box and the screen, in both languages: the plain city, its research tab, a plot's
+// building menu, a building's card, a research popup, the dawn report and the card offer with its reroll.
+TEST_F(CityTest, EveryTextFitsInBothLanguages) {
+    struct LangReset {
+        ~LangReset() { Loc::set_lang("vi"); }
+    } reset;
+    auto expect_fits = [this](const std::string& what) {
+        frames(60);
+        const std::vector<std::string> out = text_fit::overflowing(tree.root(), Rect2(0, 0, 720, 1280));
+        EXPECT_TRUE(out.empty()) << Loc::lang() << ", " << what << ": " << ::testing::PrintToString(out);
+    };
+    for (const char* lang : {"vi", "en"}) {
+        Loc::set_lang(lang);
+        gs().new_game();
+        gs().night = 12;
+        gs().buildings[0] = {"building_vault", 2};
+        gs().researched = {"tech_frost"};
+        set_res(98765, 4321, 987);
+        enter_plain();
+        expect_fits("the city");
+        press(city().plot_card(2));
+        expect_fits("a plot's building menu");
+        press(popup()->close_button());
+        press(city().plot_card(0));
+        expect_fits("a building's card");
+        press(popup()->close_button());
+        press(city().tab_button(1));
+        expect_fits("the research tab");
+        press(named("Tech_tech_ward"));
+        expect_fits("a research popup");
+        press(popup()->close_button());
+
+        LiveOps::add_inv("con_reroll", 1);
+        gs().pending_report = Json{{"type", "won"}, {"reward", {{"gold", 1250}, {"essence", 340}}}};
+        gs().card_offer = {"sharp", "rapid", "eagle"};
+        enter();
+        expect_fits("the dawn report");
+        press(button_with(popup(), Loc::t("Tiếp tục")));
+        expect_fits("the card offer");
+    }
 }
 
 } // namespace

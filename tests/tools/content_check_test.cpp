@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct BrokenCase {
     std::vector<std::string> problems;
     // Shipped files taken out of the copy, for faults that are an absence.
     std::vector<std::string> removed = {};
+    // Entries written at the top of the copy's English table, after its opening brace.
+    std::string english_prepended = "";
 };
 
 // The shipped records and English table with the files of one broken fixture laid over them (a case made only of
@@ -37,6 +41,13 @@ void broken_copy(const BrokenCase& c, const std::string& into) {
     }
     for (const std::string& file : c.removed) {
         fs::remove(fs::path(into) / file);
+    }
+    if (!c.english_prepended.empty()) {
+        const fs::path table = fs::path(into) / "i18n" / "en.json";
+        std::ifstream in(table);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.insert(text.find('{') + 1, "\n" + c.english_prepended);
+        std::ofstream(table, std::ios::trunc) << text;
     }
 }
 
@@ -114,6 +125,12 @@ const BrokenCase BROKEN[] = {
       "mode daily: 33 of 365 days of 2027 have a night without waves, the first 20270103 (night 1, from 'abyss')",
       "mode tower: 21 of 53 weeks of 2027 have a floor without waves, the first week 2975 (floor 1)"},
      {"data/campaigns/abyss.json"}},
+    // A text translated twice: the reader keeps one translation and the other is lost without a word.
+    {"english_twice",
+     {"i18n/en.json: \"Tiếp tục\" is entered more than once",
+      "i18n/en.json: \"Đóng\" is entered more than once"},
+     {},
+     "\"Tiếp tục\": \"Go on\",\n\"Đóng\": \"Shut\",\n\"Tiếp tục\": \"Onwards\","},
 };
 
 } // namespace

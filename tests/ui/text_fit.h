@@ -11,6 +11,7 @@
 #include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
 #include "ui/fantasy_button.h"
 
 namespace text_fit {
@@ -22,6 +23,15 @@ inline bool shown(const Control& c) {
     for (const Node* n = &c; n; n = n->parent())
         if (const auto* v = dynamic_cast<const Visual*>(n); v && (v->scale.x != 1 || v->scale.y != 1))
             return false;
+    // A text scrolled sideways wholly out of a scroll area's view is not on the screen (a track's far columns);
+    // one below a page's fold is still measured, as its width does not depend on the scroll.
+    const Rect2 box = c.global_rect();
+    for (const Node* n = c.parent(); n; n = n->parent())
+        if (const auto* s = dynamic_cast<const ScrollContainer*>(n)) {
+            const Rect2 view = s->global_rect();
+            if (box.position.x >= view.position.x + view.size.x || box.position.x + box.size.x <= view.position.x)
+                return false;
+        }
     return true;
 }
 

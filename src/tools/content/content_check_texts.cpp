@@ -1,6 +1,10 @@
 // ContentCheck, texts: every shown text of the content is NFC UTF-8 and has an English entry, so that no player who
 // picks English meets a Vietnamese name.
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/utf8.h"
@@ -10,6 +14,23 @@ namespace {
 
 constexpr std::string_view ENGLISH_TABLE = "i18n/en.json";
 
+// The table's sources written more than once, each once, in the order met. A JSON reader keeps only one of them, so any other
+// translation written for the same text is silently lost.
+std::vector<std::string> repeated_sources(const std::string& text) {
+    std::vector<std::string> out;
+    std::set<std::string> seen, told;
+    Json::parser_callback_t note = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth == 1 && parsed.is_string()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!seen.insert(key).second && told.insert(key).second)
+                out.push_back(key);
+        }
+        return true;
+    };
+    const Json ignored = Json::parse(text, note, false);
+    return out;
+}
+
 } // namespace
 
 void ContentCheck::_texts() {
@@ -17,6 +38,9 @@ void ContentCheck::_texts() {
     std::optional<Json> table;
     if (auto text = Files::read_content(ENGLISH_TABLE)) {
         table = json::parse(*text);
+        for (const std::string& source : repeated_sources(*text)) {
+            _problem(table_where, fmt("\"%s\" is entered more than once", source));
+        }
     }
     if (!table || !table->is_object()) {
         _problem(table_where, "missing or not a JSON object");
