@@ -13,8 +13,6 @@
 //
 // Without a display it uses SDL's offscreen video driver; without a sound device, the dummy audio driver.
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,34 +22,20 @@
 #include <string>
 #include <vector>
 
+#include "drawn_bench.h"
 #include "engine/core/input_event.h"
-#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
-#include "engine/platform/display.h"
 #include "engine/platform/main_loop.h"
-#include "engine/platform/window.h"
-#include "engine/render/font.h"
 #include "engine/render/gl_device.h"
-#include "engine/ui/gui.h"
 #include "engine/ui/scroll_container.h"
 #include "menu/pass_screen.h"
-#include "services/services.h"
-#include "ui/toast.h"
 
 namespace {
 
 using WallClock = std::chrono::steady_clock;
+using drawn_bench::ms_since;
+using drawn_bench::thread_cpu_ms;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
-
-double ms_since(WallClock::time_point t) {
-    return std::chrono::duration<double, std::milli>(WallClock::now() - t).count();
-}
-
-double thread_cpu_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 struct Run {
     // Input to the GPU done; of it, the main thread's CPU for the frame (update, layout, recording, batching,
@@ -88,34 +72,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("vblank_mode", "0", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir data("bench-pass-track");
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-
     Tree tree;
-    WindowOptions wo;
-    wo.width = 720;
-    wo.height = 1280;
-    wo.vsync = false;
-    std::unique_ptr<Window> window = Window::open(wo);
-    if (!window) {
-        std::fprintf(stderr, "bench_pass_track: no window with OpenGL 3.3 here\n");
+    std::unique_ptr<Window> window = drawn_bench::open_window("bench_pass_track", data);
+    if (!window)
         return 1;
-    }
     MainLoop loop(tree, window.get());
-    ServicesOptions options;
-    options.headless = false;
-    options.network = false;
-    options.user_dir = data.path();
-    Services services(options);
-    services.adopt(std::make_unique<Toast>());
-    Font::use_content_fallbacks();
-    Gui gui;
-    tree.add_layout_hook([&gui] { gui.view_rect = Display::visible_rect(); });
-    gui.attach(tree);
+    drawn_bench::GameServices game(tree, data);
 
     auto owned = std::make_unique<PassScreen>();
     PassScreen* page = owned.get();

@@ -22,7 +22,6 @@
 //
 // Without a display it uses SDL's offscreen video driver; without a sound device, the dummy audio driver.
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,25 +34,19 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "drawn_bench.h"
 #include "city/city.h"
 #include "data/item_db.h"
 #include "engine/core/scene_registry.h"
-#include "engine/core/temp_dir.h"
 #include "engine/core/tree.h"
-#include "engine/platform/display.h"
 #include "engine/platform/main_loop.h"
-#include "engine/platform/window.h"
-#include "engine/render/font.h"
 #include "engine/render/gl_device.h"
 #include "engine/ui/control.h"
-#include "engine/ui/gui.h"
 #include "menu/boot_screen.h"
 #include "menu/campaign_select.h"
 #include "menu/main_menu.h"
 #include "services/game_state.h"
-#include "services/services.h"
 #include "services/transition.h"
-#include "ui/toast.h"
 
 namespace {
 
@@ -65,15 +58,8 @@ constexpr int IDLE_WARMUP = 150;
 // A change that has not revealed its screen by then is reported as stuck.
 constexpr double CHANGE_LIMIT_MS = 20000;
 
-double ms_since(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double thread_cpu_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+using drawn_bench::ms_since;
+using drawn_bench::thread_cpu_ms;
 
 // Resident set in MB.
 double rss_mb() {
@@ -230,23 +216,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("vblank_mode", "0", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir data("bench-scenes");
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-
     Tree tree;
-    WindowOptions wo;
-    wo.width = 720;
-    wo.height = 1280;
-    wo.vsync = false;
-    std::unique_ptr<Window> window = Window::open(wo);
-    if (!window) {
-        std::fprintf(stderr, "bench_scenes: no window with OpenGL 3.3 here\n");
+    std::unique_ptr<Window> window = drawn_bench::open_window("bench_scenes", data);
+    if (!window)
         return 1;
-    }
     MainLoop loop(tree, window.get());
     Bench bench(tree, loop);
 
@@ -256,13 +230,7 @@ int main(int argc, char** argv) {
     const double rss_empty = rss_mb();
     Bench::Idle idle_empty = bench.idle();
 
-    ServicesOptions options;
-    options.headless = false;
-    options.network = false;
-    options.user_dir = data.path();
-    Services services(options);
-    services.adopt(std::make_unique<Toast>());
-    Font::use_content_fallbacks();
+    drawn_bench::GameServices game(tree, data);
     SceneRegistry::register_scene(std::string(GameState::SCENE_BATTLE), [] { return std::make_unique<Battle>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_MENU), [] { return std::make_unique<MainMenu>(); });
     SceneRegistry::register_scene(std::string(GameState::SCENE_CAMPAIGNS),
@@ -273,9 +241,6 @@ int main(int argc, char** argv) {
         c->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
         return c;
     });
-    Gui gui;
-    tree.add_layout_hook([&gui] { gui.view_rect = Display::visible_rect(); });
-    gui.attach(tree);
     GameState* gs = GameState::get();
     if (campaign.empty())
         campaign = std::string(ItemDB::CAMPAIGN_IDS.front());
