@@ -347,8 +347,12 @@ STEPS = [
     Step("pause the night", SCENE_BATTLE, press=Control(name="PauseButton"), then=[Control(text="Về menu chính")]),
     Step("back to the main menu", SCENE_BATTLE, press=Control(text="Về menu chính"),
          then=[Scene(SCENE_MENU), Control(text="Chọn chiến dịch")]),
+    # Campaign select opens on the group of the campaign played last, here the source of the day's daily challenge,
+    # so which group shows depends on the date.
     Step("open campaign select", SCENE_MENU, press=Control(text="Chọn chiến dịch"),
-         then=[Scene(SCENE_CAMPAIGNS), Control(name="Card_blood_moon")]),
+         then=[Scene(SCENE_CAMPAIGNS), Control(name="Tab_classic")]),
+    Step("to the classic campaigns", SCENE_CAMPAIGNS, press=Control(name="Tab_classic"),
+         then=[Control(name="Card_blood_moon")]),
     Step("open blood_moon's popup", SCENE_CAMPAIGNS, press=Control(name="Card_blood_moon"),
          then=[Control(text="Bắt đầu chiến dịch")]),
     Step("start the campaign", SCENE_CAMPAIGNS, press=Control(text="Bắt đầu chiến dịch"),
