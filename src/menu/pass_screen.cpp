@@ -368,8 +368,10 @@ std::string PassScreen::short_text(const Json& r) {
     const std::string item = json::get_string(r, "item", "");
     if (!item.empty()) {
         std::string text = LiveOps::item_name(item);
-        if (const int64_t medals = json::get_int(r, "medals", 0); medals > 0)
-            text += "\n" + Loc::tf("+%d Huân Chương", medals);
+        if (const int64_t medals = json::get_int(r, "medals", 0); medals > 0) {
+            text += "\n";
+            text += Loc::tf("+%d Huân Chương", medals);
+        }
         return text;
     }
     if (const int64_t medals = json::get_int(r, "medals", 0); medals > 0)

@@ -141,9 +141,10 @@ void ShopScreen::_confirm_buy(const Json& e) {
     const int64_t credit = Shop::skin_pack_credit(e);
     std::string body =
         Loc::tf("Đổi %d %s lấy %s?\nCòn lại sau khi mua: %d %s.", price, cur, Shop::name_of(e), have - price, cur);
-    if (credit > 0)
-        body += "\n" +
-                Loc::tf("Bạn đã có %d tháp lẻ của bộ này: giảm %d %s.", credit / Shop::SKIN_SINGLE_CREDIT, credit, cur);
+    if (credit > 0) {
+        body += "\n";
+        body += Loc::tf("Bạn đã có %d tháp lẻ của bộ này: giảm %d %s.", credit / Shop::SKIN_SINGLE_CREDIT, credit, cur);
+    }
 
     std::unique_ptr<ModalPopup> p = ModalPopup::create(Loc::t("Xác nhận mua"), "");
     p->set_accent(GOLD);

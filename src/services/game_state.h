@@ -82,7 +82,7 @@ struct MenuMemory {
     std::string focus_event;
 };
 
-class GameState : public RunContext {
+class GameState final : public RunContext {
 public:
     static constexpr int START_HOPE = 3;
     // The most a save may give the night or the hope left.
