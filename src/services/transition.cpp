@@ -168,12 +168,13 @@ void Transition::update(double dt) {
     }
     case Phase::SETTLE: {
         _settle_frames++;
-        const double msec = dt * 1000;
-        _settle_msec += msec;
+        _settle_msec += dt * 1000;
+        // The frame before this one, whole: its updates, layout, drawing and submission.
+        const double cost = _tree ? _tree->last_frame_cost_msec() : dt * 1000;
         const Sprites* sprites = Sprites::get();
         if (sprites && sprites->is_baking())
             _calm = 0;
-        else if (_settle_frames > SKIPPED_FRAMES && msec < CALM_MSEC)
+        else if (_settle_frames > SKIPPED_FRAMES && cost < CALM_MSEC)
             _calm++;
         else
             _calm = 0;

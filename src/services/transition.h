@@ -1,7 +1,7 @@
 #pragma once
 // Every change of screen goes through here: the screen fades to near-black, the next scene is built on a loading
-// thread meanwhile, the tree switches to it, the cover waits until the new scene draws two fast frames in a row (and
-// the sprite atlas is no longer being baked), and fades back. The cover lives on the topmost drawing layer and takes
+// thread meanwhile, the tree switches to it, the cover waits until the new scene has drawn its first frame and draws
+// a calm one (and the sprite atlas is no longer being baked), and fades back. The cover lives on the topmost drawing layer and takes
 // every touch while a change runs, so nothing is tapped twice or half-built. It keeps running while the game is
 // paused. One instance lives for the whole program, owned by Services; its node joins the running tree on first use.
 //
@@ -33,11 +33,14 @@ public:
     static constexpr Color COVER{0.02, 0.015, 0.03, 1};
     // Above every screen, popup and toast.
     static constexpr int LAYER = 100;
-    // Settling: two frames shorter than CALM_MSEC in a row reveal the scene; the first SKIPPED_FRAMES after the
-    // switch never count; never longer than SETTLE_MSEC or SETTLE_FRAMES.
+    // Settling: each frame is judged by its own cost, the main thread's CPU time (Tree::last_frame_cost_msec), not
+    // by its length: on a software renderer every frame waits tens of milliseconds for the drawing, which says
+    // nothing about the screen being ready. The frame the scene entered in (its build) never counts; then
+    // CALM_FRAMES frames in a row that cost less than CALM_MSEC reveal the scene, its first frame drawn whole;
+    // never longer than SETTLE_MSEC or SETTLE_FRAMES.
     static constexpr double CALM_MSEC = 25;
-    static constexpr int CALM_FRAMES = 2;
-    static constexpr int SKIPPED_FRAMES = 2;
+    static constexpr int CALM_FRAMES = 1;
+    static constexpr int SKIPPED_FRAMES = 1;
     static constexpr double SETTLE_MSEC = 1500;
     static constexpr int SETTLE_FRAMES = 90;
     // A background build still unfinished this long after the fade gives the change up: the screen stays.

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "art/sprites.h"
 #include "engine/core/clock.h"
@@ -30,6 +32,20 @@ public:
     int max_texture_size() const override { return 4096; }
     void bake(std::unique_ptr<Node>, const Rect2&, double, Baker::Done done) override { pending = std::move(done); }
     Baker::Done pending;
+};
+
+// A scene whose frames cost the main thread what it is told, on the fake clock: the i-th update costs costs[i]
+// milliseconds (the last one for every later frame).
+class CostlyNode : public Node {
+public:
+    explicit CostlyNode(std::shared_ptr<std::vector<int64_t>> costs) : Node("costly"), _costs(std::move(costs)) {}
+    void update(double) override {
+        Clock::advance_msec(_costs->at(std::min(_frames++, _costs->size() - 1)));
+    }
+
+private:
+    std::shared_ptr<std::vector<int64_t>> _costs;
+    size_t _frames = 0;
 };
 
 class TransitionTest : public ::testing::Test {
@@ -153,17 +169,33 @@ TEST_F(TransitionTest, TwoChangesInOneFrameGoToTheFirstOnly) {
     EXPECT_EQ(scene(), "scenes/menu/main_menu");
 }
 
-TEST_F(TransitionTest, TwoFastFramesRevealTheNewSceneAfterTheTwoThatNeverCount) {
+// Frames are judged by what they cost the main thread, not by how long they last: a software renderer's frames
+// are long, and the screen is ready all the same. The frame the scene entered in never counts; the first calm one
+// after it reveals the scene.
+TEST_F(TransitionTest, TheFirstFrameThatCostsLittleAfterTheSceneEnteredRevealsIt) {
+    struct Case {
+        const char* what;
+        double dt;
+        // The CPU milliseconds each frame of the new scene costs, its first drawn frame first; the last repeats.
+        std::vector<int64_t> costs;
+        double settle;
+    };
+    const Case cases[] = {
+        {"cheap frames at 60 fps", 1.0 / 60.0, {0}, 2.0 / 60.0},
+        {"long frames that cost little", 0.075, {2}, 0.15},
+        {"a costly first frame, then calm", 1.0 / 60.0, {200, 3}, 3.0 / 60.0},
+        {"two costly frames", 0.05, {60, 40, 0}, 0.2},
+        // Never calm: the time limit (more than 1500 ms) comes before the 90 frames.
+        {"every frame costs 30 ms", 0.030, {30}, 1.53},
+    };
     start();
-    Transition::get()->go("scenes/city/city");
-    EXPECT_NEAR(settle_time(1.0 / 60.0), 4.0 / 60.0, 1e-9);
-}
-
-TEST_F(TransitionTest, FramesOfThirtyMillisecondsLiftTheCoverAfterOneAndAHalfSeconds) {
-    start();
-    Transition::get()->go("scenes/city/city");
-    // Never calm: the time limit (more than 1500 ms) comes before the 90 frames.
-    EXPECT_NEAR(settle_time(0.030), 1.53, 1e-6);
+    for (const Case& c : cases) {
+        auto costs = std::make_shared<std::vector<int64_t>>(c.costs);
+        SceneRegistry::register_scene("scenes/menu/costly", [costs] { return std::make_unique<CostlyNode>(costs); });
+        Transition::get()->go("scenes/menu/costly");
+        EXPECT_NEAR(settle_time(c.dt), c.settle, 1e-6) << c.what;
+        run_to_rest();
+    }
 }
 
 TEST_F(TransitionTest, ABakeOfThreeSecondsLiftsTheCoverAfterOneAndAHalf) {

@@ -46,6 +46,14 @@ int64_t Clock::ticks_msec() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_start).count();
 }
 
+double Clock::thread_cpu_msec() {
+    if (g_fake)
+        return static_cast<double>(g_fake_ticks);
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 double Clock::ticks_sec() {
     return static_cast<double>(ticks_msec()) / 1000.0;
 }

@@ -23,6 +23,10 @@ public:
     static int64_t unix_time();
     // The device's local time-zone offset from UTC in minutes, east positive (UTC+7 is 420), read afresh each call.
     static int tz_offset_minutes();
+    // The CPU time the calling thread has used, in milliseconds: what its own work costs, however loaded the machine
+    // and however long it waits (for the display, the GPU, a lock). In fake mode the fake monotonic clock, so that a
+    // test makes a stretch of work cost what it likes by advancing it.
+    static double thread_cpu_msec();
 
     // Turns fake mode on (ticks 0, UNIX time 0, offset 0 at the start) or off.
     static void set_fake(bool on);

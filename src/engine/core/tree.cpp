@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/tween.h"
@@ -118,6 +119,7 @@ void Tree::frame(double dt) {
         dt = 0;
     make_current();
     _in_frame = true;
+    const double cost_from = Clock::thread_cpu_msec();
 
     std::vector<std::function<void()>> posted;
     {
@@ -153,6 +155,7 @@ void Tree::frame(double dt) {
 
     _time += dt;
     _frame_count++;
+    _last_frame_cost = Clock::thread_cpu_msec() - cost_from;
     _in_frame = false;
 }
 

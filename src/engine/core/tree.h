@@ -63,6 +63,9 @@ public:
     uint64_t frame_count() const { return _frame_count; }
     // Real seconds stepped so far.
     double time() const { return _time; }
+    // The main thread's CPU time of the last finished frame() in milliseconds (Clock::thread_cpu_msec): the
+    // frame's own work, drawing submitted included, without the wait for the display that follows it.
+    double last_frame_cost_msec() const { return _last_frame_cost; }
 
     // Runs fn on the main thread at the start of the next frame, before input. Any thread may call it: this is how
     // background loads and network completions hand their results back.
@@ -163,6 +166,7 @@ private:
     size_t _node_count = 0;
     uint64_t _frame_count = 0;
     double _time = 0;
+    double _last_frame_cost = 0;
     bool _in_frame = false;
     bool _swapping = false;
 };

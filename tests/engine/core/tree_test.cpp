@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/tween.h"
@@ -341,6 +342,25 @@ TEST(Tree, BadFrameTimesCountAsZero) {
     tree.frame(0.5);
     EXPECT_DOUBLE_EQ(tree.time(), 0.5);
     EXPECT_EQ(tree.frame_count(), 3u);
+}
+
+// A frame's cost is the work done inside it: an update that takes 7 ms costs the frame 7 ms; what passes between
+// frames (the display's wait) costs none.
+TEST(Tree, AFrameCostsTheWorkDoneInsideIt) {
+    Clock::set_fake(true);
+    std::vector<std::string> log;
+    Tree tree;
+    auto root = std::make_unique<Probe>("root", &log);
+    Probe* probe = root.get();
+    tree.set_root(std::move(root));
+    probe->on_update = [] { Clock::advance_msec(7); };
+    tree.frame(0.05);
+    EXPECT_DOUBLE_EQ(tree.last_frame_cost_msec(), 7);
+    probe->on_update = nullptr;
+    Clock::advance_msec(40);
+    tree.frame(0.05);
+    EXPECT_DOUBLE_EQ(tree.last_frame_cost_msec(), 0);
+    Clock::set_fake(false);
 }
 
 } // namespace
