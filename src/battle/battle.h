@@ -1,9 +1,11 @@
 #pragma once
-// One night's battle: the root of the battle scene. It builds the night from the run state, owns everything on
-// the battlefield (map and core views, tower, enemy and projectile layers with the pool of shots, effects layer, HUD),
-// advances the simulation once per frame in a fixed order and, when the night ends, hands the outcome to the run
-// state. The run state that outlives the night (towers on slots, walls, resources, statistics) lives in GameState,
-// which the battle writes directly as things happen. It runs the same with or without a window.
+// One night's battle: the root of the battle scene and the night's rules. It builds the night from the run state,
+// owns the tower, enemy and projectile layers with the pool of shots, advances the simulation once per frame in a
+// fixed order, announces what happens through its signals (battle_events.h) and, when the night ends, hands the
+// outcome to the run state. The run state that outlives the night (towers on slots, walls, resources, statistics)
+// lives in GameState, which the battle writes directly as things happen. On a display the views that show the night
+// (the map and core views, the effects layer and the HUD, src/battle/field and src/battle/hud) are made as its
+// children and listen; in sim_mode there are none, and the rules play out the same.
 //
 // The concerns are split over battle.cpp (set-up, frame and step), battle_waves.cpp (waves and spawning),
 // battle_enemies.cpp (movement, walls and leaks), battle_damage.cpp (damage, kills and rewards),
