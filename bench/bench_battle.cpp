@@ -88,29 +88,38 @@ bool content_found() {
     return false;
 }
 
+// A copy of the build's packed data under root/content, and an empty user folder beside it.
+void copy_content(const fs::path& root) {
+    fs::create_directories(root / "user");
+    fs::create_directories(root / "content");
+    fs::copy(fs::path(build_content()) / "data", root / "content" / "data", fs::copy_options::recursive);
+}
+
+// The services of a benchmark night over that copy, on a fixed day, with the sound off.
+std::unique_ptr<Services> night_services(const fs::path& root) {
+    Log::capture(true);
+    ServicesOptions o;
+    o.user_dir = (root / "user").string();
+    o.content_dir = (root / "content").string();
+    o.fake_clock = true;
+    o.fake_unix = BENCH_DAY;
+    auto services = std::make_unique<Services>(o);
+    if (Sfx* sfx = Sfx::get()) {
+        sfx->set_sfx_on(false);
+        sfx->set_music_on(false);
+    }
+    return services;
+}
+
 class StressNight {
 public:
     StressNight() {
-        const std::string& source = build_content();
         _root = _dir.path();
-        fs::create_directories(_root / "user");
-        fs::create_directories(_root / "content");
-        fs::copy(fs::path(source) / "data", _root / "content" / "data", fs::copy_options::recursive);
+        copy_content(_root);
         write_file(_root / "content" / "data" / "maps" / "map_gate.json", json::dump(stress_map()));
         write_file(_root / "content" / "data" / "campaigns" / "blood_moon.json", json::dump(stress_campaign()));
-
-        Log::capture(true);
-        ServicesOptions o;
-        o.user_dir = (_root / "user").string();
-        o.content_dir = (_root / "content").string();
-        o.fake_clock = true;
-        o.fake_unix = BENCH_DAY;
-        _services = std::make_unique<Services>(o);
+        _services = night_services(_root);
         Rng::global().seed(7);
-        if (Sfx* sfx = Sfx::get()) {
-            sfx->set_sfx_on(false);
-            sfx->set_music_on(false);
-        }
         GameState& gs = *GameState::get();
         gs.set_campaign("blood_moon");
         gs.new_game();
@@ -204,6 +213,82 @@ void BM_StressNight(benchmark::State& state) {
     state.counters["kills_per_sim_s"] = simulated > 0.0 ? static_cast<double>(kills) / simulated : 0.0;
 }
 
+// A night of the undead campaign on its rainy cemetery (night 2, "Mưa Trên Bia Mộ") played headless, and the same
+// night with the map's weather swapped for the catalogue's default: a night without a display makes no weather, so
+// the two must step alike. Eight towers on the first slots, every wave started as soon as the last one is cleared.
+class CemeteryNight {
+public:
+    explicit CemeteryNight(bool rain) {
+        _root = _dir.path();
+        copy_content(_root);
+        if (!rain) {
+            fs::path map = _root / "content" / "data" / "maps" / "map_cemetery.json";
+            Json record = json::parse(Files::read_file(map.string()).value_or("{}")).value_or(Json::object());
+            record["ambient"] = "ash";
+            write_file(map, json::dump(record));
+        }
+        _services = night_services(_root);
+        start();
+    }
+
+    ~CemeteryNight() {
+        _tree.set_root(nullptr);
+        _services.reset();
+        Log::capture(false);
+    }
+
+    // The night from its start, with the same seed every time.
+    void start() {
+        Rng::global().seed(11);
+        GameState& gs = *GameState::get();
+        gs.set_campaign("undead");
+        gs.new_game();
+        gs.night = 2;
+        gs.researched.assign(ItemDB::TECH_IDS.begin(), ItemDB::TECH_IDS.end());
+        gs.resources["gold"] = 100000000;
+        auto made = std::make_unique<Battle>();
+        made->sim_mode = true;
+        battle = made.get();
+        _tree.set_root(std::move(made));
+        for (int s = 0; s < 8; ++s) {
+            battle->try_build_tower(s, ItemDB::TOWER_IDS[static_cast<size_t>(s) % ItemDB::TOWER_IDS.size()]);
+        }
+    }
+
+    // One frame of 1/60 s; false once the night is over.
+    bool frame() {
+        if (battle->state == Battle::State::PREP) {
+            battle->start_next_wave();
+        }
+        _tree.frame(1.0 / 60.0);
+        return battle->state != Battle::State::ENDED;
+    }
+
+    Battle* battle = nullptr;
+
+private:
+    TempDir _dir{"korvelin_bench"};
+    fs::path _root;
+    Tree _tree;
+    std::unique_ptr<Services> _services;
+};
+
+void BM_RainyNight(benchmark::State& state) {
+    if (!content_found()) {
+        state.SkipWithError("no packed content");
+        return;
+    }
+    CemeteryNight night(state.range(0) != 0);
+    for (auto _ : state) {
+        if (!night.frame()) {
+            state.PauseTiming();
+            night.start();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["alive"] = static_cast<double>(night.battle->enemies.size());
+}
+
 // Runs `frames` frames of the stress night at 60 frames a second, speed 1, after its warm-up. Kept out of line so
 // that an instruction counter can be pointed at exactly these frames (valgrind --toggle-collect=run_frames*).
 __attribute__((noinline)) void run_frames(StressNight& night, long frames) {
@@ -226,6 +311,9 @@ BENCHMARK(BM_StressNight)
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
+
+// 1: the map's rain; 0: the same night without it.
+BENCHMARK(BM_RainyNight)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // `bench_battle --frames N` runs N frames without the benchmark library's timing loop and prints the state it
 // reached, for instruction and cache counts; anything else goes to the benchmark library.

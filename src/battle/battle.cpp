@@ -4,13 +4,9 @@
 #include <cmath>
 
 #include "art/sprites.h"
-#include "battle/hud/battle_hud.h"
 #include "battle/boss_ai.h"
-#include "battle/field/core_view.h"
-#include "battle/field/enemy_layer.h"
-#include "battle/field/fx_layer.h"
+#include "battle/enemy_layer.h"
 #include "battle/map_layout.h"
-#include "battle/field/map_view.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "data/tower_data.h"
@@ -178,17 +174,8 @@ void Battle::_setup() {
     hero_cd = gs ? gs->hero_cooldown() : 0.0;
     hero_charge = hero_cd * 0.5;
 
-    // The children, later ones drawn above earlier ones of equal depth, each with the look it wears, then the pool
-    // of shots.
-    // The map view builds itself, and the core view it carries, as it enters the tree.
-    auto view = std::make_unique<MapView>();
-    view->wall_style = LiveOps::equipped_value("wall");
-    view->core_style = LiveOps::equipped_value("core");
-    view->headless = sim_mode;
-    view->set_viewport(visible, safe);
-    view->setup(this, *map);
-    map_view = static_cast<MapView*>(add_child(std::move(view)));
-    core_view = map_view->core_view();
+    // The layers of the units, later ones drawn above earlier ones of equal depth, then the pool of shots. On a
+    // display, the views come around them at the end of set-up.
     _tower_layer = add<Visual>("TowerLayer");
     _enemy_layer = add<EnemyLayer>();
     _projectile_layer = add<Visual>("ProjectileLayer");
@@ -196,8 +183,6 @@ void Battle::_setup() {
     // Towers and shots move only in the step, and the pool of shots is large: the frame's update walk skips them.
     _tower_layer->update_children = false;
     _projectile_layer->update_children = false;
-    fx = add<FxLayer>();
-    fx->headless = sim_mode;
     _pool.reserve(PROJECTILE_POOL_SIZE);
     for (int i = 0; i < PROJECTILE_POOL_SIZE; ++i) {
         auto shot = std::make_unique<Projectile>();
@@ -212,7 +197,7 @@ void Battle::_setup() {
     _refresh_run_modifiers(true);
     _place_run_towers();
 
-    // Music, then the HUD, on screen only.
+    // Music, then the battlefield's views and the HUD, on screen only.
     if (!sim_mode) {
         bool boss_night = false;
         for (const Json& wave : waves) {
@@ -224,8 +209,7 @@ void Battle::_setup() {
         if (Sfx* sfx = Sfx::get()) {
             sfx->play_music(boss_night ? "boss" : "night");
         }
-        hud = add<BattleHud>();
-        hud->setup(*this);
+        _make_views();
     }
 
     _emit_all();
@@ -238,9 +222,7 @@ void Battle::_fit(const Rect2& visible, const Rect2& safe) {
     position = _origin;
     scale = fit.get_scale();
     bottom_top = MapLayout::bottom_top_for(safe);
-    if (map_view) {
-        map_view->set_viewport(visible, safe);
-    }
+    fitted.emit(visible, safe);
 }
 
 void Battle::_refresh_run_modifiers(bool force) {
@@ -376,8 +358,7 @@ void Battle::step(double dt) {
         return;
     }
     _step_projectiles(dt);
-    _tick_numbers(dt);
-    fx->tick(dt);
+    stepped.emit(dt);
     if (state == State::WAVE && _spawn_queue.empty() && enemies.empty()) {
         _wave_cleared();
     }

@@ -1,9 +1,11 @@
 #pragma once
-// One night's battle: the root of the battle scene. It builds the night from the run state, owns everything on
-// the battlefield (map and core views, tower, enemy and projectile layers with the pool of shots, effects layer, HUD),
-// advances the simulation once per frame in a fixed order and, when the night ends, hands the outcome to the run
-// state. The run state that outlives the night (towers on slots, walls, resources, statistics) lives in GameState,
-// which the battle writes directly as things happen. It runs the same with or without a window.
+// One night's battle: the root of the battle scene and the night's rules. It builds the night from the run state,
+// owns the tower, enemy and projectile layers with the pool of shots, advances the simulation once per frame in a
+// fixed order, announces what happens through its signals (battle_events.h) and, when the night ends, hands the
+// outcome to the run state. The run state that outlives the night (towers on slots, walls, resources, statistics)
+// lives in GameState, which the battle writes directly as things happen. On a display the views that show the night
+// (the map and core views, the effects layer and the HUD, src/battle/field and src/battle/hud) are made as its
+// children and listen; in sim_mode there are none, and the rules play out the same.
 //
 // The concerns are split over battle.cpp (set-up, frame and step), battle_waves.cpp (waves and spawning),
 // battle_enemies.cpp (movement, walls and leaks), battle_damage.cpp (damage, kills and rewards),
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "art/enemies/enemy_figure.h"
+#include "battle/battle_events.h"
 #include "battle/map_layout.h"
 #include "data/map_data.h"
 #include "data/path_curve.h"
@@ -84,7 +87,6 @@ public:
 
     static constexpr int PROJECTILE_POOL_SIZE = 160;
     static constexpr std::array<double, 3> SPEEDS = {1.0, 2.0, 3.0};
-    static constexpr double DMG_NUMBER_TICK = 0.28;
     static constexpr double BOSS_DELAY_MIN = 6.0;
     static constexpr double BOSS_DELAY_MAX = 10.0;
     // Measured between slot points.
@@ -142,10 +144,11 @@ public:
     // Seeded per night from the night and the hope left; only the bosses' choices of towers and the towers lost
     // on a lost night draw from it.
     Rng rng;
+    // What shows the night on a display, made with it unless in sim_mode: the rules never reach them (their
+    // sources do not even see these types) and a night without a display has none of them.
     MapView* map_view = nullptr;
     CoreView* core_view = nullptr;
     FxLayer* fx = nullptr;
-    // Null in sim_mode (and until the HUD exists).
     BattleHud* hud = nullptr;
     std::string hero_id;
     int hero_level = 0;
@@ -167,6 +170,38 @@ public:
     Signal<std::string> toast;
     // A boss entered the field; announced before its toast.
     Signal<Enemy*> boss_spawned;
+
+    // ---- what the battlefield shows of the night (battle_events.h); only views listen ----
+    // Battle time went by (at the end of a step, after the shots): what shows the night ages with it.
+    Signal<double> stepped;
+    // The stage was fitted to the viewport: visible and safe rectangles.
+    Signal<const Rect2&, const Rect2&> fitted;
+    Signal<const TowerMoment&> tower_moment;
+    Signal<const WallMoment&> wall_moment;
+    Signal<const ShotMoment&> shot_fired;
+    Signal<const ChainMoment&> chain_struck;
+    Signal<const HitMoment&> shot_landed;
+    // Damage an enemy took (no more than the hit points it had).
+    Signal<Enemy&, double> enemy_damaged;
+    // An enemy entered the field (a boss also announces boss_spawned, before this).
+    Signal<Enemy&> enemy_spawned;
+    Signal<const KillMoment&> enemy_killed;
+    // An enemy reached the core, and the hit points it took.
+    Signal<Enemy&, int> enemy_leaked;
+    // An enemy's blow at a wall, and the wall's point.
+    Signal<Enemy&, Vec2> enemy_attacked;
+    // A boss's words over its head: a cast's name or its rage.
+    Signal<Enemy&, const std::string&, Color> boss_announced;
+    Signal<const BossCue&> boss_cue;
+    Signal<const HeroMoment&> hero_cast;
+    // A storm bolt of the hero strikes, where its enemy stood at the cast.
+    Signal<Vec2> hero_struck;
+    // A tap on a slot (with or without a tower), or on a wall point that can hold a wall, while the night runs.
+    Signal<int> slot_tapped;
+    Signal<int> wall_tapped;
+    // The night is lost and the run may revive: a listener offers it and answers with revive() or finish_loss().
+    // Without a listener the loss stands at once.
+    Signal<> revive_offered;
 
     // Stage y of the top edge of the display's bottom bar, fitted to the safe area at set-up.
     double bottom_top = MapLayout::BOTTOM_BAR_TOP;
@@ -220,7 +255,6 @@ public:
     // ---- tower fire, shots and hits ----
     Enemy* find_target(Tower& tower) override;
     void tower_fire(Tower& tower, Enemy& target) override;
-    static double tex_axis(const Texture* texture);
     const std::vector<Projectile*>& pool() const { return _pool; }
 
     // ---- building, synergies and walls ----
@@ -248,6 +282,9 @@ public:
     // ---- end of night and taps ----
     // A tap in battle coordinates.
     void handle_tap(Vec2 point);
+    // The answers to revive_offered: reload the run and play the night again, or take the loss.
+    void revive();
+    void finish_loss();
     void unhandled_input(InputEvent& event) override;
 
     // A delayed call of real time: runs only while the battle is still in the scene tree.
@@ -256,6 +293,9 @@ public:
 private:
     BattleOptions _options;
     void _setup();
+    // Makes the map view with its core view, the effects layer and the HUD, and ties them to the signals above.
+    // Defined with the views (src/battle/field): the rules' sources never see a view.
+    void _make_views();
     void _emit_all();
     void _place_run_towers();
     Tower* _spawn_tower(int slot, const TowerData* kind, int level, const std::string& mode);
@@ -276,28 +316,20 @@ private:
     // Where the wall ahead stops an enemy walking to `next`, and its blow at that wall; `next` when none holds it.
     double _hold_at_wall(Enemy& e, double next, double dt);
     void _heal_enemies(double dt);
-    void _attack_fx(const Enemy& enemy, Vec2 point);
     void _enemy_leaked(Enemy* enemy);
     void _remove_enemy(Enemy* enemy, std::string_view manner);
     int _wall_hp(int index) const;
 
-    void _tick_numbers(double dt);
-    void _show_number(Enemy& enemy);
     void _kill_enemy(Enemy* enemy);
     void _event_kill(Enemy& enemy);
-    void _fly_coins(Vec2 from, int64_t gold);
     void _split(Enemy& enemy);
-    void _boss_fall_fx(Enemy& enemy);
 
     void _chain_lightning(Tower& tower, Enemy& first);
-    void _muzzle_fx(Tower& tower, Vec2 target_pos);
-    void _hit_image(Vec2 point, const std::string& kind, double size);
     void _step_projectiles(double dt);
     void _apply_hit(Vec2 point, Enemy* target, const HitInfo& hit);
     HitInfo _hit_info(Tower& tower) const;
 
     void _end_night(bool won);
-    void _finish_loss();
 
     bool _set_up = false;
     Rect2 _view_visible;
@@ -391,10 +423,6 @@ private:
     };
     std::vector<ChainCandidate> _chain_cands;
     std::vector<std::pair<int, Tower*>> _turn_order;
-    // The effect images of each tower kind ("hit", "shot", "jet"), looked up once per battle: looks do not change
-    // during a night.
-    std::shared_ptr<Texture> _kind_tex(const std::string& kind, std::string_view effect);
-    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> _tex_cache;
     std::array<int64_t, 3> _run_signature{-1, -1, -1};
     double _gold_bonus = 1.0;
     double _late_gold = 1.0;

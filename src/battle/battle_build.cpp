@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "battle/battle.h"
-#include "battle/field/fx_layer.h"
-#include "battle/field/map_view.h"
 #include "data/item_db.h"
 #include "data/tower_data.h"
 #include "engine/core/format.h"
@@ -14,16 +12,6 @@
 #include "services/game_state.h"
 #include "services/profile.h"
 #include "towers/tower.h"
-
-namespace {
-
-constexpr Color GOLD_GLOW{1.0, 0.85, 0.4, 1.0};
-constexpr Color EVOLVE_VIOLET{0.8, 0.5, 1.0, 1.0};
-constexpr Color DUST_SPARK{0.6, 0.55, 0.5, 1.0};
-constexpr Color BUILD_SMOKE{0.62, 0.56, 0.46, 1.0};
-constexpr Color WALL_BROWN{0.76, 0.48, 0.23, 1.0};
-
-} // namespace
 
 const std::vector<SynergyRule> Battle::SYNERGIES = {
     {"tower_flame", "tower_frost", "Sốc Nhiệt", 0.3, 0.0, 0, "+30% sát thương"},
@@ -80,11 +68,6 @@ bool Battle::try_build_tower(int slot, const std::string& kind) {
     }
     Tower* t = _spawn_tower(slot, data, 1, data->default_target);
     t->play_build();
-
-    Vec2 s = map->slots[static_cast<size_t>(slot)];
-    fx->sparks(s + Vec2(0.0, 20.0), DUST_SPARK, 10, 120.0);
-    fx->smoke(s + Vec2(0.0, 22.0), BUILD_SMOKE, 6, 22.0, 0.8);
-    fx->chunks(s + Vec2(0.0, 20.0), Color{0.55, 0.48, 0.38, 1.0}, 5, 180.0);
     _sound("build_tower");
     TowerEntry entry;
     entry.id = kind;
@@ -94,14 +77,7 @@ bool Battle::try_build_tower(int slot, const std::string& kind) {
     gs->towers[slot] = entry;
     gs->stats["towers_built"] = json::get_int(gs->stats, "towers_built") + 1;
     night_stats["towers_built"] = json::get_int(night_stats, "towers_built") + 1;
-    fx->burst(s, data->placeholder_color, 50.0, 0.35);
-    if (!t->synergy.names.empty()) {
-        std::string names;
-        for (const std::string& n : t->synergy.names) {
-            names += (names.empty() ? "" : ", ") + Loc::t(n);
-        }
-        fx->text(s + Vec2(0.0, -64.0), Loc::tf("Cộng hưởng: %s!", names), Color{0.55, 1.0, 0.8, 1.0}, 22);
-    }
+    tower_moment.emit(TowerMoment{TowerMoment::Kind::Built, *t});
     return true;
 }
 
@@ -180,17 +156,11 @@ bool Battle::try_upgrade_tower(int slot) {
     t->level += 1;
     t->play_upgrade();
     _sound("upgrade");
-    fx->text(t->position + Vec2(0.0, -50.0), Loc::tf("Cấp %d!", t->level), GOLD_GLOW, 26);
     TowerEntry& entry = gs->towers[slot];
     entry.level = t->level;
     entry.invested += price;
     t->redraw();
-
-    Vec2 p = t->position;
-    fx->burst(p, GOLD_GLOW, 50.0, 0.35);
-    fx->pillar(p + Vec2(0.0, 20.0), t->fx_color().lerp(GOLD_GLOW, 0.5), 110.0 + 30.0 * t->level);
-    fx->sparks(p + Vec2(0.0, -20.0), GOLD_GLOW, 10 + 6 * t->level, 200.0);
-    fx->smoke(p + Vec2(0.0, 22.0), BUILD_SMOKE, 4, 20.0, 0.7);
+    tower_moment.emit(TowerMoment{TowerMoment::Kind::Upgraded, *t});
     return true;
 }
 
@@ -225,13 +195,7 @@ bool Battle::try_evolve_tower(int slot) {
     t->play_upgrade();
     _sound("upgrade");
     _sound("streak");
-    Vec2 p = t->position;
-    fx->pillar(p + Vec2(0.0, 20.0), EVOLVE_VIOLET, 220.0);
-    fx->shockwave(p, EVOLVE_VIOLET, 160.0, 0.5);
-    fx->burst(p, GOLD_GLOW, 70.0, 0.45);
-    fx->sparks(p + Vec2(0.0, -20.0), EVOLVE_VIOLET.lightened(0.3), 26, 260.0);
-    fx->text(p + Vec2(0.0, -60.0), Loc::t("TIẾN HOÁ!"), Color{0.9, 0.7, 1.0, 1.0}, 30);
-    shake(6.0);
+    tower_moment.emit(TowerMoment{TowerMoment::Kind::Evolved, *t});
     if (Profile* prof = Profile::get()) {
         prof->stat_add("tower_evolves");
     }
@@ -260,9 +224,7 @@ int64_t Battle::sell_tower(int slot) {
     }
     int64_t refund = sell_value(slot);
     gs->add_resources(Json{{"gold", refund}});
-    Color col = t->data ? t->data->placeholder_color : Color{1, 1, 1, 1};
-    fx->sparks(t->position, col, 10);
-    fx->text(t->position + Vec2(0.0, -40.0), fmt("+%d", refund), GOLD_GLOW, 24);
+    tower_moment.emit(TowerMoment{TowerMoment::Kind::Sold, *t, refund});
     t->play_remove();
     _sound("sell");
     towers.erase(std::find_if(towers.begin(), towers.end(), [slot](const auto& e) { return e.first == slot; }));
@@ -294,10 +256,7 @@ bool Battle::try_build_wall(int index) {
         return false;
     }
     gs->walls[index] = gs->wall_max_hp();
-    if (map_view) {
-        map_view->play_wall_build(index);
-    }
-    fx->burst(map->wall_points[static_cast<size_t>(index)], WALL_BROWN, 50.0, 0.35);
+    wall_moment.emit(WallMoment{WallMoment::Kind::Built, index, map->wall_points[static_cast<size_t>(index)]});
     _sound("build_wall");
     return true;
 }

@@ -1,10 +1,8 @@
-// Battle: the end of the night (won, lost, revive offered) and the routing of taps on the battlefield.
+// Battle: the end of the night (won, lost, revive offered) and what a tap on the battlefield points at.
 
 #include <algorithm>
 
 #include "battle/battle.h"
-#include "battle/hud/battle_hud.h"
-#include "battle/field/fx_layer.h"
 #include "enemies/enemy.h"
 #include "engine/core/input_event.h"
 #include "engine/core/tree.h"
@@ -15,9 +13,6 @@
 #include "towers/tower.h"
 
 namespace {
-
-// The interface's accent red.
-constexpr Color ACCENT{0.85, 0.2, 0.27, 1.0};
 
 // The night's stars from the core's hit points: 3 untouched, 2 at half or more, else 1.
 int night_stars(int core_hp, int core_max_hp) {
@@ -47,35 +42,13 @@ void Battle::_end_night(bool won) {
 
     GameState* gs = GameState::get();
     if (!won) {
-        if (gs && hud && gs->can_revive()) {
+        if (gs && gs->can_revive() && !revive_offered.empty()) {
             // Behind the offer the bars read as after a loss: no wave on its way, no enemy left.
             state_changed.emit();
-            Handle<Battle> self(this);
-            hud->offer_revive(
-                [self] {
-                    Battle* b = self.get();
-                    if (!b) {
-                        return;
-                    }
-                    GameState* state_now = GameState::get();
-                    // A revive that cannot reload the run goes on to the loss: the battle never stays ended
-                    // without a result. The tree is asked first: a battle that left it could not enter the
-                    // reloaded night, and the loss must not fall on a run that was just reloaded.
-                    Transition* transition = Transition::get();
-                    if (state_now && b->tree() && transition && !transition->busy() && state_now->revive()) {
-                        transition->go(GameState::SCENE_BATTLE);
-                    } else {
-                        b->_finish_loss();
-                    }
-                },
-                [self] {
-                    if (Battle* b = self.get()) {
-                        b->_finish_loss();
-                    }
-                });
+            revive_offered.emit();
             return;
         }
-        _finish_loss();
+        finish_loss();
         return;
     }
 
@@ -94,19 +67,29 @@ void Battle::_end_night(bool won) {
     }
     state_changed.emit();
     night_finished.emit(true, report);
-    if (hud) {
-        hud->show_result(true, report);
+}
+
+void Battle::revive() {
+    GameState* gs = GameState::get();
+    // A revive that cannot reload the run goes on to the loss: the battle never stays ended without a result. The
+    // tree is asked first: a battle that left it could not enter the reloaded night, and the loss must not fall on
+    // a run that was just reloaded.
+    Transition* transition = Transition::get();
+    if (gs && tree() && transition && !transition->busy() && gs->revive()) {
+        transition->go(GameState::SCENE_BATTLE);
+    } else {
+        finish_loss();
     }
 }
 
-void Battle::_finish_loss() {
+void Battle::finish_loss() {
     GameState* gs = GameState::get();
     Json report = gs ? gs->on_night_lost(night_stats, rng) : Json::object();
     // The towers the loss destroyed no longer have a run entry.
     std::vector<std::pair<int, Tower*>> keep;
     for (auto& [slot, tower] : towers) {
         if (gs && gs->towers.count(slot) == 0) {
-            fx->burst(tower->position, ACCENT, 50.0, 0.5);
+            tower_moment.emit(TowerMoment{TowerMoment::Kind::Lost, *tower});
             tower->play_remove();
         } else {
             keep.emplace_back(slot, tower);
@@ -119,9 +102,6 @@ void Battle::_finish_loss() {
     }
     state_changed.emit();
     night_finished.emit(false, report);
-    if (hud) {
-        hud->show_result(false, report);
-    }
 }
 
 void Battle::unhandled_input(InputEvent& event) {
@@ -132,21 +112,17 @@ void Battle::unhandled_input(InputEvent& event) {
 }
 
 void Battle::handle_tap(Vec2 point) {
-    if (state == State::ENDED || !hud || hud->has_popup()) {
+    if (state == State::ENDED) {
         return;
     }
     int slot = map->slot_at(point);
     if (slot >= 0) {
-        if (tower_at(slot)) {
-            hud->show_tower_menu(slot);
-        } else {
-            hud->show_build_menu(slot);
-        }
+        slot_tapped.emit(slot);
         return;
     }
     int wall = map->wall_at(point);
     GameState* gs = GameState::get();
     if (wall >= 0 && gs && gs->walls_unlocked() && wall_active(wall)) {
-        hud->show_wall_menu(wall);
+        wall_tapped.emit(wall);
     }
 }

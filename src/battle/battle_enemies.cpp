@@ -9,7 +9,6 @@
 #include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/field/fx_layer.h"
 #include "battle/scan_grid.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"
@@ -24,7 +23,6 @@
 namespace {
 
 // The interface's accent red.
-constexpr Color ACCENT{0.85, 0.2, 0.27, 1.0};
 constexpr double LEAK_SHAKE = 10.0;
 // Margins of a curse clear circle smaller than this are not trusted to outlast rounding.
 constexpr double CLEAR_SLACK = 1e-6;
@@ -315,7 +313,7 @@ double Battle::_hold_at_wall(Enemy& e, double next, double dt) {
         damage_wall(wall, e.data ? e.data->attack_damage : 0.0);
         e.lunge();
         if (map && wall < static_cast<int>(map->wall_points.size())) {
-            _attack_fx(e, map->wall_points[static_cast<size_t>(wall)]);
+            enemy_attacked.emit(e, map->wall_points[static_cast<size_t>(wall)]);
         }
         if (e.is_boss()) {
             BossAI::on_wall_hit(*this, e);
@@ -340,28 +338,12 @@ void Battle::damage_wall(int index, double amount) {
                  ? map->wall_points[static_cast<size_t>(index)]
                  : Vec2();
     if (hp == 0) {
-        fx->burst(p, Color{0.76, 0.48, 0.23, 1.0}, 60.0, 0.45);
-        fx->sparks(p, Color{0.6, 0.55, 0.5, 1.0}, 14);
+        wall_moment.emit(WallMoment{WallMoment::Kind::Broken, index, p});
         _sound("wall_break");
         _toast(Loc::t("Một Tường Chắn đã sụp đổ!"));
     } else {
         _sound("wall_hit");
-        fx->chunks(p, Color{0.62, 0.45, 0.3, 1.0}, 2, 150.0);
-    }
-}
-
-void Battle::_attack_fx(const Enemy& enemy, Vec2 point) {
-    if (sim_mode || !enemy.data) {
-        return;
-    }
-    Rng& g = Rng::presentation();
-    Vec2 at = point + Vec2{g.randf_range(-10.0, 10.0), g.randf_range(-14.0, 4.0)};
-    double size = std::clamp(3.0 * enemy.body_radius(), 46.0, 110.0);
-    double turn = g.randf_range(-0.3, 0.3) * enemy.facing();
-    fx->painted(at, PaintedArt::find("fx_attack_" + attack_style(*enemy.data)), size, 0.28, turn);
-    if (g.randf() < 0.35) {
-        Vec2 crack = point + Vec2(g.randf_range(-8.0, 8.0), -8.0);
-        fx->painted(crack, PaintedArt::find("fx_attack_wall_crack"), 64.0, 0.5, g.randf_range(-0.2, 0.2));
+        wall_moment.emit(WallMoment{WallMoment::Kind::Hit, index, p});
     }
 }
 
@@ -380,12 +362,7 @@ void Battle::_enemy_leaked(Enemy* e) {
         gs->stats["leaks"] = json::get_int(gs->stats, "leaks") + 1;
     }
 
-    Vec2 c = map ? map->core_pos : Vec2();
-    fx->burst(c, ACCENT, 90.0, 0.4);
-    fx->painted(c + Vec2(0.0, -34.0), PaintedArt::find("fx_core_shatter"), 110.0, 0.4);
-    fx->chunks(c + Vec2(0.0, -30.0), Color{0.55, 0.9, 1.0, 1.0}, 6, 260.0);
-    fx->shockwave(c, ACCENT, 140.0, 0.4);
-    fx->text(c + Vec2(0.0, -60.0), fmt("-%d", leak), ACCENT, 30);
+    enemy_leaked.emit(*e, leak);
     _shake = LEAK_SHAKE;
     _sound("leak");
 

@@ -8,24 +8,16 @@
 #include <limits>
 #include <type_traits>
 
-#include "art/painted_art.h"
-#include "art/skin_fx.h"
 #include "battle/battle.h"
-#include "battle/field/fx_layer.h"
 #include "battle/scan_grid.h"
 #include "data/enemy_data.h"
 #include "data/tower_data.h"
 #include "enemies/enemy.h"
 #include "engine/core/rng.h"
-#include "engine/render/texture.h"
 #include "projectiles/projectile.h"
 #include "towers/tower.h"
 
-namespace {
-
-constexpr std::string_view LIGHTNING_VARIANTS[] = {"fork", "triple", "arc", "zigzag", "wire"};
-
-} // namespace
+namespace {} // namespace
 
 Enemy* Battle::find_target(Tower& tower) {
     if (!tower.data) {
@@ -188,18 +180,6 @@ void Battle::_build_scan() {
     _scan_valid = true;
 }
 
-std::shared_ptr<Texture> Battle::_kind_tex(const std::string& kind, std::string_view effect) {
-    std::string key = kind + "/" + std::string(effect);
-    for (const auto& [k, tex] : _tex_cache) {
-        if (k == key) {
-            return tex;
-        }
-    }
-    auto tex = Tower::fx_tex(kind, effect, art_skin);
-    _tex_cache.emplace_back(std::move(key), tex);
-    return tex;
-}
-
 HitInfo Battle::_hit_info(Tower& tower) const {
     const TowerData& k = *tower.data;
     HitInfo hit;
@@ -228,23 +208,13 @@ void Battle::tower_fire(Tower& tower, Enemy& target) {
         return;
     }
     Vec2 muzzle = tower.muzzle_position();
-    _muzzle_fx(tower, target.position);
+    shot_fired.emit(ShotMoment{tower, target, muzzle});
     HitInfo hit = _hit_info(tower);
 
     if (k.projectile_speed <= 0.0) {
         if (k.projectile_style == "beam") {
-            auto tex = _kind_tex(k.id, "shot");
-            if (tex) {
-                fx->streak(muzzle, target.position, tex, tex_axis(tex.get()), 0.2, 1.0);
-                fx->burst(target.position, hit.color, 22.0, 0.22);
-            } else {
-                fx->beam(muzzle, target.position, hit.color);
-            }
             _sound("shoot_sniper");
         } else if (k.projectile_style == "flame") {
-            if (!_kind_tex(k.id, "jet")) {
-                fx->flame(muzzle, target.position, hit.color);
-            }
             _sound("flame");
         }
         _apply_hit(target.position, &target, hit);
@@ -269,31 +239,6 @@ void Battle::tower_fire(Tower& tower, Enemy& target) {
     shot->launch(muzzle, &target, std::move(hit), k.projectile_speed, tower.fx_color(), size, k.projectile_style,
                  art_skin);
     _sound(Tower::shot_fx(k.id).shoot_sound);
-}
-
-void Battle::_muzzle_fx(Tower& tower, Vec2 target_pos) {
-    const ShotFxRow& row = Tower::shot_fx(tower.data->id);
-    if (row.muzzle_art.empty()) {
-        return;
-    }
-    const std::string& kind = tower.data->id;
-    Vec2 muzzle = tower.muzzle_position();
-    double angle = muzzle.angle_to_point(target_pos);
-    std::string look = Tower::skin_for(kind, art_skin);
-    auto tex = Tower::skin_tex(look, kind, "hit") ? _kind_tex(kind, "hit") : PaintedArt::find(row.muzzle_art);
-    double size = row.muzzle_size * (SkinFx::has(look) ? SkinFx::SIZE_MULT : 1.0);
-    fx->image(muzzle, tex, size, 0.16, angle);
-    if (row.jet) {
-        Vec2 mid = muzzle.lerp(target_pos, 0.5);
-        fx->image(mid, _kind_tex(kind, "jet"), 1.1 * muzzle.distance_to(target_pos), 0.22, angle + PI);
-    }
-}
-
-void Battle::_hit_image(Vec2 point, const std::string& kind, double size) {
-    if (kind.empty()) {
-        return;
-    }
-    fx->image(point, _kind_tex(kind, "hit"), size, 0.32);
 }
 
 void Battle::_chain_lightning(Tower& tower, Enemy& first) {
@@ -335,29 +280,7 @@ void Battle::_chain_lightning(Tower& tower, Enemy& first) {
         points.push_back(current->position);
     }
 
-    auto tex = _kind_tex(k.id, "shot");
-    double axis = tex ? tex_axis(tex.get()) : 0.0;
-    std::string look = Tower::skin_for(k.id, art_skin);
-    bool recipe = SkinFx::has(look);
-    Color color = recipe ? SkinFx::color(look) : tower.fx_color();
-    Rng& g = Rng::presentation();
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        if (tex && !recipe && g.randf() < 0.3) {
-            fx->streak(points[i], points[i + 1], tex, axis, 0.36, 0.55);
-        } else {
-            std::string_view variant = LIGHTNING_VARIANTS[g.randi_range(0, 4)];
-            fx->lightning(points[i], points[i + 1], color, variant);
-        }
-    }
-    for (Vec2 p : points) {
-        fx->burst(p, color, 12.0, 0.16);
-    }
-    for (size_t i = 1; i < points.size(); ++i) {
-        _hit_image(points[i], k.id, 34.0);
-        if (!sim_mode) {
-            SkinFx::impact(*fx, points[i], look, k.id, 0.0);
-        }
-    }
+    chain_struck.emit(ChainMoment{tower, points});
     _sound("zap");
 
     // 100 %, then the falloff after each enemy; a chain lays no slow and no burn.
@@ -403,24 +326,11 @@ void Battle::_apply_hit(Vec2 point, Enemy* target, const HitInfo& hit) {
     if (!shot_fx.hit_sound.empty()) {
         _sound(shot_fx.hit_sound);
     }
-    _hit_image(point, hit.id, std::max(1.6 * splash, 30.0));
-    if (!sim_mode) {
-        SkinFx::impact(*fx, point, Tower::skin_for(hit.id, art_skin), hit.id, splash);
-    }
+    shot_landed.emit(HitMoment{point, target, hit});
     // A tower sold or destroyed while its shot flew is no source any more.
     Tower* source = live_tower(hit.tower);
 
     if (splash > 0.0) {
-        fx->burst(point, hit.color, splash, 0.25);
-        if (shot_fx.blast && !sim_mode) {
-            bool big = splash >= 50.0;
-            fx->chunks(point, Color{0.5, 0.42, 0.33, 1.0}, big ? 8 : 5, 220.0 + 1.5 * splash);
-            fx->smoke(point, Color{0.32, 0.29, 0.27, 1.0}, big ? 5 : 3, 0.45 * splash, 0.8);
-            fx->scorch(point, 0.75 * splash);
-            if (shot_fx.blast_shake > 0.0) {
-                shake(shot_fx.blast_shake);
-            }
-        }
         std::vector<Enemy*> in_reach = enemies;
         for (Enemy* e : in_reach) {
             if (!e->alive) {
@@ -443,22 +353,5 @@ void Battle::_apply_hit(Vec2 point, Enemy* target, const HitInfo& hit) {
         target->apply_slow(hit.slow, hit.slow_time);
         target->apply_burn(hit.burn, hit.burn_time);
         damage_enemy(target, hit.damage, hit.ignore_armor, true, source);
-        fx->sparks(point, hit.color, 3, 90.0);
     }
-}
-
-double Battle::tex_axis(const Texture* texture) {
-    if (!texture) {
-        return 0.0;
-    }
-    double w = texture->width();
-    double h = texture->height();
-    double ratio = h / std::max(1.0, w);
-    if (ratio > 0.6 && ratio < 1.6) {
-        return std::atan2(-h, w);
-    }
-    if (ratio >= 1.6) {
-        return -PI / 2.0;
-    }
-    return 0.0;
 }

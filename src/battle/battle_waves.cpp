@@ -4,10 +4,8 @@
 #include <algorithm>
 
 #include "battle/battle.h"
-#include "battle/hud/battle_hud.h"
 #include "battle/boss_ai.h"
-#include "battle/field/enemy_layer.h"
-#include "battle/field/fx_layer.h"
+#include "battle/enemy_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "enemies/enemy.h"
@@ -20,11 +18,8 @@
 
 namespace {
 
-constexpr Color BOSS_RED{1.0, 0.2, 0.25, 1.0};
 // Shake amplitude set by a boss's arrival.
 constexpr double BOSS_SHAKE = 18.0;
-// The rise of a boss out of the ground, during which its warning ring shows.
-constexpr double BOSS_RISE = 2.0;
 constexpr double ELITE_HP = 1.4;
 constexpr double WANTED_HP = 3.0;
 constexpr double BOSS_CANDIDATE_STEP = 20.0;
@@ -138,14 +133,7 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
     if (kind->is_boss) {
         _sound("boss_roar");
         _shake = BOSS_SHAKE;
-        fx->burst(e->position, BOSS_RED, 120.0, 0.7);
-        fx->burst(e->position, Color{1.0, 0.7, 0.4, 1.0}, 60.0, 0.45);
-        fx->sparks(e->position, Color{1.0, 0.35, 0.3, 1.0}, 30, 260.0);
         BossAI::init_boss(*this, *e);
-        if (BossAI::has_kit(*e)) {
-            double r = kind->body_radius;
-            fx->warning(e->position + Vec2(0.0, 0.6 * r), 2.6 * r, BOSS_RISE, BOSS_RED, 0.5);
-        }
         if (LiveOps::event_active("elite_hunt") && !sim_mode) {
             e->elite = true;
             e->max_hp *= ELITE_HP;
@@ -159,11 +147,9 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
             e->wanted = true;
             e->max_hp *= WANTED_HP;
             e->hp = e->max_hp;
-            fx->text(e->position + Vec2(0.0, -60.0), Loc::t("TRUY NÃ!"), Color{1.0, 0.82, 0.3, 1.0}, 24);
         }
     }
     if (at_progress < 1.0) {
-        fx->burst(e->position, map->accent, 26.0, 0.3);
         _sound("spawn");
     }
     enemies.push_back(e);
@@ -173,6 +159,7 @@ Enemy* Battle::spawn_enemy(const std::string& id, double at_progress, int path_i
     if (_scan_valid) {
         _scan_new.push_back(e);
     }
+    enemy_spawned.emit(*e);
     enemy_count_changed.emit(static_cast<int>(enemies.size()));
     return e;
 }
@@ -208,10 +195,7 @@ double Battle::boss_spawn_progress(int path_index) {
 }
 
 void Battle::boss_event(Enemy& enemy, const std::string& text, Color color) {
-    fx->text(enemy.position + Vec2(0.0, -3.4 * enemy.body_radius()), text, color, 24);
-    if (hud) {
-        hud->boss_cast(text, color);
-    }
+    boss_announced.emit(enemy, text, color);
 }
 
 void Battle::boss_cast_done(Enemy& enemy) {

@@ -183,7 +183,8 @@ public:
     static void execute(Battle& battle, Enemy& boss);
     static void resurface(Battle& battle, Enemy& boss);
     static void dash(Battle& battle, Enemy& boss, double distance);
-    static void stun_area(Battle& battle, Vec2 point, double radius, double seconds, Color color);
+    // Stuns the towers within radius of the point for the seconds (a longer stun already on one stays).
+    static void stun_area(Battle& battle, Enemy& boss, Vec2 point, double radius, double seconds);
     static void spawn_near(Battle& battle, Enemy& boss, std::string_view id, int count, std::string_view placement);
     // The orbital strike on the marked tower, when it still stands.
     static void orbital_strike(Battle& battle, Enemy& boss);

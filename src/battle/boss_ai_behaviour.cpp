@@ -8,7 +8,6 @@
 
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/field/fx_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "data/tiers.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr Color CAST_WARNING{1.0, 0.2, 0.25, 1.0};
 constexpr Color CAST_TITLE{1.0, 0.75, 0.4, 1.0};
 // Radius around the pumpkin king within which scarecrows cannot be hurt.
 constexpr double KING_REACH = 220.0;
@@ -71,10 +69,6 @@ const std::array<BossPassive, 16> BossAI::PASSIVES = {{
 }};
 
 namespace {
-
-void ground_ring(Battle& battle, const Enemy& e, Color color, double radius, double dur) {
-    battle.fx->shockwave(BossAI::feet(e), color, radius, dur, BossAI::GROUND);
-}
 
 double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a;
@@ -188,20 +182,18 @@ void eight_lives_after_hit(Battle& battle, Enemy& boss, BossState& s, double los
     while (s.steps < fallen) {
         s.steps += 1;
         s.speed = std::max(0.65, s.speed * 0.95);
-        battle.fx->text(boss.position + Vec2(0.0, -90.0), Loc::t("Một đầu gục!"), Color{1.0, 0.8, 0.5}, 20);
+        battle.boss_cue.emit(BossCue{BossCue::Kind::HeadFallen, boss});
     }
 }
 
 void vampirism_wall_hit(Battle& battle, Enemy& boss) {
     boss.heal(0.03 * boss.max_hp);
-    battle.fx->soul(boss.position, Color{0.9, 0.15, 0.2});
+    battle.boss_cue.emit(BossCue{BossCue::Kind::Fed, boss});
 }
 
 // A trail of scorches, and the towers beside the stretch overheat.
 void lava_body_dash(Battle& battle, Enemy& boss, Vec2 from) {
-    for (double f : {0.0, 0.2, 0.4, 0.6, 0.8, 1.0}) {
-        battle.fx->scorch(from.lerp(boss.position, f), 26.0);
-    }
+    battle.boss_cue.emit(BossCue{BossCue::Kind::LavaTrail, boss, from});
     std::vector<std::pair<int, Tower*>> towers = battle.towers;
     for (auto& [slot, t] : towers) {
         if (distance_to_segment(t->position, from, boss.position) <= 120.0) {
@@ -285,8 +277,7 @@ void BossAI::tick(Battle& battle, Enemy& enemy, double dt) {
             return;
         }
         enemy.untargetable = false;
-        ground_ring(battle, enemy, Color{1.0, 0.3, 0.25}, 170.0, 0.5);
-        battle.fx->burst(enemy.position, Color{1.0, 0.4, 0.3}, 100.0, 0.5);
+        battle.boss_cue.emit(BossCue{BossCue::Kind::Risen, enemy});
         battle.shake(10.0);
         s.force += 1;
     }
@@ -306,8 +297,7 @@ void BossAI::tick(Battle& battle, Enemy& enemy, double dt) {
         s.speed *= ENRAGE_SPEED;
         std::string name = enemy.data ? enemy.data->display_name : std::string();
         battle.boss_event(enemy, Loc::tf("%s nổi giận!", name), Color{1.0, 0.3, 0.2});
-        ground_ring(battle, enemy, Color{1.0, 0.25, 0.2}, 160.0, 0.5);
-        battle.fx->burst(enemy.position, Color{1.0, 0.3, 0.2}, 90.0, 0.5);
+        battle.boss_cue.emit(BossCue{BossCue::Kind::Enraged, enemy});
     }
 
     // The boss's own timers.
@@ -423,8 +413,7 @@ double BossAI::on_hit(Battle& battle, Enemy& enemy, double amount, Tower* source
             amount *= 1.0 - std::min(FOCUS_MAX, (n - FOCUS_FREE) * FOCUS_STEP);
             if (!s.focus_shown) {
                 s.focus_shown = true;
-                battle.fx->text(enemy.position + Vec2(0.0, -110.0), Loc::t("Ý Chí Chúa Tể!"), Color{1.0, 0.75, 0.4},
-                                22);
+                battle.boss_cue.emit(BossCue{BossCue::Kind::Focus, enemy});
             }
         }
     }
@@ -444,8 +433,7 @@ double BossAI::on_hit(Battle& battle, Enemy& enemy, double amount, Tower* source
         amount -= absorbed;
         if (s.shield <= 0.0) {
             s.shield_t = 0.0;
-            battle.fx->burst(enemy.position, Color{0.6, 0.9, 1.0}, 70.0, 0.35);
-            battle.fx->chunks(enemy.position + Vec2(0.0, -20.0), Color{0.55, 0.6, 0.7}, 8, 240.0);
+            battle.boss_cue.emit(BossCue{BossCue::Kind::ShieldBroken, enemy});
         }
     }
 
@@ -454,8 +442,7 @@ double BossAI::on_hit(Battle& battle, Enemy& enemy, double amount, Tower* source
         s.vshield -= taken;
         amount -= taken;
         if (s.vshield <= 0.0) {
-            battle.fx->burst(enemy.position, Color{0.5, 0.8, 1.0}, 80.0, 0.4);
-            battle.fx->text(enemy.position + Vec2(0.0, -100.0), Loc::t("Giáp Ảo vỡ!"), Color{0.6, 0.9, 1.0}, 22);
+            battle.boss_cue.emit(BossCue{BossCue::Kind::ArmorBroken, enemy});
         }
     }
     return amount;
@@ -478,7 +465,7 @@ void BossAI::after_hit(Battle& battle, Enemy& enemy, double hp_before) {
             s.thr = thr;
             s.force += 1;
             s.guard_t = GUARD_TIME;
-            ground_ring(battle, enemy, Color{1.0, 0.85, 0.4}, 120.0, 0.35);
+            battle.boss_cue.emit(BossCue{BossCue::Kind::Phase, enemy});
         }
     }
 
@@ -521,11 +508,10 @@ void BossAI::begin_cast(Battle& battle, Enemy& enemy) {
     }
     s.target = target;
 
-    if (upright) {
-        battle.fx->warning(target, r, CAST_TIME, CAST_WARNING, 1.0);
-    } else {
-        battle.fx->warning(feet(enemy), r, CAST_TIME, CAST_WARNING, GROUND);
-    }
+    BossCue warning{BossCue::Kind::CastWarning, enemy, target};
+    warning.radius = r;
+    warning.count = upright ? 1 : 0;
+    battle.boss_cue.emit(warning);
     battle.boss_event(enemy, Loc::t(k.skill_name), CAST_TITLE);
     if (Sfx* sfx = Sfx::get()) {
         sfx->play("boss_roar");

@@ -8,7 +8,6 @@
 #include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/field/fx_layer.h"
 #include "data/tower_data.h"
 #include "enemies/boss_state.h"
 #include "enemies/enemy.h"
@@ -57,8 +56,7 @@ void BossAI::tower_curse(Battle& battle, Enemy& boss) {
     Vec2 at = boss.position;
     if (row->boss == "enemy_zombie_boss") {
         // The vomit shows whatever the towers.
-        battle.fx->painted(at + Vec2(0.0, 10.0), PaintedArt::find("fx_boss_vomit"), 300.0, 0.8, 0.0);
-        battle.fx->smoke(at, Color{0.45, 0.6, 0.2}, 10, 70.0, 1.0);
+        battle.boss_cue.emit(BossCue{BossCue::Kind::Vomit, boss});
     }
 
     std::vector<Tower*> picked;
@@ -81,7 +79,10 @@ void BossAI::tower_curse(Battle& battle, Enemy& boss) {
         Tower* t = one.front();
         boss.boss->mark_t = MARK_TIME;
         boss.boss->mark_tower = t->id();
-        battle.fx->warning(t->position + Vec2(0.0, 14.0), 60.0, MARK_TIME, Color{1.0, 0.25, 0.25}, GROUND);
+        BossCue mark{BossCue::Kind::Marked, boss};
+        mark.tower = t;
+        mark.seconds = MARK_TIME;
+        battle.boss_cue.emit(mark);
         return;
     }
     case CursePick::STRETCH: {
@@ -111,12 +112,11 @@ void BossAI::tower_curse(Battle& battle, Enemy& boss) {
 
     bool frog = row->boss == "enemy_hw_grand_witch";
     for (Tower* t : picked) {
-        if (row->bolt_color.a > 0.0) {
-            battle.fx->bolt({at + Vec2(0.0, -row->bolt_from), t->position + Vec2(0.0, -row->bolt_to)}, row->bolt_color);
-        }
-        if (frog) {
-            battle.fx->burst(t->position + Vec2(0.0, -30.0), Color{0.5, 1.0, 0.4}, 60.0, 0.4);
-            battle.fx->smoke(t->position, Color{0.4, 0.8, 0.3}, 6, 30.0, 0.7);
+        if (row->bolt_color.a > 0.0 || frog) {
+            BossCue bolt{BossCue::Kind::CurseBolt, boss};
+            bolt.tower = t;
+            bolt.count = frog ? 1 : 0;
+            battle.boss_cue.emit(bolt);
         }
         curse(battle, t, row->debuff, row->seconds);
     }
@@ -128,11 +128,8 @@ void BossAI::curse(Battle& battle, Tower* tower, std::string_view kind, double s
     }
     bool first = !tower->has_debuff(kind);
     tower->add_debuff(kind, seconds);
-    const DebuffRow* row = Tower::debuff_row(kind);
-    if (first && row) {
-        Color col = row->color;
-        battle.fx->text(tower->position + Vec2(0.0, -96.0), Loc::t(row->name), col, 18);
-        battle.fx->burst(tower->position + Vec2(0.0, -24.0), col, 46.0, 0.3);
+    if (first && Tower::debuff_row(kind)) {
+        battle.tower_moment.emit(TowerMoment{TowerMoment::Kind::Cursed, *tower, 0, kind});
     }
 }
 

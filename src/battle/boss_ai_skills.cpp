@@ -9,7 +9,6 @@
 #include "art/painted_art.h"
 #include "battle/battle.h"
 #include "battle/boss_ai.h"
-#include "battle/field/fx_layer.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
 #include "enemies/boss_state.h"
@@ -20,9 +19,6 @@
 
 namespace {
 
-constexpr Color STUN_BLUE{0.5, 0.85, 1.0, 1.0};
-// Painted images drawn without their random tilt.
-constexpr double UPRIGHT = 0.0;
 // A jump never lands nearer than this to the end of the path.
 constexpr double DASH_END_GAP = 60.0;
 // Summons stand at least 1 unit along the path and this far before its end.
@@ -62,12 +58,15 @@ const std::array<BossSkill, 13> BossAI::SKILLS = {{
 
 namespace {
 
-void ground_ring(Battle& battle, const Enemy& e, Color color, double radius, double dur) {
-    battle.fx->shockwave(BossAI::feet(e), color, radius, dur, BossAI::GROUND);
+void cue(Battle& battle, BossCue::Kind kind, Enemy& boss) {
+    battle.boss_cue.emit(BossCue{kind, boss});
 }
 
-Color kind_color(const Enemy& e) {
-    return e.data ? e.data->placeholder_color : Color{1, 1, 1, 1};
+// A cue aimed at a tower.
+void cue_at(Battle& battle, BossCue::Kind kind, Enemy& boss, Tower* tower) {
+    BossCue c{kind, boss};
+    c.tower = tower;
+    battle.boss_cue.emit(c);
 }
 
 // The point of the boss's own path at an offset; the boss's position when the path is unknown.
@@ -83,7 +82,7 @@ Vec2 path_point(const Battle& battle, const Enemy& e, double offset) {
 void shield(Battle& battle, Enemy& boss, const BossKit&) {
     boss.boss->shield = 0.12 * boss.max_hp;
     boss.boss->shield_t = 4.0;
-    ground_ring(battle, boss, Color{0.7, 0.85, 1.0}, 120.0, 0.45);
+    cue(battle, BossCue::Kind::Shielded, boss);
 }
 
 void devour(Battle& battle, Enemy& boss, const BossKit&) {
@@ -105,18 +104,20 @@ void devour(Battle& battle, Enemy& boss, const BossKit&) {
     }
     if (eaten > 0) {
         boss.heal(0.03 * eaten * boss.max_hp);
-        battle.fx->text(boss.position + Vec2(0.0, -90.0), fmt("+%d%%", 3 * eaten), Color{0.5, 1.0, 0.5}, 22);
+        BossCue c{BossCue::Kind::Devoured, boss};
+        c.count = eaten;
+        battle.boss_cue.emit(c);
     }
 }
 
 void summon(Battle& battle, Enemy& boss, const BossKit& k) {
     BossAI::spawn_near(battle, boss, k.summon.id, k.summon.count, k.summon.placement);
-    ground_ring(battle, boss, kind_color(boss).lightened(0.3), 140.0, 0.45);
+    cue(battle, BossCue::Kind::Summoned, boss);
 }
 
 void ward(Battle& battle, Enemy& boss, const BossKit&) {
     boss.boss->ward_t = 3.0;
-    ground_ring(battle, boss, Color{0.75, 0.5, 1.0}, 130.0, 0.5);
+    cue(battle, BossCue::Kind::Warded, boss);
 }
 
 void hide(Battle& battle, Enemy& boss, const BossKit& k) {
@@ -127,60 +128,55 @@ void hide(Battle& battle, Enemy& boss, const BossKit& k) {
         return;
     }
     boss.untargetable = true;
-    bool bats = k.skill == "bats";
-    battle.fx->smoke(boss.position, bats ? Color{0.2, 0.2, 0.25} : Color{0.25, 0.4, 0.5}, 8, 30.0, 0.9);
-    if (bats) {
-        battle.fx->kill_style(boss.position, "ash");
+    BossCue c{BossCue::Kind::Hidden, boss};
+    c.seconds = hide_t;
+    if (k.skill == "bats") {
+        // The bats fly over the stretch of the dash.
         double end = std::min(boss.progress + k.dash, boss.path_length - DASH_END_GAP);
-        Vec2 to = path_point(battle, boss, std::max(0.0, end)) + Vec2(0.0, -40.0);
-        battle.fx->painted_flight(boss.position + Vec2(0.0, -40.0), to, PaintedArt::find("fx_boss_bats"), 190.0, hide_t,
-                                  false, false);
-    } else {
-        battle.fx->painted(boss.position, PaintedArt::find("fx_boss_dive"), 150.0, 0.7);
+        c.to = path_point(battle, boss, std::max(0.0, end)) + Vec2(0.0, -40.0);
+        c.count = 1;
     }
+    battle.boss_cue.emit(c);
 }
 
 // The tentacles grab the two towers nearest to where the boss came up.
 void dive_surface(Battle& battle, Enemy& boss) {
-    battle.fx->painted(boss.position, PaintedArt::find("fx_boss_dive"), 150.0, 0.6);
+    cue(battle, BossCue::Kind::Surfaced, boss);
     for (Tower* t : BossAI::nearest_towers(battle, boss.position, 2, 240.0)) {
-        battle.fx->painted(t->position + Vec2(0.0, -10.0), PaintedArt::find("fx_boss_tentacle"), 120.0, 0.6, UPRIGHT);
+        cue_at(battle, BossCue::Kind::Grabbed, boss, t);
         BossAI::curse(battle, t, "grab", 2.0);
     }
 }
 
 void emp(Battle& battle, Enemy& boss, const BossKit& k) {
-    BossAI::stun_area(battle, boss.position, k.radius, k.stun, STUN_BLUE);
-    battle.fx->painted(boss.position + Vec2(0.0, 10.0), PaintedArt::find("fx_boss_emp"), 2.0 * k.radius, 0.45);
-    battle.fx->painted(boss.position + Vec2(0.0, -30.0), PaintedArt::find("fx_attack_zap"), 150.0, 0.4);
+    BossAI::stun_area(battle, boss, boss.position, k.radius, k.stun);
+    BossCue c{BossCue::Kind::Emp, boss};
+    c.radius = k.radius;
+    battle.boss_cue.emit(c);
 }
 
 void missile(Battle& battle, Enemy& boss, const BossKit&) {
     BossState& s = *boss.boss;
     Vec2 from = boss.position + Vec2(0.0, -60.0);
     Vec2 to = s.target.value_or(boss.position);
-    if (auto tex = PaintedArt::find("fx_boss_missile")) {
-        battle.fx->painted_flight(from, to, tex, 30.0, BossAI::MISSILE_FLIGHT, true, true);
-    } else if (auto shot = Tower::fx_tex("tower_sniper", "shot", battle.art_skin)) {
-        battle.fx->streak(from, to, shot, Battle::tex_axis(shot.get()), BossAI::MISSILE_FLIGHT, 1.4);
-    }
+    battle.boss_cue.emit(BossCue{BossCue::Kind::MissileFired, boss, from, to});
     s.missile_t = BossAI::MISSILE_FLIGHT;
     s.missile_at = to;
 }
 
 void rebuild(Battle& battle, Enemy& boss, const BossKit&) {
     if (boss.is_burning()) {
-        battle.fx->text(boss.position + Vec2(0.0, -90.0), Loc::t("Thất bại!"), Color{1.0, 0.6, 0.3}, 22);
+        cue(battle, BossCue::Kind::RebuildFailed, boss);
     } else {
         boss.heal(0.1 * boss.max_hp);
-        ground_ring(battle, boss, Color{0.5, 1.0, 0.8}, 120.0, 0.5);
+        cue(battle, BossCue::Kind::Rebuilt, boss);
     }
 }
 
 void hack(Battle& battle, Enemy& boss, const BossKit& k) {
     for (Tower* t : BossAI::nearest_towers(battle, boss.position, k.count, 260.0)) {
         t->hack_t = 5.0;
-        battle.fx->bolt({boss.position + Vec2(0.0, -50.0), t->position + Vec2(0.0, -30.0)}, Color{1.0, 0.3, 0.8});
+        cue_at(battle, BossCue::Kind::Hacked, boss, t);
     }
 }
 
@@ -195,19 +191,20 @@ void ritual(Battle& battle, Enemy& boss, const BossKit&) {
         // Never kills, and never lifts an enemy already below 1 hit point.
         e->hp = std::max(std::min(e->hp, 1.0), e->hp - take);
         e->haste_t = 4.0;
-        battle.fx->soul(e->position, Color{0.9, 0.2, 0.3});
+        BossCue c{BossCue::Kind::Drained, boss};
+        c.other = e;
+        battle.boss_cue.emit(c);
         // The full fifth counts, also where the floor cut it.
         gained += take;
     }
     boss.heal(std::min(gained, 0.1 * boss.max_hp));
-    ground_ring(battle, boss, Color{0.85, 0.2, 0.35}, 200.0, 0.5);
+    cue(battle, BossCue::Kind::Ritual, boss);
 }
 
 void bite(Battle& battle, Enemy& boss, const BossKit& k) {
     for (Tower* t : BossAI::nearest_towers(battle, boss.position, k.count, 260.0)) {
         t->stun_t = std::max(t->stun_t, k.stun);
-        battle.fx->painted(t->position + Vec2(0.0, -20.0), PaintedArt::find("fx_attack_bite"), 80.0, 0.35, UPRIGHT);
-        battle.fx->burst(t->position, Color{1.0, 0.85, 0.5}, 40.0, 0.3);
+        cue_at(battle, BossCue::Kind::Bitten, boss, t);
     }
     battle.shake(5.0);
 }
@@ -248,7 +245,7 @@ void BossAI::dash(Battle& battle, Enemy& boss, double distance) {
     // A boss already nearer the end than the gap is set back to it; a path shorter than the gap keeps it at 0.
     boss.progress = std::max(0.0, std::min(boss.progress + distance, boss.path_length - DASH_END_GAP));
     boss.position = path_point(battle, boss, boss.progress);
-    battle.fx->burst(boss.position, kind_color(boss).lightened(0.2), 80.0, 0.4);
+    cue(battle, BossCue::Kind::Dashed, boss);
     const BossPassive* passive = passive_of(kit(boss.kind_id()).passive);
     if (passive && passive->dash) {
         passive->dash(battle, boss, from);
@@ -256,12 +253,14 @@ void BossAI::dash(Battle& battle, Enemy& boss, double distance) {
     battle.shake(5.0);
 }
 
-void BossAI::stun_area(Battle& battle, Vec2 point, double radius, double seconds, Color color) {
-    battle.fx->shockwave(point, color, radius, 0.45);
+void BossAI::stun_area(Battle& battle, Enemy& boss, Vec2 point, double radius, double seconds) {
+    BossCue c{BossCue::Kind::Stun, boss, point};
+    c.radius = radius;
+    battle.boss_cue.emit(c);
     for (auto& [slot, t] : battle.towers) {
         if (t->position.distance_to(point) <= radius) {
             t->stun_t = std::max(t->stun_t, seconds);
-            battle.fx->sparks(t->position + Vec2(0.0, -20.0), color, 8, 140.0);
+            cue_at(battle, BossCue::Kind::TowerStunned, boss, t);
         }
     }
 }
@@ -285,7 +284,9 @@ void BossAI::spawn_near(Battle& battle, Enemy& boss, std::string_view id, int co
         Enemy* e = battle.spawn_enemy(std::string(id), p, boss.path_index);
         if (e) {
             e->set_spawn_progress(0.3);
-            battle.fx->burst(e->position, kind_color(boss), 30.0, 0.3);
+            BossCue c{BossCue::Kind::Minion, boss};
+            c.other = e;
+            battle.boss_cue.emit(c);
         }
     }
 }
@@ -298,9 +299,7 @@ void BossAI::orbital_strike(Battle& battle, Enemy& boss) {
     if (!t) {
         return;
     }
-    battle.fx->sky_beam(t->position + Vec2(0.0, 6.0), Color{1.0, 0.3, 0.3}, 0.6);
-    battle.fx->painted(t->position + Vec2(0.0, -34.0), PaintedArt::find("fx_boss_orbital"), 160.0, 0.5, UPRIGHT);
-    battle.fx->burst(t->position, Color{1.0, 0.35, 0.3}, 70.0, 0.4);
+    cue_at(battle, BossCue::Kind::OrbitalStrike, boss, t);
     battle.shake(5.0);
     curse(battle, t, "lock", 3.0);
 }
@@ -309,9 +308,7 @@ void BossAI::missile_land(Battle& battle, Enemy& boss) {
     const BossKit& k = kit(boss.kind_id());
     // The impact falls on the point, whether or not the aimed tower still stands.
     Vec2 at = boss.boss->missile_at.value_or(boss.position);
-    battle.fx->burst(at, Color{1.0, 0.6, 0.3}, 80.0, 0.4);
-    battle.fx->chunks(at, Color{0.5, 0.45, 0.4}, 8, 260.0);
-    battle.fx->painted(at, PaintedArt::find("fx_attack_smash"), 110.0, 0.35);
-    stun_area(battle, at, k.radius, k.stun, STUN_BLUE);
+    battle.boss_cue.emit(BossCue{BossCue::Kind::MissileLanded, boss, at});
+    stun_area(battle, boss, at, k.radius, k.stun);
     battle.shake(6.0);
 }

@@ -67,7 +67,7 @@ TEST_F(BattleTest, TheBottomBarIsFittedToTheSafeAreaAtSetUp) {
 }
 
 TEST_F(BattleTest, TheMapAndTheCoreWearTheEquippedLooks) {
-    start(1);
+    start(1, false);
     EXPECT_EQ(b().map_view->wall_style, "");
     EXPECT_EQ(b().core_view->style, "");
     for (const char* item : {"wall_ice", "core_jade"}) {
@@ -75,7 +75,7 @@ TEST_F(BattleTest, TheMapAndTheCoreWearTheEquippedLooks) {
     }
     LiveOps::equip("wall", "wall_ice");
     LiveOps::equip("core", "core_jade");
-    start(2);
+    start(2, false);
     EXPECT_EQ(b().map_view->wall_style, "ice");
     EXPECT_EQ(b().core_view->style, "jade");
 }

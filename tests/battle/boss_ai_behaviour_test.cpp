@@ -114,7 +114,7 @@ TEST_F(BossBattleTest, ThresholdsCrossedDuringAWindUpGiveCastsOneAfterAnother) {
 }
 
 TEST_F(BossBattleTest, FocusReducesEachHitPastThreeTowersUpToThirtyPercentWithOneNotice) {
-    start();
+    start(false);
     Enemy* b = risen("enemy_boss");
     b->boss->thr = 3;
     std::vector<Tower*> ts;
@@ -216,7 +216,7 @@ TEST_F(BossBattleTest, FissionShedsOneSlimePerQuarterOnceEvenWhenOneHitPassesSev
 }
 
 TEST_F(BossBattleTest, EightLivesDropsSevenHeadsAndSlowsTheBoss) {
-    start(true, {.anti_burst = false});
+    start(false, {.anti_burst = false});
     Enemy* b = risen("enemy_sk_orochi");
     b->hp = 0.1 * b->max_hp;
     BossAI::after_hit(*battle, *b, b->max_hp);
@@ -230,7 +230,7 @@ TEST_F(BossBattleTest, EightLivesDropsSevenHeadsAndSlowsTheBoss) {
 
 TEST_F(BossBattleTest, ShieldsAbsorbInOrderSkillShieldThenVirtualShieldThenHitPoints) {
     GameState::get()->set_tier(2);
-    start();
+    start(false);
     Enemy* b = risen("enemy_boss");
     b->boss->thr = 3;
     double vshield = b->boss->vshield;

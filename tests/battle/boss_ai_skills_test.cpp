@@ -73,7 +73,7 @@ TEST_F(BossBattleTest, AHellBossNearTheEndJumpsBackToSixtyBeforeIt) {
 }
 
 TEST_F(BossBattleTest, TheHellDashHeatsTowersAlongItsTrail) {
-    start();
+    start(false);
     Enemy* b = risen("enemy_hell_boss", 300.0);
     Tower* beside = tower("tower_archer", Vec2(470.0, 380.0));
     Tower* edge = tower("tower_archer", Vec2(360.0 + 120.0, 460.0));
@@ -189,7 +189,7 @@ TEST_F(BossBattleTest, ABossWithOnlyAuraTowersInReachChainsNothing) {
 }
 
 TEST_F(BossBattleTest, ACurseLaidAgainShowsNoTextAndKeepsTheLongerTime) {
-    start();
+    start(false);
     Tower* t = tower("tower_archer", Vec2(460.0, 300.0));
     BossAI::curse(*battle, t, "slime", 2.0);
     EXPECT_EQ(texts_saying("Dính Nhầy"), 1);
@@ -308,7 +308,7 @@ TEST_F(BossBattleTest, ABiteWithNoTowerInReachStillShakes) {
 }
 
 TEST_F(BossBattleTest, DevourEatsTheThreeEarliestSmallEnemiesNearby) {
-    start();
+    start(false);
     Enemy* b = risen("enemy_zombie_boss", 300.0);
     b->hp = 0.5 * b->max_hp;
     Enemy* other_boss = risen("enemy_boss", 320.0);
@@ -366,7 +366,7 @@ TEST_F(BossBattleTest, TheRitualDrainsAFifthWithoutKillingAndHealsAtMostTenPerce
 }
 
 TEST_F(BossBattleTest, RebuildFailsWhileBurning) {
-    start();
+    start(false);
     Enemy* b = risen("enemy_nano_boss", 300.0);
     b->hp = 0.5 * b->max_hp;
     Tower* t = tower("tower_archer", Vec2(460.0, 300.0));

@@ -121,7 +121,7 @@ protected:
                                               [&](const Enemy* e) { return e->kind_id() == id; }));
     }
 
-    // How many floating texts say exactly this.
+    // How many floating texts say exactly this (a battle on a display: one in sim_mode shows none).
     int texts_saying(const std::string& label) const {
         const auto& ts = battle->fx->texts();
         return static_cast<int>(std::count_if(ts.begin(), ts.end(), [&](const FxText& x) { return x.label == label; }));

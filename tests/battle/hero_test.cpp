@@ -80,18 +80,15 @@ TEST_F(HeroTest, StormStrikesAtMostItsTargetsHighestHitPointsFirst) {
     b->hp = 900.0;
     c->hp = 500.0;
     double dmg = Heroes::storm_damage(2) * battle->hp_scale;
+    std::vector<Vec2> struck;
+    battle->hero_struck.connect([&](Vec2 p) { struck.push_back(p); });
     ASSERT_TRUE(battle->cast_hero());
-    EXPECT_EQ(records_of(*battle, FxType::SkyBeam), 3) << "one bolt per enemy, no more";
+    EXPECT_EQ(struck.size(), 3u) << "one bolt per enemy, no more";
     EXPECT_DOUBLE_EQ(a->hp, 300.0 - dmg);
     EXPECT_DOUBLE_EQ(b->hp, 900.0 - dmg);
     EXPECT_DOUBLE_EQ(c->hp, 500.0 - dmg);
-    // The first bolt falls on the enemy with the most hit points.
-    for (const EffectRecord& r : battle->fx->effects()) {
-        if (r.type == FxType::SkyBeam) {
-            EXPECT_EQ(r.pos, b->position);
-            break;
-        }
-    }
+    ASSERT_FALSE(struck.empty());
+    EXPECT_EQ(struck.front(), b->position) << "the first bolt falls on the enemy with the most hit points";
 }
 
 TEST_F(HeroTest, StormStrikesOnlyTheStrongestAndIgnoresArmour) {
@@ -159,12 +156,14 @@ TEST_F(HeroTest, PyroBurnsEveryEnemyAndDropsBetweenSixAndSixteenMeteors) {
         int meteors;
     };
     for (const Case& c : {Case{0, 6}, Case{3, 6}, Case{20, 16}}) {
-        ready("pyro", 4);
+        ready("pyro", 4, false);
         std::vector<Enemy*> es;
         for (int i = 0; i < c.enemies; ++i) {
             es.push_back(spawn("enemy_ghoul", 20.0 + 20.0 * i));
         }
         ASSERT_TRUE(battle->cast_hero());
+        // The meteors fall one after another on real time; nothing ages them without a step.
+        _tree->timers().step(2.0);
         EXPECT_EQ(records_of(*battle, FxType::Meteor), c.meteors) << c.enemies << " enemies";
         for (Enemy* e : es) {
             EXPECT_TRUE(e->is_burning());

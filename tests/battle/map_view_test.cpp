@@ -731,7 +731,7 @@ protected:
 };
 
 TEST_F(BattleMapViewTest, TheBattleMakesItsViewWithTheNightsRoutesAndCore) {
-    start(2);
+    start(2, false);
     MapView* v = b().map_view;
     ASSERT_TRUE(v);
     EXPECT_EQ(b().child(0), v);
@@ -745,7 +745,7 @@ TEST_F(BattleMapViewTest, TheBattleMakesItsViewWithTheNightsRoutesAndCore) {
 TEST_F(BattleMapViewTest, WallsOffTonightsRoadsAreNotDrawnAndLockedWallsShowNoMarkers) {
     const Color orange{0.95, 0.6, 0.25, 1};
     const Color crack{0.08, 0.05, 0.05, 1};
-    start(2);
+    start(2, false);
     // Night 2 opens road 0 only: walls 0 and 1 stand on it, wall 2 on the closed road, wall 3 on no road.
     EXPECT_EQ(count_color(overlay(), DrawOp::DashedLine, orange), 0);
     gs().researched.push_back("tech_walls");
@@ -767,7 +767,7 @@ TEST_F(BattleMapViewTest, WallsOffTonightsRoadsAreNotDrawnAndLockedWallsShowNoMa
 }
 
 TEST_F(BattleMapViewTest, TheViewRunsOnRealTimeWhateverTheBattlesSpeedOrPause) {
-    start(1);
+    start(1, false);
     b().speed_index = 2;
     frames(30);
     EXPECT_NEAR(b().map_view->time(), 30 * FRAME, 1e-9);
@@ -777,7 +777,7 @@ TEST_F(BattleMapViewTest, TheViewRunsOnRealTimeWhateverTheBattlesSpeedOrPause) {
 }
 
 TEST_F(BattleMapViewTest, BuildingAWallStartsItsGrowth) {
-    start(2);
+    start(2, false);
     gs().researched.push_back("tech_walls");
     for (const char* r : {"gold", "essence", "scrap"})
         gs().resources[r] = 100000;
@@ -787,12 +787,19 @@ TEST_F(BattleMapViewTest, BuildingAWallStartsItsGrowth) {
 
 namespace {
 
-// A simulated night makes no picture until something draws its view: then the next frame makes them all.
-TEST_F(BattleMapViewTest, AHeadlessViewMakesItsPicturesAtTheFirstDrawnFrame) {
+// A simulated night has no view at all. A map view that nothing draws yet makes no picture: the first drawn frame
+// makes them all.
+TEST_F(BattleMapViewTest, ASimulatedNightHasNoViewsAndAHeadlessViewMakesItsPicturesAtTheFirstDrawnFrame) {
     start(2);
-    MapView* v = b().map_view;
-    ASSERT_TRUE(v);
-    EXPECT_TRUE(v->headless);
+    EXPECT_EQ(b().map_view, nullptr);
+    EXPECT_EQ(b().core_view, nullptr);
+    EXPECT_EQ(b().fx, nullptr);
+    EXPECT_EQ(b().hud, nullptr);
+    auto made = std::make_unique<MapView>();
+    made->headless = true;
+    made->setup(&b(), *b().map);
+    MapView* v = static_cast<MapView*>(b().add_child(std::move(made)));
+    b().move_child(v, 0);
     EXPECT_FALSE(v->has_pictures());
     EXPECT_EQ(v->ambient(), nullptr);
     EXPECT_TRUE(v->fog().empty());

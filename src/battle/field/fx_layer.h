@@ -192,7 +192,7 @@ public:
 
     FxLayer();
 
-    // Nothing draws this layer (a battle in its simulation mode): every list ages, expires and is capped as in play,
+    // Nothing draws this layer: every list ages, expires and is capped as in play,
     // but nothing moves.
     bool headless = false;
 

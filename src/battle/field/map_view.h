@@ -7,7 +7,8 @@
 // build markers, the range preview and the lightning flash), the lights' glows, the core view, the ambient
 // particles, three drifting fog sheets and the vignette.
 //
-// The battle makes one as its first child and hands it itself and the night's map through setup(); the view builds
+// A night on a display makes one as the battle's first child and hands it the battle and the night's map through
+// setup() (BattleViews); the view builds
 // itself on entering the tree. Without a battle every path counts as active, there are no flow arrows, every slot
 // is empty and every wall point counts as on a road. The view draws in stage units (the battle carries the stage
 // transform) and animates on real frame time: the battle's speed, pause, hit-stop and slow motion never touch it.
@@ -91,7 +92,7 @@ public:
     // Pixels per stage unit of the static layer's bake; 0 takes the display's render scale (tools that render at
     // another size than the window set it).
     double bake_scale = 0;
-    // A night without a display (set by the battle before set-up): the pictures (the static layer's ground, roads
+    // A view that nothing draws yet (set before set-up): the pictures (the static layer's ground, roads
     // and props, its bake, the fog sheets, the vignette and the ambient particles) are made at the first frame that
     // draws the view, not at set-up; until then the static layer is an empty stand-in.
     bool headless = false;

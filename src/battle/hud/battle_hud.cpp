@@ -484,6 +484,54 @@ void BattleHud::_connect_hub() {
     b->state_changed.connect(this, [this] { _refresh(); });
     b->toast.connect(this, [this](const std::string& text) { show_toast(text); });
     b->boss_spawned.connect(this, [this](Enemy* boss) { _on_boss_spawned(boss); });
+    b->boss_announced.connect(this, [this](Enemy&, const std::string& text, Color color) { boss_cast(text, color); });
+    b->enemy_killed.connect(this, [this](const KillMoment& m) {
+        if (m.enemy.is_boss())
+            flash_white(0.25, Color{1.0, 0.95, 0.85, 1.0});
+        else if (m.last)
+            flash_white(0.25);
+    });
+    b->hero_cast.connect(this, [this](const HeroMoment& m) { _on_hero_cast(m.hero, m.color); });
+    b->slot_tapped.connect(this, [this](int slot) {
+        Battle* bt = battle();
+        if (!bt || has_popup())
+            return;
+        if (bt->tower_at(slot))
+            show_tower_menu(slot);
+        else
+            show_build_menu(slot);
+    });
+    b->wall_tapped.connect(this, [this](int wall) {
+        if (!has_popup())
+            show_wall_menu(wall);
+    });
+    b->revive_offered.connect(this, [this] {
+        Handle<Battle> self(battle());
+        offer_revive(
+            [self] {
+                if (Battle* bt = self.get())
+                    bt->revive();
+            },
+            [self] {
+                if (Battle* bt = self.get())
+                    bt->finish_loss();
+            });
+    });
+    b->night_finished.connect(this, [this](bool won, const Json& report) { show_result(won, report); });
+}
+
+void BattleHud::_on_hero_cast(const std::string& hero, Color color) {
+    flash_white(0.3, color.lightened(0.5));
+    hero_banner(hero, color);
+    hero_tint(color, 1.6, 0.55);
+    if (hero != "storm")
+        return;
+    // The storm's three flashes, on real time.
+    Tree* t = tree() ? tree() : Tree::current();
+    if (!t)
+        return;
+    for (double at : {0.12, 0.29, 0.46})
+        t->after(at, this, [this] { flash_white(0.28, Color{0.8, 0.9, 1.0}); });
 }
 
 // ---- refresh --------------------------------------------------------------------------------------------------

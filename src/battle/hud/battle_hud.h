@@ -207,6 +207,8 @@ private:
     void _update_banner(double dt);
     void _build_boss_bar();
     void _on_boss_spawned(Enemy* boss);
+    // The hero's cast: the flash, banner and tint, and the storm's flashes after it.
+    void _on_hero_cast(const std::string& hero, Color color);
     void _update_boss_bar(double dt);
     void _draw_boss_track(Canvas& canvas);
     void _update_boss_cast(double dt);

@@ -69,6 +69,9 @@ public:
     bool empty() const { return size() == 0; }
 
     void emit(Args... args) {
+        // Nobody listens (a night's view signals without a display): nothing to keep alive.
+        if (_state->slots.empty())
+            return;
         // Keeps the list alive even if a handler destroys the signal's owner.
         std::shared_ptr<State> state = _state;
         const size_t count = state->slots.size();

@@ -1,4 +1,4 @@
-#include "battle/field/enemy_layer.h"
+#include "battle/enemy_layer.h"
 
 #include "enemies/enemy.h"
 
