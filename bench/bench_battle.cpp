@@ -107,6 +107,7 @@ public:
         o.fake_unix = BENCH_DAY;
         _services = std::make_unique<Services>(o);
         Rng::global().seed(7);
+        Rng::presentation().seed(7);
         if (Sfx* sfx = Sfx::get()) {
             sfx->set_sfx_on(false);
             sfx->set_music_on(false);
