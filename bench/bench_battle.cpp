@@ -120,6 +120,7 @@ public:
         write_file(_root / "content" / "data" / "campaigns" / "blood_moon.json", json::dump(stress_campaign()));
         _services = night_services(_root);
         Rng::global().seed(7);
+        Rng::presentation().seed(7);
         GameState& gs = *GameState::get();
         gs.set_campaign("blood_moon");
         gs.new_game();

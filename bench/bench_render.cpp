@@ -380,7 +380,10 @@ public:
         o.fake_unix = STRESS_DAY;
         o.atlas_baker = AtlasBaker::display();
         _services = std::make_unique<Services>(o);
+        // Both streams seeded: the night's rules and what only its drawing draws (shake, decals, particles), so
+        // that every run draws the same frames.
         Rng::global().seed(7);
+        Rng::presentation().seed(7);
         if (Sfx* sfx = Sfx::get()) {
             sfx->set_sfx_on(false);
             sfx->set_music_on(false);

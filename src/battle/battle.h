@@ -385,6 +385,10 @@ private:
     std::vector<uint32_t> _scan_fill;
     // Per cell, the least way left of its enemies (infinity when empty).
     std::vector<double> _scan_cell_min;
+    // Whether the snapshot was binned at all: a few enemies are looked at one after another, each kept or passed
+    // over by its cell as a binned scan would.
+    bool _scan_binned = false;
+    static constexpr size_t BIN_FROM = 40;
     // The snapshot in `enemies` order, before binning.
     std::vector<ScanEntry> _scan_flat;
     // The entries the enemies' walk left, one per walker in its order, and whether they still stand for `enemies`

@@ -27,7 +27,7 @@ Enemy* Battle::find_target(Tower& tower) {
     double r2 = range * range;
     double min2 = tower.data->min_range * tower.data->min_range;
     bool hacked = tower.hack_t > 0.0;
-    bool strong = tower.target_mode == "strong";
+    bool strong = std::string_view(tower.target_mode) == "strong";
     Vec2 at = tower.position;
     if (_towers_turn && !_scan_valid) {
         _build_scan();
@@ -80,7 +80,23 @@ Enemy* Battle::find_target(Tower& tower) {
         const ScanEntry* flat = _scan_flat.data();
         const uint32_t* order = _scan_order.data();
         const uint32_t* starts = _scan_start.data();
-        if constexpr (WAY == 2) {
+        if (!_scan_binned) {
+            // The same entries as the cells below would give: those whose cell lies in the scan's rectangle.
+            const uint32_t* cells = _scan_cell.data();
+            const uint32_t cols = static_cast<uint32_t>(cx1 - cx0);
+            const uint32_t rows = static_cast<uint32_t>(cy1 - cy0);
+            const size_t count = cx1 >= cx0 && cy1 >= cy0 ? _scan_count : 0;
+            for (size_t k = 0; k < count; ++k) {
+                uint32_t cy = cells[k] / ScanGrid::COLS;
+                uint32_t cx = cells[k] - cy * ScanGrid::COLS;
+                // Unsigned: a cell before the first column or row wraps around to a large number.
+                if (cx - static_cast<uint32_t>(cx0) > cols || cy - static_cast<uint32_t>(cy0) > rows) {
+                    continue;
+                }
+                const ScanEntry& s = flat[k];
+                consider(s.enemy, s.index, s.pos, s.flying, s.remaining);
+            }
+        } else if constexpr (WAY == 2) {
             // The result does not depend on the order of the visit. A cell whose nearest enemy is farther from the
             // core than the best found so far holds no better one and is passed over; the rows nearest the core
             // (at the bottom of every stage) go first, so that the best is found early.
@@ -128,7 +144,6 @@ void Battle::_build_scan() {
     size_t n = enemies.size();
     _scan_count = n;
     _scan_new.clear();
-    _scan_start.assign(static_cast<size_t>(ScanGrid::CELLS) + 1, 0);
     // The entries and cells the walk left hold for `enemies` as long as it is still the list that walked, in that
     // order (no enemy died, leaked or came since, and no boss rule ran); else each enemy is read once, into a packed
     // entry.
@@ -157,6 +172,13 @@ void Battle::_build_scan() {
             _scan_cell[i] = ScanGrid::cell(s.pos);
         }
     }
+    _scan_valid = true;
+    // A few enemies are cheaper to look at in turn than to bin.
+    _scan_binned = n >= BIN_FROM;
+    if (!_scan_binned) {
+        return;
+    }
+    _scan_start.assign(static_cast<size_t>(ScanGrid::CELLS) + 1, 0);
     // The binning works on the packed entries alone: a counting sort by cell, each cell in `enemies` order.
     // The counts and the nearest per cell in one pass: each waits on its own cell's last update, and the two chains
     // run side by side.
@@ -177,7 +199,6 @@ void Battle::_build_scan() {
     for (size_t i = 0; i < n; ++i) {
         _scan_order[_scan_fill[_scan_cell[i]]++] = static_cast<uint32_t>(i);
     }
-    _scan_valid = true;
 }
 
 HitInfo Battle::_hit_info(Tower& tower) const {

@@ -29,6 +29,14 @@ constexpr double DEBUFF_TINT = 0.35;
 constexpr double SHOT_SPIN = 1.2;
 constexpr double BUILD_OVERSHOOT = 1.70158;
 
+bool same_bits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+bool same_bits(Vec2 a, Vec2 b) {
+    return same_bits(a.x, b.x) && same_bits(a.y, b.y);
+}
+
 } // namespace
 
 const std::vector<TurretRow> Tower::TURRETS = {
@@ -99,6 +107,9 @@ void Tower::setup(const TowerData* tower_data, int tower_slot, int tower_level, 
                       ? std::string(mode)
                       : std::string("first");
     _turret = data ? turret_row(data->id) : nullptr;
+    _evolve = data ? evolve_row(data->id) : nullptr;
+    _goal = AimGoal::None;
+    _goal_fresh = false;
     z_index = TOWER_Z;
     // The rules' process-wide stream, never the battle's seeded one: besides the look, the phase sets where an idle
     // turret points when a target comes, and so when it first fires.
@@ -173,8 +184,7 @@ double Tower::_ev(double EvolveRow::*field) const {
     if (!evolved || !data) {
         return 0.0;
     }
-    const EvolveRow* row = evolve_row(data->id);
-    return row ? row->*field : 0.0;
+    return _evolve ? _evolve->*field : 0.0;
 }
 
 double Tower::damage() const {
@@ -182,8 +192,9 @@ double Tower::damage() const {
         return 0.0;
     }
     double mult = _mods().damage;
-    return data->damage * (1.0 + 0.5 * (level - 1)) * mult * (1.0 + _ev(&EvolveRow::dmg) + synergy.dmg) *
-           _debuff_mult("dmg");
+    double base = data->damage * (1.0 + 0.5 * (level - 1)) * mult * (1.0 + _ev(&EvolveRow::dmg) + synergy.dmg);
+    // Without debuffs their product is 1, and a product by 1 is the number itself.
+    return debuffs.empty() ? base : base * _debuff_mult("dmg");
 }
 
 double Tower::attack_rate() const {
@@ -191,8 +202,8 @@ double Tower::attack_rate() const {
         return 0.0;
     }
     double mult = _mods().rate;
-    return data->attack_rate * mult * (1.0 + _ev(&EvolveRow::rate) + synergy.rate) * (1.0 - 0.1 * chain_stacks) *
-           _debuff_mult("rate");
+    double base = data->attack_rate * mult * (1.0 + _ev(&EvolveRow::rate) + synergy.rate) * (1.0 - 0.1 * chain_stacks);
+    return debuffs.empty() ? base : base * _debuff_mult("rate");
 }
 
 double Tower::attack_range() const {
@@ -200,8 +211,9 @@ double Tower::attack_range() const {
         return 0.0;
     }
     double mult = _mods().range;
-    return data->attack_range * (1.0 + 0.08 * (level - 1)) * mult * (1.0 + _ev(&EvolveRow::range)) * range_debuff *
-           _debuff_mult("range");
+    double base =
+        data->attack_range * (1.0 + 0.08 * (level - 1)) * mult * (1.0 + _ev(&EvolveRow::range)) * range_debuff;
+    return debuffs.empty() ? base : base * _debuff_mult("range");
 }
 
 double Tower::splash_radius() const {
@@ -225,8 +237,7 @@ int Tower::chain_count() const {
     }
     int ev = 0;
     if (evolved) {
-        const EvolveRow* row = evolve_row(data->id);
-        ev = row ? row->chain : 0;
+        ev = _evolve ? _evolve->chain : 0;
     }
     return data->chain_count + ev + synergy.chain;
 }
@@ -343,6 +354,64 @@ double Tower::_turn_speed() const {
     return _turret ? _turret->turn_speed : 0.0;
 }
 
+bool Tower::_sweep_holds(double dt) const {
+    // A step that stands still leaves the sweep where it was.
+    if (dt == 0.0) {
+        return true;
+    }
+    // The sweep turns at most 0.49 rad/s, far under any turret's turn: a turret on it reaches the next point in the
+    // step, and since two points of a step lie within a factor of 2 of each other (all within 0.7 of straight up),
+    // their difference and the turn by it are exact, so it lands exactly on the sweep again. A step so short that
+    // rounding of the clock could outweigh it, or a clock run so far, is taken the long way.
+    return dt >= 1e-6 && dt <= 0.25 && _anim < 1e6 && _turn_speed() >= 1.0;
+}
+
+bool Tower::_track_holds(Vec2 from, Vec2 at, double dt) const {
+    // Only from the very point it aimed from.
+    if (!same_bits(from, _track_from)) {
+        return false;
+    }
+    // The same point: the same angle.
+    if (same_bits(at, _track_at)) {
+        return true;
+    }
+    // The target moved by m, seen from the turret at u. The angle it turns through is at most π/2 · |m| / |u|
+    // (taken as 1.6, with room for the rounding of the angles): the turret must turn that far within the step,
+    // and the two angles must be close enough to each other, and far enough from the turn's seam, that their
+    // difference is exact. The sine of the angle, |u.y| / |u|, is a lower bound of its distance from both 0 and
+    // ±π, so an angle change under a third of it keeps the pair within a factor of 2 and on one side of the seam.
+    // Points far off the stage, and moves too small for the margins, are taken the long way.
+    Vec2 u = _track_at - from;
+    Vec2 m = at - _track_at;
+    double u2 = u.length_squared();
+    double m2 = m.length_squared();
+    if (!(dt > 0.0) || !(u2 >= 1.0 && u2 <= 1e8) || std::fabs(from.x) > 1e4 || std::fabs(from.y) > 1e4 ||
+        !(m2 >= 1e-16 * u2)) {
+        return false;
+    }
+    double turn = 0.99 * _turn_speed() * dt - 1e-9;
+    return turn > 0.0 && 11.0 * m2 <= u.y * u.y && 2.56 * m2 <= turn * turn * u2;
+}
+
+double Tower::aim() const {
+    switch (_goal) {
+    case AimGoal::Sweep:
+        return sweep_angle(_sweep_anim);
+    case AimGoal::Track:
+        return _track_from.angle_to_point(_track_at);
+    case AimGoal::None:
+        break;
+    }
+    return _aim;
+}
+
+void Tower::_settle_aim() {
+    if (_goal != AimGoal::None) {
+        _aim = aim();
+        _goal = AimGoal::None;
+    }
+}
+
 Vec2 Tower::turret_pivot() const {
     if (art_parts().has_turret()) {
         return _art_layout().base_top;
@@ -356,7 +425,7 @@ Vec2 Tower::muzzle_local() const {
     }
     const std::string& id = data->id;
     if (art_parts().art_mode()) {
-        return TowerLook::muzzle(_parts, _art_layout(), id, _aim, TowerLook::level_scale(level, evolved));
+        return TowerLook::muzzle(_parts, _art_layout(), id, aim(), TowerLook::level_scale(level, evolved));
     }
     if (id == "tower_frost") {
         // The bobbing crystal.
@@ -369,7 +438,7 @@ Vec2 Tower::muzzle_local() const {
         return {0.0, -40.0};
     }
     if (_turret) {
-        return _turret->pivot + Vec2::from_angle(_aim) * _turret->barrel;
+        return _turret->pivot + Vec2::from_angle(aim()) * _turret->barrel;
     }
     return DEFAULT_PIVOT;
 }
@@ -473,12 +542,15 @@ Enemy* Tower::_acquire_target(double dt, TowerHost& battle) {
 }
 
 void Tower::tick(double dt, TowerHost& battle) {
+    // Only a step that follows one which ended on the turret's goal may take it for granted.
+    bool fresh = _goal_fresh;
+    _goal_fresh = false;
     _anim += dt;
     _recoil = std::max(0.0, _recoil - 4.0 * dt);
     if (!headless) {
         _glow_alpha = 0.35 + 0.12 * std::sin(2.0 * _anim) + 0.4 * _recoil + 0.6 * _upgrade_t;
     }
-    if (!_dying) {
+    if (!_dying && (_build_t < 1.0 || _upgrade_t > 0.0 || scale != Vec2(1.0, 1.0))) {
         _advance_body(dt);
     }
     redraw();
@@ -503,7 +575,8 @@ void Tower::tick(double dt, TowerHost& battle) {
         return;
     }
 
-    own_tint = status_tint();
+    // Not stunned here: with no debuff and no hack the tint is plain.
+    own_tint = debuffs.empty() && hack_t <= 0.0 ? WHITE : status_tint();
     if (!debuffs.empty() && debuff_off()) {
         return;
     }
@@ -516,19 +589,46 @@ void Tower::tick(double dt, TowerHost& battle) {
     Enemy* target = _acquire_target(dt, battle);
 
     if (has_turret()) {
-        double wanted;
-        if (target) {
-            wanted = (position + turret_pivot()).angle_to_point(target->position);
-        } else {
-            // An idle sweep about straight up.
-            wanted = -PI / 2.0 + 0.7 * std::sin(0.7 * _anim);
-        }
-        if (!has_debuff("vines")) {
-            _aim = rotate_toward(_aim, wanted, _turn_speed() * dt);
-        }
-        if (!target || std::fabs(angle_difference(_aim, wanted)) > AIM_TOLERANCE) {
+        bool rooted = !debuffs.empty() && has_debuff("vines");
+        bool may_hold = fresh && !rooted;
+        if (!target && may_hold && _goal == AimGoal::Sweep && _sweep_holds(dt)) {
+            // Still on the sweep: its angle at this clock is the aim, worked out when someone reads it.
+            _sweep_anim = _anim;
+            _goal_fresh = true;
             cooldown = std::max(cooldown, 0.0);
             return;
+        }
+        Vec2 from = target ? position + turret_pivot() : Vec2();
+        if (target && may_hold && _goal == AimGoal::Track && _track_holds(from, target->position, dt)) {
+            // Still exactly on its target, and so well within the tolerance.
+            _track_at = target->position;
+            _goal_fresh = true;
+        } else {
+            _settle_aim();
+            double wanted = target ? from.angle_to_point(target->position) : sweep_angle(_anim);
+            if (!rooted) {
+                _aim = rotate_toward(_aim, wanted, _turn_speed() * dt);
+            }
+            bool on_goal = !rooted && same_bits(_aim, wanted);
+            if (!target) {
+                if (on_goal) {
+                    _goal = AimGoal::Sweep;
+                    _goal_fresh = true;
+                    _sweep_anim = _anim;
+                }
+                cooldown = std::max(cooldown, 0.0);
+                return;
+            }
+            if (on_goal) {
+                _goal = AimGoal::Track;
+                _goal_fresh = true;
+                _track_from = from;
+                _track_at = target->position;
+            }
+            if (std::fabs(angle_difference(_aim, wanted)) > AIM_TOLERANCE) {
+                cooldown = std::max(cooldown, 0.0);
+                return;
+            }
         }
     }
 

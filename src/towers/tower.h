@@ -7,6 +7,7 @@
 // from its look's painted images, with its live extras, markers, curses and stars.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -209,7 +210,9 @@ public:
     Vec2 muzzle_position() const { return position + muzzle_local(); }
     // The colour of the tower's shots and effects.
     Color fx_color() const;
-    double aim() const { return _aim; }
+    double aim() const;
+    // Where an idle turret sweeps to at that clock: about straight up.
+    static double sweep_angle(double anim) { return -PI / 2.0 + 0.7 * std::sin(0.7 * anim); }
     // The target held between scans (null when none).
     Enemy* held_target() const;
 
@@ -261,6 +264,13 @@ private:
     Enemy* _acquire_target(double dt, TowerHost& battle);
     void _advance_body(double dt);
     double _turn_speed() const;
+    // True when the sweep is sure to keep a turret that follows it exactly on it through a step of dt.
+    bool _sweep_holds(double dt) const;
+    // True when a turret that points exactly from `from` at _track_at is sure to point exactly at `at` after a
+    // step of dt.
+    bool _track_holds(Vec2 from, Vec2 at, double dt) const;
+    // Makes _aim the turret's angle again after steps on the sweep or on a target.
+    void _settle_aim();
 
     double _aim = -PI / 2.0;
     double _recoil = 0.0;
@@ -274,8 +284,20 @@ private:
     double _scan_t = 999.0;
     RunModifiers _run;
     bool _has_run = false;
-    // The kind's turret row (null without a turret), found once at set-up.
+    // The kind's turret row (null without a turret) and evolution row (null when it cannot evolve), found once at
+    // set-up.
     const TurretRow* _turret = nullptr;
+    const EvolveRow* _evolve = nullptr;
+    // A turret that follows the sweep, or a target, exactly stays on it as long as it turns faster than its goal
+    // moves, so its angle is worked out only when read: on the sweep the aim is sweep_angle(_sweep_anim), on a
+    // target the angle from _track_from to _track_at, and _aim is stale. _goal_fresh says the last step ended
+    // on its goal, so this one may stay on it without looking.
+    enum class AimGoal : uint8_t { None, Sweep, Track };
+    AimGoal _goal = AimGoal::None;
+    bool _goal_fresh = false;
+    double _sweep_anim = 0.0;
+    Vec2 _track_from;
+    Vec2 _track_at;
 
     // ---- drawing (tower_draw.cpp) ----
     // The painted parts are looked up again only when the look changes.

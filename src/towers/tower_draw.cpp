@@ -122,6 +122,8 @@ int Tower::turret_frame() const {
 void Tower::set_pose(double anim, double aim, double spin, double recoil, double upgrade) {
     _anim = anim;
     _aim = aim;
+    _goal = AimGoal::None;
+    _goal_fresh = false;
     _spin = spin;
     _recoil = recoil;
     _upgrade_t = upgrade;
@@ -206,16 +208,16 @@ void Tower::_draw_procedural(SpritePen& pen, const TowerTheme& theme) {
     const std::string& id = data->id;
     const Color c = data->placeholder_color;
     const int lv = _keys.level;
-    const double t = _anim, r = _recoil;
+    const double t = _anim, r = _recoil, turret_aim = aim();
 
     pen.part(_keys.body, [&](Canvas& cc) { TowerArt::draw_body(cc, theme, id, c, lv); }, {});
 
     if (has_turret()) {
         const int frame = turret_frame();
-        const Vec2 at = turret_pivot() - Vec2::from_angle(_aim) * (r * _recoil_kick());
+        const Vec2 at = turret_pivot() - Vec2::from_angle(turret_aim) * (r * _recoil_kick());
         pen.part(
             _keys.turret[static_cast<size_t>(frame)],
-            [&](Canvas& cc) { TowerArt::draw_turret(cc, theme, id, c, lv, frame); }, at, _aim);
+            [&](Canvas& cc) { TowerArt::draw_turret(cc, theme, id, c, lv, frame); }, at, turret_aim);
         if (TowerArt::has_cap(id)) {
             pen.part(_keys.cap, [&](Canvas& cc) { TowerArt::draw_cap(cc, theme, id, c, lv); }, {});
         }
@@ -266,7 +268,7 @@ void Tower::_draw_procedural(SpritePen& pen, const TowerTheme& theme) {
         pen.disk(at, 2 * o, Color{0.1, 0, 0, 1});
     } else if (id == "tower_sniper") {
         if (std::fmod(t, 1.2) < 0.6) {
-            pen.disk(turret_pivot() + Vec2::from_angle(_aim) * 48, 2, Color{1.0, 0.2, 0.2, 0.9});
+            pen.disk(turret_pivot() + Vec2::from_angle(turret_aim) * 48, 2, Color{1.0, 0.2, 0.2, 0.9});
         }
     } else if (id == "tower_flame") {
         const double f = 3.5 + 1.5 * std::sin(18 * t) + 4 * r;
@@ -291,7 +293,7 @@ void Tower::_draw_painted(SpritePen& pen) {
     const double lk = TowerLook::level_scale(level, evolved);
     const TowerLook::Layout lay = TowerLook::layout(_parts, lk);
     const int display_level = evolved ? 4 : std::clamp(level, 1, 3);
-    const double t = _anim, r = _recoil;
+    const double t = _anim, r = _recoil, turret_aim = aim();
 
     if (!preview) {
         _draw_links(pen);
@@ -312,14 +314,14 @@ void Tower::_draw_painted(SpritePen& pen) {
     }
 
     if (_parts.has_turret()) {
-        const Vec2 back = -Vec2::from_angle(_aim) * (r * _recoil_kick());
+        const Vec2 back = -Vec2::from_angle(turret_aim) * (r * _recoil_kick());
         if (row.head > 0 && _parts.head) {
-            const double turn = id == "tower_cannon" ? PI : _aim + PI / 2;
+            const double turn = id == "tower_cannon" ? PI : turret_aim + PI / 2;
             centred_image(pen, _parts.head, Transform2D::from(lay.base_top, turn), row.head * lk);
         }
         const Vec2 size = lay.turret_size;
         pen.image(_parts.turret, Rect2(-size * row.pivot, size), WHITE,
-                  Transform2D::from(lay.base_top + back, _aim + PI / 2));
+                  Transform2D::from(lay.base_top + back, turret_aim + PI / 2));
     } else {
         const double bob = id == "tower_frost" ? 3 * std::sin(2 * t) : 0;
         const Vec2 center(0, lay.base_top.y - row.focus_y * lk + bob);

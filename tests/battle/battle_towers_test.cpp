@@ -87,12 +87,15 @@ TEST_F(FireTest, TheTowersTurnChoosesTheSameTargetsAsAPlainScan) {
 
 TEST_F(FireTest, OnACrowdedFieldTheTowersTurnStillChoosesAsAPlainScan) {
     // Many enemies over many cells of the scan, some of them level on way left or hit points: the snapshot's
-    // binning and its passing over of cells must choose what a look at every enemy chooses.
+    // binning and its passing over of cells must choose what a look at every enemy chooses; so must a field too
+    // thin to be binned, whose enemies are kept or passed over by their cells.
     struct Case {
         const char* mode;
         uint64_t seed;
+        int count = 120;
     };
-    const Case cases[] = {{"first", 1}, {"first", 2}, {"first", 3}, {"strong", 4}, {"strong", 5}};
+    const Case cases[] = {{"first", 1},  {"first", 2},     {"first", 3},      {"strong", 4},
+                          {"strong", 5}, {"first", 6, 30}, {"strong", 7, 30}, {"first", 8, 12}};
     for (const Case& c : cases) {
         gs().towers.clear();
         start(1);
@@ -100,7 +103,7 @@ TEST_F(FireTest, OnACrowdedFieldTheTowersTurnStillChoosesAsAPlainScan) {
         t->target_mode = c.mode;
         Rng rng;
         rng.seed(c.seed);
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < c.count; ++i) {
             int route = static_cast<int>(rng.randi_range(0, 1));
             // Offsets on a coarse grid, so that some enemies stand level with others.
             double progress = 10.0 * static_cast<double>(rng.randi_range(1, 99));

@@ -2,6 +2,10 @@
 
 #include "battle_fixture.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "data/tower_data.h"
 
 namespace {
@@ -119,6 +123,42 @@ TEST_F(TowerTest, ASniperNeedsAboutAThirdOfASecondToTurnToATargetAtItsSide) {
     }
     // π/2 at 5 rad/s, less the 0.09 rad of tolerance.
     EXPECT_NEAR(waited, (PI / 2.0 - Tower::AIM_TOLERANCE) / 5.0, 0.02);
+}
+
+TEST_F(TowerTest, AnIdleTurretSweepsExactlyAsTurningItStepByStepWould) {
+    // With nothing to aim at a turret turns toward a sweep about straight up. However the tower keeps track of it,
+    // the angle must be the very number that turning it step after step gives, through a stun, a root and steps
+    // of every length the game takes (none, tiny, a frame, the longest).
+    Tower* t = build(6, "tower_archer");
+    const double turn = Tower::turret_row("tower_archer")->turn_speed;
+    double aim = t->aim();
+    double anim = t->anim();
+    double stun = 0.0;
+    double vines = 0.0;
+    const double odd_steps[] = {0.1, 0.0, 1.0 / 30.0, 1e-8, 0.3, 0.05, 1e-3};
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 700) {
+            t->stun_t = 0.5;
+            stun = 0.5;
+        }
+        if (i == 1500) {
+            t->add_debuff("vines", 0.7);
+            vines = 0.7;
+        }
+        double dt = i % 40 == 39 ? odd_steps[(i / 40) % 7] : 1.0 / 60.0;
+        t->tick(dt, b());
+
+        anim += dt;
+        if (vines > 0.0) {
+            vines -= dt;
+        }
+        if (stun > 0.0) {
+            stun -= dt;
+        } else if (vines <= 0.0) {
+            aim = rotate_toward(aim, -PI / 2.0 + 0.7 * std::sin(0.7 * anim), turn * dt);
+        }
+        ASSERT_EQ(std::bit_cast<uint64_t>(t->aim()), std::bit_cast<uint64_t>(aim)) << "step " << i;
+    }
 }
 
 TEST_F(TowerTest, AuraTowersNeverFire) {

@@ -51,10 +51,27 @@ Vec2 Transform2D::get_scale() const {
     return {x.length(), det < 0 ? -sy : sy};
 }
 
+namespace {
+
+// fmod(x, TAU) for |x| below 64 turns, by the same exact result: halving multiples of a turn are taken off in
+// turn, and each subtraction is exact, since what is left lies between that multiple and twice it.
+double turns_off(double x) {
+    double r = std::fabs(x);
+    for (double m = 32.0 * TAU; m >= TAU; m *= 0.5) {
+        if (r >= m) {
+            r -= m;
+        }
+    }
+    return std::copysign(r, x);
+}
+
+} // namespace
+
 double angle_difference(double from, double to) {
     double x = to - from;
-    // Within one turn fmod returns x itself: tested first, the usual case skips it.
-    double d = x > -TAU && x < TAU ? x : std::fmod(x, TAU);
+    // Within one turn fmod returns x itself: tested first, the usual case skips it. An aim that has wound round
+    // a few times is brought back without the library's general remainder.
+    double d = x > -TAU && x < TAU ? x : x > -64.0 * TAU && x < 64.0 * TAU ? turns_off(x) : std::fmod(x, TAU);
     if (!std::isfinite(d))
         return 0;
     // fmod keeps the sign of its first operand; bring it into [−π, π).

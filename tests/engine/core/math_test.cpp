@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/math.h"
+#include "engine/core/rng.h"
 
 namespace {
 
@@ -80,6 +84,38 @@ TEST(Angles, DifferenceIsShortestSigned) {
     for (const Case& c : cases)
         EXPECT_NEAR(angle_difference(c.from, c.to), c.expected, 1e-9) << c.from << " → " << c.to;
     EXPECT_NEAR(std::abs(angle_difference(0, PI)), PI, 1e-12);
+}
+
+TEST(Angles, AWoundAngleIsBroughtBackExactlyAsTheLibraryRemainderDoes) {
+    // Aims wind round and round: the difference must be the same number whatever way the turns are taken off.
+    auto reference = [](double from, double to) {
+        double x = to - from;
+        double d = x > -TAU && x < TAU ? x : std::fmod(x, TAU);
+        if (d >= PI)
+            d -= TAU;
+        else if (d < -PI)
+            d += TAU;
+        return d;
+    };
+    Rng rng;
+    rng.seed(5);
+    for (int i = 0; i < 20000; ++i) {
+        double turns = rng.randf_range(-80.0, 80.0);
+        double from = rng.randf_range(-PI, PI);
+        // Every eighth one lies on a whole number of turns, give or take an ulp.
+        double to = i % 8 == 0 ? std::nextafter(from + std::round(turns) * TAU, rng.randf() < 0.5 ? -1e9 : 1e9)
+                               : from + turns * TAU;
+        double got = angle_difference(from, to);
+        double want = reference(from, to);
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << from << " → " << to;
+    }
+    for (double k : {1.0, 2.0, 3.0, 31.0, 32.0, 63.0, 64.0}) {
+        for (double sign : {1.0, -1.0}) {
+            double to = sign * k * TAU;
+            EXPECT_EQ(std::bit_cast<uint64_t>(angle_difference(0.0, to)), std::bit_cast<uint64_t>(reference(0.0, to)))
+                << to;
+        }
+    }
 }
 
 TEST(Angles, RotateTowardStepsWithoutOvershoot) {
