@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "battle/battle.h"
+#include "battle/boss_ai.h"
 #include "data/building_data.h"
 #include "data/enemy_data.h"
 #include "data/item_db.h"
@@ -32,6 +34,9 @@ namespace {
 constexpr double SPEND_EVERY = 0.5;
 // Road samples for the coverage of a slot, in stage units.
 constexpr double COVER_STEP = 8.0;
+// Boss passives that turn a wall against the defender: "vampirism" heals the boss at every blow on a wall, and
+// "pumpkin_crown" keeps the scarecrows beside the boss alive, so a wall that holds them there only feeds them.
+constexpr std::string_view WALL_FED_PASSIVES[] = {"vampirism", "pumpkin_crown"};
 // A wall is repaired once it is down to this share of its hit points.
 constexpr double WALL_REPAIR_AT = 0.5;
 // The most walls the player raises on one night; scrap also pays for research.
@@ -401,6 +406,15 @@ void FullPlayer::_walls(Battle& battle) {
     GameState* gs = GameState::get();
     if (!gs || !gs->walls_unlocked()) {
         return;
+    }
+    for (const Enemy* e : battle.enemies) {
+        if (e && e->alive && e->is_boss()) {
+            const std::string passive = BossAI::passive_id(e);
+            if (std::find(std::begin(WALL_FED_PASSIVES), std::end(WALL_FED_PASSIVES), passive) !=
+                std::end(WALL_FED_PASSIVES)) {
+                return;
+            }
+        }
     }
     const int max_hp = gs->wall_max_hp();
     for (int w : _wall_order) {

@@ -6,9 +6,10 @@
 // early, damage later, never more than the gold the next night can spare), and researches by a fixed order that
 // opens the walls and the strong tower kinds first. In the battle it builds and upgrades before and during waves
 // whenever it can pay for the step worth most per gold (damage per second times the length of tonight's roads
-// within reach of the slot), raises walls where routes meet and repairs them, chooses each tower's targeting by its
-// kind, and casts the hero's skill when the wave on the field is at its densest. It only uses the battle's public
-// commands. Deterministic: the same state always gets the same choices.
+// within reach of the slot), raises walls where routes meet and repairs them (none while a boss is on the field
+// that a wall feeds), chooses each tower's targeting by its kind, and casts the hero's skill when the wave on the
+// field is at its densest. It only uses the battle's public commands. Deterministic: the same state always gets
+// the same choices.
 //
 // Between runs it spends the profile's medals: the cheapest next step of the sanctum upgrades and the chosen
 // hero's levels, again and again, as a player spreads the medals of the first victories.
