@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "battle/field/core_view.h"
-#include "battle/map_layout.h"
+#include "battle/field/fx_layer.h"
 #include "battle/field/map_view.h"
+#include "battle/hud/battle_hud.h"
+#include "battle/map_layout.h"
 #include "engine/platform/display.h"
 #include "services/live_ops.h"
 
@@ -64,6 +66,30 @@ TEST_F(BattleTest, TheBottomBarIsFittedToTheSafeAreaAtSetUp) {
         Display::reset_fake_safe();
         EXPECT_NEAR(b().bottom_top, c.bottom_top, 1e-9) << c.insets;
     }
+}
+
+// The views hear the night through its signals and let go of them when they are freed; a night without a display
+// has nobody listening.
+TEST_F(BattleTest, ANightsViewsListenOnlyOnADisplayAndLetGoWhenFreed) {
+    start(1);
+    EXPECT_TRUE(b().enemy_killed.empty());
+    EXPECT_TRUE(b().tower_moment.empty());
+    EXPECT_EQ(b().find_child("BattleViews"), nullptr);
+
+    start(1, false);
+    EXPECT_EQ(b().enemy_killed.size(), 2u) << "the effects and the HUD";
+    Enemy* e = enemy("enemy_wraith", 100.0);
+    b().damage_enemy(e, 1.0e9, true);
+    EXPECT_FALSE(b().fx->effects().empty()) << "the kill shows";
+    for (Node* view : {b().find_child("BattleViews"), static_cast<Node*>(b().hud)}) {
+        ASSERT_TRUE(view);
+        view->free_later();
+    }
+    frames(1);
+    EXPECT_TRUE(b().enemy_killed.empty());
+    EXPECT_TRUE(b().slot_tapped.empty());
+    b().damage_enemy(enemy("enemy_wraith", 120.0), 1.0e9, true);
+    EXPECT_EQ(json::get_int(b().night_stats, "kills"), 2) << "the rules play on with nobody listening";
 }
 
 TEST_F(BattleTest, TheMapAndTheCoreWearTheEquippedLooks) {
