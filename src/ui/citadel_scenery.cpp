@@ -242,6 +242,74 @@ void CitadelScenery::_generate() {
     }
 }
 
+// Hands the scene's pieces, in their order, to the run each falls in: consecutive pieces of one kind (still or
+// moving) make one run. Only the pieces of the wanted run are drawn (all of them for ALL, none for NONE); the
+// runs are counted either way.
+class CitadelScenery::Pen {
+public:
+    static constexpr int ALL = -1;
+    static constexpr int NONE = -2;
+
+    Pen(Canvas* canvas, int wanted) : _canvas(canvas), _wanted(wanted) {}
+
+    template <typename Fn> void still(Fn&& fn) { _piece(false, fn); }
+    template <typename Fn> void moving(Fn&& fn) { _piece(true, fn); }
+    const std::vector<bool>& kinds() const { return _kinds; }
+
+private:
+    template <typename Fn> void _piece(bool moving, Fn& fn) {
+        if (_kinds.empty() || _kinds.back() != moving)
+            _kinds.push_back(moving);
+        const int run = static_cast<int>(_kinds.size()) - 1;
+        if (_canvas && (_wanted == ALL || _wanted == run)) {
+            fn(*_canvas);
+            _canvas->reset_transform();
+        }
+    }
+
+    Canvas* _canvas;
+    int _wanted;
+    std::vector<bool> _kinds;
+};
+
+std::vector<bool> CitadelScenery::run_kinds() const {
+    return _run_kinds;
+}
+
+CitadelScenery::StillKey CitadelScenery::_still_key() const {
+    StillKey k;
+    k.view = size();
+    k.title = title_rect();
+    if (const Control* under = divider_under.get()) {
+        const Rect2 g = under->global_rect();
+        k.divider_y = std::max(to_local(g.position).y, to_local(g.end()).y);
+    }
+    k.moon = moon_color;
+    return k;
+}
+
+void CitadelScenery::_make_runs() {
+    for (Handle<Visual>& h : _runs)
+        if (Visual* v = h.get())
+            v->free_later();
+    _runs.clear();
+    Pen counter(nullptr, Pen::NONE);
+    _draw_scene(counter);
+    _run_kinds = counter.kinds();
+    _runs_art = art_mode;
+    for (size_t i = 0; i < _run_kinds.size(); ++i) {
+        auto* run = add<Visual>(_run_kinds[i] ? "MovingRun" : "StillRun");
+        const int index = static_cast<int>(i);
+        run->on_draw = [this, index](Canvas& c) {
+            Pen pen(&c, index);
+            _draw_scene(pen);
+        };
+        _runs.emplace_back(run);
+    }
+    _drawn_for = _still_key();
+    redraw();
+}
+
 void CitadelScenery::update(double dt) {
     if (!_generated)
         _generate();
@@ -255,64 +323,108 @@ void CitadelScenery::update(double dt) {
         }
         _flash = std::max(0.0, _flash - 1.6 * dt);
     }
+    if (tree() && title.get() && (_runs.empty() || _runs_art != art_mode))
+        _make_runs();
     // Every second frame, on screen or not: the menu's scene is always on screen.
-    if (++_frames % 2 == 0)
+    if (++_frames % 2 != 0)
+        return;
+    if (_runs.empty()) {
         redraw();
+        return;
+    }
+    const StillKey key = _still_key();
+    const bool still_moved = !(key == _drawn_for);
+    _drawn_for = key;
+    for (size_t i = 0; i < _runs.size(); ++i)
+        if (Visual* run = _runs[i].get(); run && (_run_kinds[i] || still_moved))
+            run->redraw();
 }
 
 void CitadelScenery::draw(Canvas& c) {
-    if (!title.get())
+    if (!title.get() || !_runs.empty())
         return;
     if (!_generated)
         _generate();
+    Pen pen(&c, Pen::ALL);
+    _draw_scene(pen);
+}
+
+void CitadelScenery::_draw_scene(Pen& p) const {
+    if (!title.get())
+        return;
     const Vec2 view = size();
     const Rect2 t = title_rect();
     if (art_mode)
-        _draw_art(c, view, t);
+        _draw_art(p, view, t);
     else
-        _draw_full(c, view, t);
+        _draw_full(p, view, t);
 }
 
-void CitadelScenery::_draw_full(Canvas& c, Vec2 view, const Rect2& title) const {
+// Pieces that touch no common pixel draw the same in either order: a few moving ones are drawn after still ones
+// that followed them (a pennant after its tower's spikes, the windows of a tower after its neighbours' stone, the
+// divider before the torches' flames), so that fewer runs are needed.
+void CitadelScenery::_draw_full(Pen& p, Vec2 view, const Rect2& title) const {
     const double base = title.position.y + 20;
     const Vec2 b{view.x / 2 - 40, base};
-    _draw_stars(c, view);
-    _draw_ridges(c, view, b);
-    _draw_far_castle(c, b);
-    _draw_moon_light(c, view);
-    c.set_transform(b - b * CITADEL_SCALE, 0, {CITADEL_SCALE, CITADEL_SCALE});
-    _draw_citadel(c, view, b);
-    c.reset_transform();
-    _draw_haze(c, view, base);
-    _draw_bats(c, view);
-    _draw_fog(c, view, base);
-    _draw_foreground(c, view, b);
-    c.draw_texture_rect(vignette(), Rect2(Vec2(), view), {1, 1, 1, 0.9});
-    _draw_crest(c, view, title);
-    _draw_divider(c, view);
+    p.moving([&](Canvas& c) { _draw_stars(c, view); });
+    p.still([&](Canvas& c) {
+        _draw_ridges(c, view, b);
+        _draw_far_castle(c, b);
+    });
+    p.moving([&](Canvas& c) {
+        _draw_far_lights(c, b);
+        _draw_moon_light(c, view);
+    });
+    _draw_citadel(p, view, b);
+    p.still([&](Canvas& c) { _draw_haze(c, view, base); });
+    p.moving([&](Canvas& c) {
+        _draw_bats(c, view);
+        _draw_fog(c, view, base);
+    });
+    p.still([&](Canvas& c) {
+        _draw_foreground(c, view, b);
+        c.draw_texture_rect(vignette(), Rect2(Vec2(), view), {1, 1, 1, 0.9});
+    });
+    _draw_crest_runs(p, view, title);
 }
 
-void CitadelScenery::_draw_art(Canvas& c, Vec2 view, const Rect2& title) const {
+// Both modes end on the crest: its pulsing glow, the shield, swords, torches and divider, then the torches' flames.
+void CitadelScenery::_draw_crest_runs(Pen& p, Vec2 view, const Rect2& title) const {
+    p.moving([&](Canvas& c) { _draw_crest_glow(c, title); });
+    p.still([&](Canvas& c) {
+        _draw_crest(c, view, title);
+        _draw_divider(c, view);
+    });
+    p.moving([&](Canvas& c) {
+        _draw_flame(c, torch_position(title, view.x, -1), -1);
+        _draw_flame(c, torch_position(title, view.x, 1), 1);
+    });
+}
+
+void CitadelScenery::_draw_art(Pen& p, Vec2 view, const Rect2& title) const {
     const double base = title.position.y + 20;
-    for (int k = 0; k < 4; ++k) {
-        const double x = wrap(_clock * (9 + 3 * k) + 280 * k, view.x + 600) - 300;
-        glow_rect(c, Rect2(x - 280, base - 60 + 40 * k, 560, 120), MIST);
-    }
-    _draw_bats(c, view);
-    for (const Ember& e : _embers) {
-        const double y = wrap(e.at.y * view.y - _clock * e.speed, view.y + 20) - 10;
-        const double x = e.at.x * view.x + 16 * std::sin(0.9 * _clock + e.phase);
-        const double fade = view.y > 0 ? std::clamp(1 - 0.6 * y / view.y, 0.2, 1.0) : 1;
-        const double a = (0.35 + 0.35 * std::sin(2.6 * _clock + e.phase)) * fade;
-        const double h = 1.8 * e.size;
-        glow_centred(c, {x, y}, {2 * h, 2 * h}, EMBER.with_alpha(a));
-    }
-    if (_flash > 0)
-        c.draw_rect(Rect2(Vec2(), view), FLASH.with_alpha(0.16 * _flash));
-    glow_centred(c, title.center(), {940, 660}, POOL);
-    c.draw_texture_rect(vignette(), Rect2(Vec2(), view), {1, 1, 1, 0.8});
-    _draw_crest(c, view, title);
-    _draw_divider(c, view);
+    p.moving([&](Canvas& c) {
+        for (int k = 0; k < 4; ++k) {
+            const double x = wrap(_clock * (9 + 3 * k) + 280 * k, view.x + 600) - 300;
+            glow_rect(c, Rect2(x - 280, base - 60 + 40 * k, 560, 120), MIST);
+        }
+        _draw_bats(c, view);
+        for (const Ember& e : _embers) {
+            const double y = wrap(e.at.y * view.y - _clock * e.speed, view.y + 20) - 10;
+            const double x = e.at.x * view.x + 16 * std::sin(0.9 * _clock + e.phase);
+            const double fade = view.y > 0 ? std::clamp(1 - 0.6 * y / view.y, 0.2, 1.0) : 1;
+            const double a = (0.35 + 0.35 * std::sin(2.6 * _clock + e.phase)) * fade;
+            const double h = 1.8 * e.size;
+            glow_centred(c, {x, y}, {2 * h, 2 * h}, EMBER.with_alpha(a));
+        }
+        if (_flash > 0)
+            c.draw_rect(Rect2(Vec2(), view), FLASH.with_alpha(0.16 * _flash));
+    });
+    p.still([&](Canvas& c) {
+        glow_centred(c, title.center(), {940, 660}, POOL);
+        c.draw_texture_rect(vignette(), Rect2(Vec2(), view), {1, 1, 1, 0.8});
+    });
+    _draw_crest_runs(p, view, title);
 }
 
 void CitadelScenery::_draw_stars(Canvas& c, Vec2 view) const {
@@ -356,6 +468,10 @@ void CitadelScenery::_draw_far_castle(Canvas& c, Vec2 b) const {
         }
     }
     c.draw_rect(Rect2(f.x - 52, f.y - 8, 120, 52), FAR_CASTLE);
+}
+
+void CitadelScenery::_draw_far_lights(Canvas& c, Vec2 b) const {
+    const Vec2 f{b.x - 300, b.y - 150};
     const double g = 0.5 + 0.5 * std::sin(2.2 * _clock);
     c.draw_circle(f + Vec2(-12, -62), 1.6, LIT.with_alpha(0.4 + 0.4 * g), true, 1, true);
     c.draw_circle(f + Vec2(20, -44), 1.4, LIT.with_alpha(0.3 + 0.4 * (1 - g)), true, 1, true);
@@ -380,43 +496,92 @@ void CitadelScenery::_draw_moon_light(Canvas& c, Vec2 view) const {
     }
 }
 
-void CitadelScenery::_draw_citadel(Canvas& c, Vec2 view, Vec2 b) const {
-    glow_rect(c, Rect2(b + Vec2(-330, -420), {660, 460}), CITADEL_GLOW);
-
-    std::vector<Vec2> ridge = hill(CITADEL_RIDGE_SEED, view.x, 30, 70, b.y + 120, [&](double x, Rng& rng) {
-        return b.y - 70 - rng.randf_range(0, 90) - 40 * std::sin(0.01 * x);
-    });
-    faded_outline(c, ridge, CITADEL_RIDGE, [&](double y) { return 0.75 * clamp01(1 - (y - (b.y - 120)) / 240); });
-
-    std::vector<Vec2> cliff;
-    for (Vec2 p : CLIFF)
-        cliff.push_back(b + p);
-    faded_outline(c, cliff, STONE, [&](double y) { return clamp01(1 - (y - (b.y - 20)) / 220); });
-    rim_light(c, std::vector<Vec2>(cliff.begin() + 8, cliff.begin() + 14), 0.6);
-
+void CitadelScenery::_draw_citadel(Pen& p, Vec2 view, Vec2 b) const {
+    // Drawn larger than its plan about its base point.
+    auto at_scale = [b](Canvas& c) { c.set_transform(b - b * CITADEL_SCALE, 0, {CITADEL_SCALE, CITADEL_SCALE}); };
     const double g = b.y - 64;
-    _draw_wall(c, b.x - 175, b.x + 175, g, 54);
-    for (const TowerPlan& t : TOWERS)
-        _draw_tower(c, b.x + t.dx, g, t.w, t.h, t.kind);
+    const double x0 = b.x - 175, x1 = b.x + 175, wall_h = 54;
+    // The keep splits the towers: the lights of those left of it go before its stone, which covers some of them.
+    constexpr size_t KEEP_AT = 3;
+    static_assert(TOWERS[KEEP_AT].kind == KEEP);
+    auto stone = [&](Canvas& c, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            _draw_tower(c, b.x + TOWERS[i].dx, g, TOWERS[i].w, TOWERS[i].h, TOWERS[i].kind);
+    };
+    auto lights = [&](Canvas& c, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            _draw_tower_lights(c, b.x + TOWERS[i].dx, g, TOWERS[i].w, TOWERS[i].h, TOWERS[i].kind);
+    };
+    const TowerPlan& keep = TOWERS[KEEP_AT];
 
-    for (double side : {-1.0, 1.0})
-        c.draw_polygon({{b.x + 32 * side, g - 120}, {b.x + 58 * side, g}, {b.x + 32 * side, g}}, STONE_MID, true);
-    c.draw_rect(Rect2(b.x + 30, g - 150, 30, 10), STONE);
-    c.draw_arc({b.x + 45, g - 140}, 13, 0, PI, 11, STONE, 4, true);
-
-    c.draw_rect(Rect2(b.x - 14, g - 34, 28, 34), GATE);
-    c.draw_circle({b.x, g - 34}, 14, GATE, true, 1, true);
-    const double fire = 0.34 * (0.7 + 0.3 * std::sin(4 * _clock) * std::sin(2.7 * _clock));
-    glow_rect(c, Rect2(b.x - 70, g - 70, 140, 96), GATE_FIRE.with_alpha(fire));
-
-    dead_tree(c, {b.x - 285, b.y - 12}, 70, -1, STONE);
-    dead_tree(c, {b.x + 268, b.y - 30}, 54, 1, STONE);
-    dead_tree(c, {b.x + 340, b.y - 10}, 38, 1, STONE);
-
-    for (int k = 0; k < 3; ++k) {
-        const double x = wrap(_clock * (6 + 2.5 * k) + 260 * k, view.x + 500) - 250;
-        glow_rect(c, Rect2(x - 220, g - 210 + 50 * k, 440, 80), CLOUD);
-    }
+    p.still([&](Canvas& c) {
+        at_scale(c);
+        glow_rect(c, Rect2(b + Vec2(-330, -420), {660, 460}), CITADEL_GLOW);
+        std::vector<Vec2> ridge = hill(CITADEL_RIDGE_SEED, view.x, 30, 70, b.y + 120, [&](double x, Rng& rng) {
+            return b.y - 70 - rng.randf_range(0, 90) - 40 * std::sin(0.01 * x);
+        });
+        faded_outline(c, ridge, CITADEL_RIDGE,
+                      [&](double y) { return 0.75 * clamp01(1 - (y - (b.y - 120)) / 240); });
+        std::vector<Vec2> cliff;
+        for (Vec2 q : CLIFF)
+            cliff.push_back(b + q);
+        faded_outline(c, cliff, STONE, [&](double y) { return clamp01(1 - (y - (b.y - 20)) / 220); });
+        rim_light(c, std::vector<Vec2>(cliff.begin() + 8, cliff.begin() + 14), 0.6);
+        _draw_wall(c, x0, x1, g, wall_h);
+    });
+    p.moving([&](Canvas& c) {
+        at_scale(c);
+        _draw_wall_lights(c, x0, x1, g, wall_h);
+    });
+    p.still([&](Canvas& c) {
+        at_scale(c);
+        const Color rim = RIM;
+        c.draw_line({x0, g - wall_h}, {x1, g - wall_h}, rim.with_alpha(0.25), 1, true);
+        stone(c, 0, KEEP_AT);
+    });
+    p.moving([&](Canvas& c) {
+        at_scale(c);
+        lights(c, 0, KEEP_AT);
+    });
+    p.still([&](Canvas& c) {
+        at_scale(c);
+        stone(c, KEEP_AT, KEEP_AT + 1);
+    });
+    p.moving([&](Canvas& c) {
+        at_scale(c);
+        _draw_keep_banner(c, b.x + keep.dx, g - keep.h);
+    });
+    p.still([&](Canvas& c) {
+        at_scale(c);
+        _draw_rose(c, b.x + keep.dx, g - keep.h);
+        stone(c, KEEP_AT + 1, TOWERS.size());
+    });
+    p.moving([&](Canvas& c) {
+        at_scale(c);
+        lights(c, KEEP_AT, TOWERS.size());
+    });
+    p.still([&](Canvas& c) {
+        at_scale(c);
+        for (double side : {-1.0, 1.0})
+            c.draw_polygon({{b.x + 32 * side, g - 120}, {b.x + 58 * side, g}, {b.x + 32 * side, g}}, STONE_MID,
+                           true);
+        c.draw_rect(Rect2(b.x + 30, g - 150, 30, 10), STONE);
+        c.draw_arc({b.x + 45, g - 140}, 13, 0, PI, 11, STONE, 4, true);
+        c.draw_rect(Rect2(b.x - 14, g - 34, 28, 34), GATE);
+        c.draw_circle({b.x, g - 34}, 14, GATE, true, 1, true);
+        dead_tree(c, {b.x - 285, b.y - 12}, 70, -1, STONE);
+        dead_tree(c, {b.x + 268, b.y - 30}, 54, 1, STONE);
+        dead_tree(c, {b.x + 340, b.y - 10}, 38, 1, STONE);
+    });
+    p.moving([&](Canvas& c) {
+        at_scale(c);
+        const double fire = 0.34 * (0.7 + 0.3 * std::sin(4 * _clock) * std::sin(2.7 * _clock));
+        glow_rect(c, Rect2(b.x - 70, g - 70, 140, 96), GATE_FIRE.with_alpha(fire));
+        for (int k = 0; k < 3; ++k) {
+            const double x = wrap(_clock * (6 + 2.5 * k) + 260 * k, view.x + 500) - 250;
+            glow_rect(c, Rect2(x - 220, g - 210 + 50 * k, 440, 80), CLOUD);
+        }
+    });
 }
 
 void CitadelScenery::_draw_wall(Canvas& c, double x0, double x1, double g, double h) const {
@@ -429,13 +594,15 @@ void CitadelScenery::_draw_wall(Canvas& c, double x0, double x1, double g, doubl
         const double mh = 11 + 2 * (k % 3);
         c.draw_rect(Rect2(x, top - mh, 9, mh), STONE_MID);
     }
+}
+
+void CitadelScenery::_draw_wall_lights(Canvas& c, double x0, double x1, double g, double h) const {
+    const double top = g - h;
     for (double x : {x0 + 12, x1 - 14}) {
         const double q = 0.7 + 0.3 * std::sin(8 * _clock + x);
         glow_rect(c, Rect2(x - 22, top - 6, 44, 44), TORCH_GLOW.with_alpha(0.4 * q));
         c.draw_polygon({{x - 3, top + 8}, {x + 3, top + 8}, {x, top - 6 * q}}, TORCH_FLAME, true);
     }
-    const Color rim = RIM;
-    c.draw_line({x0, top}, {x1, top}, rim.with_alpha(0.25), 1, true);
     for (double x : {x0 + 40, x1 - 60})
         c.draw_rect(Rect2(x, g - 0.55 * h, 3, 10), ARROW_SLIT.with_alpha(0.4 + 0.3 * std::sin(3.1 * _clock + x)));
 }
@@ -465,10 +632,7 @@ void CitadelScenery::_draw_tower(Canvas& c, double x, double g, double w, double
         const Vec2 apex{x, top - 2.2 * w};
         c.draw_polygon({{x0 - 6, top}, apex, {x0 + w + 6, top}}, STONE, true);
         rim_light(c, {apex, {x0 + w + 6, top}}, 0.9);
-        const Vec2 q = apex - Vec2(0, 22);
-        c.draw_line(apex, q, STONE, 2, true);
-        const double v = std::sin(2.8 * _clock + 0.1 * x);
-        c.draw_polygon({q, q + Vec2(13 + 2 * v, 4), q + Vec2(5, 8), q + Vec2(0, 7)}, PENNANT, true);
+        c.draw_line(apex, apex - Vec2(0, 22), STONE, 2, true);
         for (double side : {-1.0, 1.0}) {
             const double px = x + side * 0.55 * w;
             c.draw_polygon({{px - 5, top + 8}, {px, top - 18}, {px + 5, top + 8}}, STONE, true);
@@ -483,20 +647,38 @@ void CitadelScenery::_draw_tower(Canvas& c, double x, double g, double w, double
         const Vec2 apex{x, top - 95};
         c.draw_polygon({{x0 + 6, top - 6}, apex, {x0 + w - 6, top - 6}}, STONE, true);
         rim_light(c, {apex, {x0 + w - 6, top - 6}}, 1);
-        const Vec2 pole_top = apex - Vec2(0, 40);
-        c.draw_line(apex, pole_top, STONE, 2.5, true);
-        const double v = std::sin(2.4 * _clock);
-        c.draw_polygon({pole_top, apex + Vec2(26 + 3 * v, -36 + 2 * v), apex + Vec2(20, -31),
-                        apex + Vec2(30 + 4 * v, -26), apex + Vec2(0, -24)},
-                       FLAG, true);
-        const Vec2 rose{x, top + 48};
-        glow_centred(c, rose, {80, 80}, ROSE_GLOW.with_alpha(0.35 * (0.6 + 0.4 * std::sin(1.5 * _clock))));
-        c.draw_circle(rose, 11, ROSE, true, 1, true);
-        for (int k = 0; k < 8; ++k)
-            c.draw_line(rose, rose + Vec2::from_angle(TAU * k / 8) * 11, STONE, 1.5, true);
-        c.draw_circle(rose, 3, STONE, true, 1, true);
+        c.draw_line(apex, apex - Vec2(0, 40), STONE, 2.5, true);
     }
+}
 
+// The keep's banner on its pole and the glow behind its rose window.
+void CitadelScenery::_draw_keep_banner(Canvas& c, double x, double top) const {
+    const Vec2 apex{x, top - 95};
+    const Vec2 pole_top = apex - Vec2(0, 40);
+    const double v = std::sin(2.4 * _clock);
+    c.draw_polygon({pole_top, apex + Vec2(26 + 3 * v, -36 + 2 * v), apex + Vec2(20, -31), apex + Vec2(30 + 4 * v, -26),
+                    apex + Vec2(0, -24)},
+                   FLAG, true);
+    const Vec2 rose{x, top + 48};
+    glow_centred(c, rose, {80, 80}, ROSE_GLOW.with_alpha(0.35 * (0.6 + 0.4 * std::sin(1.5 * _clock))));
+}
+
+void CitadelScenery::_draw_rose(Canvas& c, double x, double top) const {
+    const Vec2 rose{x, top + 48};
+    c.draw_circle(rose, 11, ROSE, true, 1, true);
+    for (int k = 0; k < 8; ++k)
+        c.draw_line(rose, rose + Vec2::from_angle(TAU * k / 8) * 11, STONE, 1.5, true);
+    c.draw_circle(rose, 3, STONE, true, 1, true);
+}
+
+// A spire's pennant and the tower's lit windows.
+void CitadelScenery::_draw_tower_lights(Canvas& c, double x, double g, double w, double h, int kind) const {
+    const double top = g - h;
+    if (kind == SPIRE) {
+        const Vec2 q = Vec2(x, top - 2.2 * w) - Vec2(0, 22);
+        const double v = std::sin(2.8 * _clock + 0.1 * x);
+        c.draw_polygon({q, q + Vec2(13 + 2 * v, 4), q + Vec2(5, 8), q + Vec2(0, 7)}, PENNANT, true);
+    }
     const int rows = static_cast<int>(std::floor((h - 50) / 55));
     for (int r = 0; r < rows; ++r) {
         const int lit = static_cast<int>(std::floor(std::abs(x) * 7 + 13 * r)) % 5;
@@ -582,10 +764,13 @@ void CitadelScenery::_draw_foreground(Canvas& c, Vec2 view, Vec2 b) const {
     c.reset_transform();
 }
 
+void CitadelScenery::_draw_crest_glow(Canvas& c, const Rect2& title) const {
+    const double pulse = 0.8 + 0.2 * std::sin(5 * _clock) * std::sin(3.3 * _clock);
+    glow_centred(c, title.center(), {660, 340}, CREST_GLOW.with_alpha(0.32 * pulse));
+}
+
 void CitadelScenery::_draw_crest(Canvas& c, Vec2 view, const Rect2& title) const {
     const Vec2 ctr = title.center();
-    const double pulse = 0.8 + 0.2 * std::sin(5 * _clock) * std::sin(3.3 * _clock);
-    glow_centred(c, ctr, {660, 340}, CREST_GLOW.with_alpha(0.32 * pulse));
 
     // The swords cross behind the shield.
     for (double side : {-1.0, 1.0}) {
@@ -611,10 +796,12 @@ void CitadelScenery::_draw_torch(Canvas& c, Vec2 p, double side) const {
     c.draw_line(p + Vec2(-14 * side, 46), p + Vec2(0, 30), BRACKET, 4, true);
     c.draw_polygon({p + Vec2(-10, -6), p + Vec2(10, -6), p + Vec2(6, 6), p + Vec2(-6, 6)}, FantasyButton::BRONZE_DARK,
                    true);
+    glow_rect(c, Rect2(p - Vec2(70, 90), {140, 140}), TORCH_GLOW.with_alpha(0.45));
+}
 
+void CitadelScenery::_draw_flame(Canvas& c, Vec2 p, double side) const {
     const double u = 9 * _clock + 3 * side;
     const double height = 34 + 6 * std::sin(u) + 4 * std::sin(1.7 * u);
-    glow_rect(c, Rect2(p - Vec2(70, 90), {140, 140}), TORCH_GLOW.with_alpha(0.45));
     for (int i = 0; i < 3; ++i) {
         const double k = FLAME_SCALES[i];
         const double sway = 4 * k * std::sin(0.8 * u);

@@ -9,6 +9,11 @@
 // In art mode (the painted menu layers are packed) it lies between the painted castle and the painted foreground
 // and draws only mist, bats, rising embers, lightning flashes, a dark pool behind the title, the vignette, the
 // crest with its torches and the divider. It fills its parent and lets every touch through.
+//
+// On screen the scene is drawn as runs of children, in its order: a run of still pieces (stone, hills, haze, the
+// vignette) is recorded again only when the title, the view or the moon's colour moves; a run of moving pieces
+// (stars, lights, flames, fog, bats) between them every second frame. Recorded outside a tree (a test's canvas) it
+// draws the whole scene into its own canvas.
 
 #include <cstdint>
 #include <memory>
@@ -97,27 +102,52 @@ public:
     // The shared vignette: clear to 0.55 of the way from (0.5, 0.45) to (1.05, 1.0), black at 0.85 at the end.
     static std::shared_ptr<Texture> vignette();
 
+    // The runs drawn on screen, in order (none before the first frame in a tree): true for a moving one.
+    std::vector<bool> run_kinds() const;
+
     void update(double dt) override;
     void draw(Canvas& canvas) override;
 
 private:
+    class Pen;
     void _generate();
-    void _draw_full(Canvas& c, Vec2 view, const Rect2& title) const;
-    void _draw_art(Canvas& c, Vec2 view, const Rect2& title) const;
+    // The whole scene, through the pen: each piece goes into its run.
+    void _draw_scene(Pen& p) const;
+    void _make_runs();
+    void _draw_full(Pen& p, Vec2 view, const Rect2& title) const;
+    void _draw_art(Pen& p, Vec2 view, const Rect2& title) const;
+    void _draw_crest_runs(Pen& p, Vec2 view, const Rect2& title) const;
     void _draw_stars(Canvas& c, Vec2 view) const;
     void _draw_ridges(Canvas& c, Vec2 view, Vec2 b) const;
     void _draw_far_castle(Canvas& c, Vec2 b) const;
+    void _draw_far_lights(Canvas& c, Vec2 b) const;
     void _draw_moon_light(Canvas& c, Vec2 view) const;
-    void _draw_citadel(Canvas& c, Vec2 view, Vec2 b) const;
+    void _draw_citadel(Pen& p, Vec2 view, Vec2 b) const;
     void _draw_wall(Canvas& c, double x0, double x1, double g, double h) const;
+    void _draw_wall_lights(Canvas& c, double x0, double x1, double g, double h) const;
     void _draw_tower(Canvas& c, double x, double g, double w, double h, int kind) const;
+    void _draw_tower_lights(Canvas& c, double x, double g, double w, double h, int kind) const;
+    void _draw_keep_banner(Canvas& c, double x, double top) const;
+    void _draw_rose(Canvas& c, double x, double top) const;
     void _draw_haze(Canvas& c, Vec2 view, double base) const;
     void _draw_bats(Canvas& c, Vec2 view) const;
     void _draw_fog(Canvas& c, Vec2 view, double base) const;
     void _draw_foreground(Canvas& c, Vec2 view, Vec2 b) const;
+    void _draw_crest_glow(Canvas& c, const Rect2& title) const;
     void _draw_crest(Canvas& c, Vec2 view, const Rect2& title) const;
     void _draw_torch(Canvas& c, Vec2 p, double side) const;
+    void _draw_flame(Canvas& c, Vec2 p, double side) const;
     void _draw_divider(Canvas& c, Vec2 view) const;
+
+    // What the still runs are drawn from: when it changes they are drawn again.
+    struct StillKey {
+        Vec2 view;
+        Rect2 title;
+        double divider_y = 0;
+        Color moon;
+        bool operator==(const StillKey&) const = default;
+    };
+    StillKey _still_key() const;
 
     std::vector<Ember> _embers;
     std::vector<Star> _stars;
@@ -127,4 +157,9 @@ private:
     uint64_t _frames = 0;
     double _next_flash = FIRST_FLASH;
     double _flash = 0;
+    // The runs on screen, made for art mode or not, and the key their still runs were last drawn for.
+    std::vector<Handle<Visual>> _runs;
+    std::vector<bool> _run_kinds;
+    bool _runs_art = false;
+    StillKey _drawn_for;
 };

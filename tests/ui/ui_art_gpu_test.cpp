@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/image.h"
 #include "engine/render/render_fixture.h"
 #include "ui/charm_icon.h"
+#include "ui/citadel_scenery.h"
 #include "ui/hero_portrait.h"
 #include "ui/icon.h"
 #include "ui/medal_icon.h"
@@ -72,4 +75,69 @@ TEST_F(UiArtGpu, IconsCurrenciesPortraitsAndTowersShowTheirColours) {
     Color plinth = img.pixel(42, 260 + static_cast<int>(0.62 * 84));
     EXPECT_GT(plinth.r + plinth.g + plinth.b, 0.3);
     expect_colour(img, {2, 262}, {0, 0, 0}, "tower box corner");
+}
+
+// On screen the citadel is drawn as runs, its still ones recorded once; the picture is the one the whole scene drawn
+// at once gives, in both modes, and it stays so while the moving runs draw again.
+TEST_F(UiArtGpu, TheCitadelDrawnInRunsLooksAsTheWholeSceneDrawnAtOnce) {
+    REQUIRE_GL();
+    use_game_content();
+    const Vec2 view{360, 640};
+    for (bool art : {false, true}) {
+        auto* page = show(std::make_unique<Control>(), Rect2(Vec2(), view));
+        auto* title = page->add<Control>();
+        title->set_position({40, 300});
+        title->set_size({280, 100});
+        auto* tagline = page->add<Control>();
+        tagline->set_position({40, 410});
+        tagline->set_size({280, 20});
+        auto* runs = page->add<CitadelScenery>();
+        runs->set_size(view);
+        runs->art_mode = art;
+        runs->title = title;
+        runs->divider_under = tagline;
+        frame();
+        frame();
+        // The same scene recorded whole, at the size the page gave the runs.
+        CitadelScenery whole;
+        whole.set_size(runs->size());
+        whole.art_mode = art;
+        whole.title = title;
+        whole.divider_under = tagline;
+        const std::vector<bool> kinds = runs->run_kinds();
+        EXPECT_GT(std::count(kinds.begin(), kinds.end(), false), 1) << art;
+        EXPECT_GT(std::count(kinds.begin(), kinds.end(), true), 1) << art;
+
+        CanvasRenderer renderer;
+        for (double t : {1.25, 3.5}) {
+            runs->set_clock(t);
+            whole.set_clock(t);
+            for (const auto& run : runs->children())
+                if (auto* v = dynamic_cast<Visual*>(run.get()); v && run->name == "MovingRun")
+                    v->redraw();
+            whole.redraw();
+            const Image got = renderer.render_to_image(runs, 360, 640, Transform2D(), false);
+            CanvasRenderer direct;
+            const Image want = direct.render_to_image(&whole, 360, 640, Transform2D(), false);
+            ASSERT_FALSE(got.empty());
+            int off = 0;
+            for (int y = 0; y < 640; ++y)
+                for (int x = 0; x < 360; ++x) {
+                    const Color a = want.pixel(x, y), b = got.pixel(x, y);
+                    off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 3.0 / 255;
+                }
+            EXPECT_EQ(off, 0) << "art mode " << art << " at " << t;
+
+        }
+        // Frames go by: the moving runs ask to be drawn again, the still ones do not.
+        tree.frame(1.0 / 60.0);
+        tree.frame(1.0 / 60.0);
+        for (const auto& run : runs->children()) {
+            if (auto* v = dynamic_cast<Visual*>(run.get())) {
+                EXPECT_EQ(v->needs_redraw(), run->name == "MovingRun") << art << " " << run->name;
+            }
+        }
+        page->free_later();
+        frame();
+    }
 }
