@@ -196,6 +196,7 @@ TEST_F(BakedAtlas, AThemeChangedDuringABakeWaitsForTheNextOne) {
     for (int i = 0; i < 4 && sprites->is_baking(); ++i)
         tree->frame(1.0 / 60);
     ASSERT_TRUE(sprites->baked());
+    pixels = RenderTarget::pixels(*sprites->atlas());
     EXPECT_TRUE(sprites->is_stale());
     // The classic level-1 rim is the grey cannon's own colour; blood's would be its red gold. The rim's front
     // corner is at (0, 21).
