@@ -1,8 +1,11 @@
 // The sprite atlas's bake, once per campaign, on the offscreen GL driver.
 //   BM_AtlasBake/<campaign>: one whole bake as the battle's set-up starts it: the entry list, packing, the drawing of
-//   every picture, the render into the target, the read-back and the installation, counted from ensure_fresh to the
-//   installed atlas, with the GPU finished (counter bake_ms). Beside it, a plain upload of a 1024 × 1024 texture
-//   measured in the same run (upload_ms) and the bake's ratio to it (x_upload). The goal is 150 ms per campaign.
+//   every picture, the render into the target and the installation of the target's picture, counted from
+//   ensure_fresh to the installed atlas, with the GPU finished (counter bake_ms). Beside it, a plain upload of a
+//   1024 × 1024 texture measured in the same run (upload_ms) and the bake's ratio to it (x_upload). The goal is
+//   150 ms per campaign. start_ms is the part inside ensure_fresh (entries, packing and recording every picture)
+//   and worst_frame_ms the longest of the frames the bake then takes (its render, then its delivery), both on the
+//   main thread with the GPU's own work apart.
 //   BM_TextureUpload1024: that upload alone.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
 
@@ -63,7 +66,7 @@ void BM_AtlasBake(benchmark::State& state, const char* campaign) {
     const std::string theme = Sprites::tower_skin(campaign, "auto", false);
     Tree tree;
     tree.set_root(std::make_unique<Node>("scene"));
-    double total_ms = 0;
+    double total_ms = 0, start_ms = 0, worst_frame_ms = 0;
     int64_t bakes = 0;
     size_t regions = 0;
     int height = 0;
@@ -74,8 +77,12 @@ void BM_AtlasBake(benchmark::State& state, const char* campaign) {
         state.ResumeTiming();
         auto t0 = Clock::now();
         sprites->ensure_fresh(campaign, theme);
-        while (sprites->is_baking())
+        start_ms += ms_since(t0);
+        while (sprites->is_baking()) {
+            auto f0 = Clock::now();
             tree.frame(1.0 / 60);
+            worst_frame_ms = std::max(worst_frame_ms, ms_since(f0));
+        }
         gl->device().finish();
         double ms = ms_since(t0);
         state.SetIterationTime(ms / 1000);
@@ -95,6 +102,8 @@ void BM_AtlasBake(benchmark::State& state, const char* campaign) {
     double upload = median_upload_ms(*gl);
     double bake = bakes ? total_ms / static_cast<double>(bakes) : 0;
     state.counters["bake_ms"] = bake;
+    state.counters["start_ms"] = bakes ? start_ms / static_cast<double>(bakes) : 0;
+    state.counters["worst_frame_ms"] = worst_frame_ms;
     state.counters["upload_ms"] = upload;
     state.counters["x_upload"] = upload > 0 ? bake / upload : 0;
     state.counters["regions"] = static_cast<double>(regions);

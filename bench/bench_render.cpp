@@ -54,6 +54,7 @@
 #include "data/item_db.h"
 #include "data/map_data.h"
 #include "engine/core/files.h"
+#include "engine/core/format.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
@@ -159,7 +160,7 @@ void build(Scene& s) {
     for (int i = 0; i < 60; ++i) {
         auto* v = hud->add<Visual>();
         v->position = {20.0 + (i % 6) * 115, 60.0 + (i / 6) * 110};
-        std::string text = i % 3 == 0 ? "-" + std::to_string(100 + i * 7) : (i % 3 == 1 ? "+15 Vàng" : "ĐÊM 3 · Đợt 2");
+        std::string text = i % 3 == 0 ? fmt("-%d", 100 + i * 7) : (i % 3 == 1 ? "+15 Vàng" : "ĐÊM 3 · Đợt 2");
         v->on_draw = [font, text, i](Canvas& c) {
             c.draw_string(font.get(), {0, 0}, text, 14 + i % 4 * 2, {1, 0.9, 0.6, 1});
         };

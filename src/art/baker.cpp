@@ -18,7 +18,8 @@ constexpr double MIN_RENDER_SCALE = 1.0;
 constexpr double MAX_RENDER_SCALE = 2.5;
 
 // One bake under way: the content (kept out of the scene, so the screen never shows it), its render target and
-// its own renderer. Counts the tree's drawn frames: renders in the first, reads back and delivers in the second.
+// its own renderer. Counts the tree's drawn frames: renders in the first and, once that drawing has had a frame to
+// finish, delivers the target's picture in the second.
 class BakeJob : public Node {
 public:
     BakeJob(std::unique_ptr<Node> content, std::unique_ptr<RenderTarget> target, const Transform2D& view,
@@ -57,8 +58,9 @@ private:
             _renderer.render({_content.get()}, _target.get(), _target->width(), _target->height(), _view, clear);
             return;
         }
-        Image image = _target->read_back();
-        std::shared_ptr<Texture> texture = image.empty() ? nullptr : Texture::from_image(image);
+        // The target's own colour buffer is the picture: read back and uploaded again it would cost a copy each way
+        // and keep a second one in main memory for as long as the picture lives.
+        std::shared_ptr<Texture> texture = _target->texture();
         // The target and the content go with this node at the end of the frame. done may free the host at once, so
         // nothing of this node is touched after it.
         Baker::Done done = std::move(_done);

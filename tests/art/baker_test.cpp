@@ -10,6 +10,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/render/render_fixture.h"
+#include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
 
@@ -88,7 +89,7 @@ TEST(Baker, DeliversTwoDrawnFramesLaterWithTheDrawingOfItsStart) {
     ASSERT_TRUE(got);
     EXPECT_EQ(got->width(), 40);
     EXPECT_EQ(got->height(), 40);
-    const Image& img = got->image();
+    const Image img = RenderTarget::pixels(*got);
     EXPECT_TRUE(img.premultiplied());
     Color inside = img.pixel(10, 20);
     EXPECT_NEAR(inside.r, 1, 0.01);
@@ -112,11 +113,12 @@ TEST(Baker, AnOpaqueBakeFillsWhatIsNotDrawn) {
     h.tree.frame(0);
     h.tree.frame(0);
     ASSERT_TRUE(got);
+    const Image img = RenderTarget::pixels(*got);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_NEAR(got->image().pixel(x, y).a, 1, 0.01) << x << "," << y;
-    EXPECT_NEAR(got->image().pixel(15, 5).r, 0, 0.01);
-    EXPECT_NEAR(got->image().pixel(5, 5).r, 0.5, 0.02);
+            ASSERT_NEAR(img.pixel(x, y).a, 1, 0.01) << x << "," << y;
+    EXPECT_NEAR(img.pixel(15, 5).r, 0, 0.01);
+    EXPECT_NEAR(img.pixel(5, 5).r, 0.5, 0.02);
 }
 
 TEST(Baker, ABakeWhoseHostIsFreedIsDropped) {

@@ -16,6 +16,7 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/image.h"
 #include "engine/render/render_fixture.h"
+#include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
 
@@ -26,6 +27,8 @@ class BakedAtlas : public AtlasTest {
 protected:
     std::unique_ptr<Tree> tree;
     std::unique_ptr<Sprites> sprites;
+    // The baked atlas's pixels, read back once.
+    Image pixels;
 
     void bake(const std::string& campaign, const std::string& theme = "classic") {
         tree = std::make_unique<Tree>();
@@ -35,6 +38,7 @@ protected:
         for (int i = 0; i < 4 && sprites->is_baking(); ++i)
             tree->frame(1.0 / 60);
         ASSERT_TRUE(sprites->baked());
+        pixels = RenderTarget::pixels(*sprites->atlas());
     }
 
     void TearDown() override {
@@ -44,7 +48,7 @@ protected:
     }
 
     Color at(Vec2 p) const {
-        return sprites->atlas()->image().pixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+        return pixels.pixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
     }
     // The atlas pixel under a point of a picture's own drawing units.
     Color at(const std::string& key, Vec2 local) const {
@@ -85,7 +89,7 @@ Image render_tower(Visual& v, const Sprites& sprites, const std::string& kind, i
 TEST_F(BakedAtlas, PixelsArePremultipliedAndTheWhiteSquareIsOpaqueWhite) {
     REQUIRE_GL();
     bake("blood_moon");
-    const Image& img = sprites->atlas()->image();
+    const Image& img = pixels;
     ASSERT_TRUE(img.premultiplied());
     EXPECT_EQ(img.width(), 1024);
     size_t over = 0, seen = 0;
@@ -192,6 +196,7 @@ TEST_F(BakedAtlas, AThemeChangedDuringABakeWaitsForTheNextOne) {
     for (int i = 0; i < 4 && sprites->is_baking(); ++i)
         tree->frame(1.0 / 60);
     ASSERT_TRUE(sprites->baked());
+    pixels = RenderTarget::pixels(*sprites->atlas());
     EXPECT_TRUE(sprites->is_stale());
     // The classic level-1 rim is the grey cannon's own colour; blood's would be its red gold. The rim's front
     // corner is at (0, 21).

@@ -12,6 +12,7 @@
 #include "art/enemies/enemy_art.h"
 #include "art/sprites.h"
 #include "atlas_fixture.h"
+#include "engine/core/format.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas.h"
 #include "engine/render/visual.h"
@@ -151,7 +152,7 @@ TEST(SpritesPacking, RowsBreakBeforeABoxWouldEndWithinTheGap) {
     for (const Case& c : cases) {
         std::vector<AtlasEntry> list;
         for (double w : c.widths)
-            list.push_back(box("b" + std::to_string(list.size()), w, 40));
+            list.push_back(box(fmt("b%d", list.size()), w, 40));
         Sprites::Packing p = Sprites::pack(list);
         ASSERT_EQ(p.corners.size(), c.corners.size());
         for (size_t i = 0; i < c.corners.size(); ++i)

@@ -1,5 +1,6 @@
 // Run saves, campaign progress and the legacy save move.
 
+#include "engine/core/format.h"
 #include "services/game_state_fixture.h"
 
 #include <filesystem>
@@ -430,7 +431,7 @@ TEST_F(GameStateTest, AHundredThousandCampaignsOrStatisticsLoadWhole) {
     Json all = Json::object();
     Json saved_stats = {{"kills", 7}, {"leaks", "not a number"}};
     for (int i = 0; i < n; ++i) {
-        json::append(all, "c" + std::to_string(i), Json{{"best", i % 10}});
+        json::append(all, fmt("c%d", i), Json{{"best", i % 10}});
         json::append(saved_stats, "extra_" + std::to_string(i), i);
     }
     json::append(all, "last", "undead");

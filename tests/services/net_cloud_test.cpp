@@ -1,3 +1,4 @@
+#include "engine/core/format.h"
 #include "services/net_fixture.h"
 
 #include <sys/stat.h>
@@ -122,7 +123,7 @@ TEST_F(NetTest, SixtyOneEventsGoOutThirtyAtATimeAndAFailedBatchStaysInFront) {
     await([&](Net::Reply r) { net().refresh([r](bool) { r(Json()); }); });
     ASSERT_FALSE(net().online());
     for (int i = 0; i < 61; ++i)
-        net().track("card", "c" + std::to_string(i));
+        net().track("card", fmt("c%d", i));
     ASSERT_EQ(net().event_queue().size(), 61u);
     server.clear_faults();
     server.clear_requests();

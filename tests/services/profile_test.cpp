@@ -4,6 +4,7 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include "engine/core/format.h"
 #include "services/profile_fixture.h"
 
 #include "services/event_bus.h"
@@ -98,7 +99,7 @@ TEST_F(ProfileTest, AHundredThousandKeysLoadWholeAndMigrate) {
     Json stars = Json::object();
     Json won = Json::array();
     for (int i = n - 1; i >= 0; --i) {
-        std::string id = "c" + std::to_string(i);
+        std::string id = fmt("c%d", i);
         json::append(kills, "enemy_" + std::to_string(i), i);
         // Half the star tables under the legacy nightmare key, half under the current one.
         json::append(stars, i % 2 ? id + "#nm" : id, Json{{"1", 3}});

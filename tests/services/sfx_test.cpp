@@ -18,6 +18,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/temp_dir.h"
 #include "loc/loc.h"
@@ -443,7 +444,7 @@ TEST_F(SfxTest, SettingsThatCannotBeUsedAreKeptAsideAndReportedOnce) {
 TEST_F(SfxTest, AHundredThousandSettingsKeysStillApply) {
     std::string text = "[audio]\n";
     for (int i = 0; i < 100000; ++i) {
-        text += "k" + std::to_string(i) + "=1\n";
+        text += fmt("k%d=1\n", i);
     }
     write_settings(text + "sfx=false\n[display]\nbattery_saver=true\n");
     Sfx& sfx = make();

@@ -24,7 +24,8 @@ std::string quoted(const std::string& s) {
 ToolRun ToolRun::run(const std::string& program, const std::vector<std::string>& args) {
     std::string command = std::string("env ") + SANITIZERS + " " + quoted(std::string(KV_BINARY_DIR) + "/" + program);
     for (const std::string& a : args) {
-        command += " " + quoted(a);
+        command += ' ';
+        command += quoted(a);
     }
     ToolRun result;
     FILE* pipe = popen(command.c_str(), "r");

@@ -13,6 +13,7 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/image.h"
 #include "engine/render/render_fixture.h"
+#include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/render/visual.h"
 #include "ui/backdrop.h"
@@ -39,7 +40,7 @@ TEST(BackdropGpu, TheBakedPictureIsTheStaticLayerAndTheBackdropShowsIt) {
     for (int i = 0; i < 8 && !b->baked(); ++i)
         tree.frame(1.0 / 60);
     ASSERT_TRUE(b->baked());
-    const Image& baked = b->baked()->image();
+    const Image baked = RenderTarget::pixels(*b->baked());
     ASSERT_EQ(baked.width(), 720);
     ASSERT_EQ(baked.height(), 1280);
 

@@ -1,3 +1,4 @@
+#include "engine/core/format.h"
 #include "ui/drag_scroll.h"
 
 #include "engine/ui/button.h"
@@ -24,7 +25,7 @@ protected:
         }
         list->set_separation(0);
         for (int i = 0; i < 20; i++) {
-            auto* b = list->add<Button>("b" + std::to_string(i));
+            auto* b = list->add<Button>(fmt("b%d", i));
             b->custom_minimum_size = horizontal ? Vec2(60, 0) : Vec2(0, 60);
             b->pressed.connect([this] { presses++; });
         }

@@ -140,7 +140,7 @@ TEST(UITheme, TheCounterRollsExponentiallyAndEndsAtNormalSize) {
     for (const Case& c : {Case{0, 1000, 1000.0 / 6, "167", 1.12}, Case{995, 1000, 996, "996", 1.12},
                           Case{1000.2, 1000, 1000, "1000", 1}, Case{10, 0, 10 - 10.0 / 6, "8", 1.12},
                           Case{999.6, 1000, 1000, "1000", 1}}) {
-        label.text = "?";
+        label.text = std::string("?");
         label.scale = {1, 1};
         const double got = UITheme::animate_counter(label, c.shown, c.target, dt);
         EXPECT_NEAR(got, c.next, 1e-9) << c.shown;

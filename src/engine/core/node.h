@@ -65,6 +65,10 @@ public:
     bool is_ancestor_of(const Node* node) const;
     // Whether this node or one below it is a UI control: the layout walk passes by subtrees without any.
     bool holds_controls() const { return _controls_below > 0; }
+    // What the renderer finds in a node: a drawing item, a canvas layer or neither. Set once by those classes, so
+    // that the walks of every frame tell them apart without a dynamic_cast per node.
+    enum class DrawRole : uint8_t { None, Item, Layer };
+    DrawRole draw_role() const { return _draw_role; }
 
     // Frees the node (and its children) at the end of the current frame. Calling it twice changes nothing.
     void free_later();
@@ -95,6 +99,7 @@ public:
     virtual void unhandled_input(InputEvent& event) { (void)event; }
 
 protected:
+    void set_draw_role(DrawRole role) { _draw_role = role; }
     // Called by the UI's controls as they are made, before they have a parent.
     void mark_as_control() {
         if (!_is_control) {
@@ -129,6 +134,7 @@ private:
     bool _queued_for_free = false;
     bool _ready_done = false;
     bool _is_control = false;
+    DrawRole _draw_role = DrawRole::None;
     // Controls in this subtree, this node included; kept by add_child and remove_child.
     uint32_t _controls_below = 0;
 };

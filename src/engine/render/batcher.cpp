@@ -6,12 +6,40 @@
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"
 
-Vertex* Batcher::_grow_vertices(size_t n) {
-    if (_vertex_count + n > _vertices.size())
-        _vertices.resize(std::max(_vertex_count + n, _vertices.size() * 2));
-    Vertex* at = _vertices.data() + _vertex_count;
-    _vertex_count += n;
-    return at;
+void Batcher::_make_room(size_t n) {
+    const size_t need = _vertex_count + n;
+    if (!_mapped && _vertex_count == 0) {
+        if (GlDevice* device = GlDevice::current()) {
+            // A little more than the largest batch yet, so that a busier frame still fits.
+            size_t capacity = 0;
+            if (Vertex* at = device->map_vertices(std::max(need, _largest + _largest / 4), capacity)) {
+                if (capacity >= need) {
+                    _out = at;
+                    _capacity = capacity;
+                    _mapped = device;
+                    return;
+                }
+                device->unmap_vertices();
+            }
+        }
+    }
+    if (_vertices.size() < need)
+        _vertices.resize(std::max(need, _vertices.size() * 2));
+    if (_mapped) {
+        // The batch outgrew its mapping: it goes on in main memory and is uploaded as a whole.
+        std::copy(_out, _out + _vertex_count, _vertices.data());
+        _drop_mapping();
+    }
+    _out = _vertices.data();
+    _capacity = _vertices.size();
+}
+
+void Batcher::_drop_mapping() {
+    if (_mapped)
+        _mapped->unmap_vertices();
+    _mapped = nullptr;
+    _out = nullptr;
+    _capacity = 0;
 }
 
 void Batcher::Box::grow(const Box& o) {
@@ -95,16 +123,19 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
     const float bx = static_cast<float>(xf.y.x), by = static_cast<float>(xf.y.y);
     const float ox = static_cast<float>(xf.origin.x), oy = static_cast<float>(xf.origin.y);
 
-    const uint32_t base = static_cast<uint32_t>(_vertex_count);
     Vertex* out = _grow_vertices(src.size());
+    const uint32_t base = static_cast<uint32_t>(_vertex_count - src.size());
+    // Written field by field and never read back: the store may be the driver's write-combined memory.
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const Vertex& v : src) {
-        out->x = ax * v.x + bx * v.y + ox;
-        out->y = ay * v.x + by * v.y + oy;
-        x0 = std::min(x0, out->x);
-        x1 = std::max(x1, out->x);
-        y0 = std::min(y0, out->y);
-        y1 = std::max(y1, out->y);
+        const float x = ax * v.x + bx * v.y + ox;
+        const float y = ay * v.x + by * v.y + oy;
+        out->x = x;
+        out->y = y;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
         out->u = v.u;
         out->v = v.v;
         out->textured = v.textured;
@@ -149,13 +180,13 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
 void Batcher::add_quad(const std::shared_ptr<Texture>& texture, const Rect2& rect, const Color& premultiplied,
                        GpuBlend blend, const ScissorRect& scissor) {
     unsigned name = texture ? texture->gl_name(false) : 0;
-    const uint32_t base = static_cast<uint32_t>(_vertex_count);
     const float x0 = static_cast<float>(rect.position.x), y0 = static_cast<float>(rect.position.y);
     const float x1 = static_cast<float>(rect.end().x), y1 = static_cast<float>(rect.end().y);
     const float r = static_cast<float>(premultiplied.r), g = static_cast<float>(premultiplied.g),
                 b = static_cast<float>(premultiplied.b), a = static_cast<float>(premultiplied.a);
     const float t = name ? 1.0f : 0.0f;
     Vertex* v = _grow_vertices(4);
+    const uint32_t base = static_cast<uint32_t>(_vertex_count - 4);
     v[0] = {x0, y0, 0, 0, r, g, b, a, t, 0, 1, 1};
     v[1] = {x1, y0, 1, 0, r, g, b, a, t, 0, 1, 1};
     v[2] = {x1, y1, 1, 1, r, g, b, a, t, 0, 1, 1};
@@ -168,6 +199,8 @@ void Batcher::add_quad(const std::shared_ptr<Texture>& texture, const Rect2& rec
 }
 
 void Batcher::flush(GlDevice* device) {
+    if (_mapped && _mapped != device)
+        _make_room(0); // into main memory: the mapping is not the submitting device's
     if (device && _used > 0) {
         _calls.clear();
         size_t total = 0;
@@ -185,12 +218,19 @@ void Batcher::flush(GlDevice* device) {
             at += from.size();
             _calls.push_back(call);
         }
-        device->submit(_vertices.data(), _vertex_count, _indices.data(), total, _calls);
+        if (_mapped == device) {
+            _mapped = nullptr;
+            device->submit_mapped(_vertex_count, _indices.data(), total, _calls);
+        } else {
+            device->submit(_vertices.data(), _vertex_count, _indices.data(), total, _calls);
+        }
     }
     clear();
 }
 
 void Batcher::clear() {
+    _largest = std::max(_largest, _vertex_count);
+    _drop_mapping();
     _vertex_count = 0;
     _used = 0;
 }

@@ -58,11 +58,27 @@ private:
     Pending& _call_for(unsigned texture, TextureFilter filter, TextureRepeat repeat, GpuBlend blend,
                        const ScissorRect& scissor, const Box& box);
 
-    // Grown, never shrunk: only the first count are in use, so that a frame writes each vertex once.
-    Vertex* _grow_vertices(size_t n);
+    // Room for n more vertices: in the device's vertex stream when it lends one, else in _vertices.
+    Vertex* _grow_vertices(size_t n) {
+        if (_vertex_count + n > _capacity)
+            _make_room(n);
+        Vertex* at = _out + _vertex_count;
+        _vertex_count += n;
+        return at;
+    }
+    void _make_room(size_t n);
+    // Ends a mapping of the device's stream that is not submitted.
+    void _drop_mapping();
 
+    // Where this batch's vertices go: the device's mapped stream (written once, never copied), or _vertices (grown,
+    // never shrunk) without a device or when a batch outgrows its mapping.
+    Vertex* _out = nullptr;
+    size_t _capacity = 0;
+    GlDevice* _mapped = nullptr;
     std::vector<Vertex> _vertices;
     size_t _vertex_count = 0;
+    // The most vertices a batch has had: the room a new mapping asks for.
+    size_t _largest = 0;
     // Calls name textures by GL name only: the canvases (and the renderer's scratch targets) keep them alive
     // until the batch is submitted within the same render. The first _used are this batch's; the rest keep their
     // index storage for the next one.

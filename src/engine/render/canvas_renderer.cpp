@@ -140,9 +140,8 @@ void CanvasRenderer::redraw(Node* node, const Transform2D& xf) {
     if (!node)
         return;
     Transform2D child_xf = xf;
-    // Visuals are by far the most nodes: asking for them first spares each a failed cast.
-    auto* v = dynamic_cast<Visual*>(node);
-    if (auto* layer = v ? nullptr : dynamic_cast<Layer*>(node)) {
+    Visual* v = Visual::of(node);
+    if (Layer* layer = v ? nullptr : Layer::of(node)) {
         if (!layer->visible)
             return;
         child_xf = _view * layer->transform;
@@ -166,8 +165,8 @@ void CanvasRenderer::render_tree(const Tree& tree) {
 
 void CanvasRenderer::_collect(Node* node, const State& st, std::vector<Item>& list, bool in_group) {
     State s = st;
-    auto* v = dynamic_cast<Visual*>(node);
-    if (auto* layer = v ? nullptr : dynamic_cast<Layer*>(node)) {
+    Visual* v = Visual::of(node);
+    if (Layer* layer = v ? nullptr : Layer::of(node)) {
         if (!layer->visible)
             return;
         if (!in_group) {
@@ -405,7 +404,7 @@ std::shared_ptr<Texture> CanvasRenderer::bake(Node* content, const Rect2& rect, 
 void CanvasRenderer::redraw_all(Node* node) {
     if (!node)
         return;
-    if (auto* v = dynamic_cast<Visual*>(node))
+    if (Visual* v = Visual::of(node))
         v->redraw();
     for (size_t i = 0; i < node->child_count(); ++i)
         redraw_all(node->child(i));

@@ -230,27 +230,17 @@ void GlDevice::_apply(const DrawCall& call) {
     }
 }
 
-void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_t* indices, size_t index_count,
-                      const std::vector<DrawCall>& calls) {
-    if (!_ok || vertex_count == 0 || index_count == 0 || calls.empty() || _target_w <= 0 || _target_h <= 0)
-        return;
+void GlDevice::_prepare() {
     glUseProgram(_program);
     glBindVertexArray(_vao);
     // Pixels to clip space; render targets keep row 0 at the top so that read-back and sampling are upright.
     float sy = (_default_target ? -2.0f : 2.0f) / static_cast<float>(_target_h);
     glUniform4f(_u_view, 2.0f / static_cast<float>(_target_w), sy, -1.0f, _default_target ? 1.0f : -1.0f);
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto started = Clock::now();
-    const long vertex_at = _stream(_vertex_stream, vertices, vertex_count * sizeof(Vertex));
-    const long index_at = _stream(_index_stream, indices, index_count * sizeof(uint32_t));
-    if (vertex_at < 0 || index_at < 0)
-        return;
+void GlDevice::_draw(long vertex_at, long index_at, const std::vector<DrawCall>& calls) {
     const GLint base_vertex = static_cast<GLint>(static_cast<size_t>(vertex_at) / sizeof(Vertex));
     const uintptr_t first_byte = static_cast<uintptr_t>(index_at);
-    auto uploaded = Clock::now();
-    _upload_us += std::chrono::duration<double, std::micro>(uploaded - started).count();
-
     for (const DrawCall& call : calls) {
         if (call.index_count == 0)
             continue;
@@ -262,15 +252,87 @@ void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_
         ++_draw_calls;
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_t* indices, size_t index_count,
+                      const std::vector<DrawCall>& calls) {
+    if (!_ok || vertex_count == 0 || index_count == 0 || calls.empty() || _target_w <= 0 || _target_h <= 0)
+        return;
+    _prepare();
+    using Clock = std::chrono::steady_clock;
+    auto started = Clock::now();
+    const long vertex_at = _stream(_vertex_stream, vertices, vertex_count * sizeof(Vertex));
+    const long index_at = _stream(_index_stream, indices, index_count * sizeof(uint32_t));
+    if (vertex_at < 0 || index_at < 0)
+        return;
+    auto uploaded = Clock::now();
+    _upload_us += std::chrono::duration<double, std::micro>(uploaded - started).count();
+    _draw(vertex_at, index_at, calls);
     _issue_us += std::chrono::duration<double, std::micro>(Clock::now() - uploaded).count();
 }
 
-long GlDevice::_stream(Stream& stream, const void* data, size_t bytes) {
+Vertex* GlDevice::map_vertices(size_t count, size_t& capacity) {
+    capacity = 0;
+    if (!_ok || _mapped_at >= 0 || count == 0)
+        return nullptr;
+    using Clock = std::chrono::steady_clock;
+    auto started = Clock::now();
+    Stream& stream = _vertex_stream;
+    glBindBuffer(stream.target, stream.buffer);
+    unsigned access = 0;
+    const size_t at = _stream_place(stream, count * sizeof(Vertex), access);
+    // Everything after the start is free: the whole rest of the store is lent, and only what is kept is flushed.
+    size_t bytes = stream.capacity - at;
+    bytes -= bytes % sizeof(Vertex);
+    void* to = glMapBufferRange(stream.target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
+                                access | GL_MAP_FLUSH_EXPLICIT_BIT);
+    _upload_us += std::chrono::duration<double, std::micro>(Clock::now() - started).count();
+    if (!to)
+        return nullptr;
+    _mapped_at = static_cast<long>(at);
+    capacity = bytes / sizeof(Vertex);
+    return static_cast<Vertex*>(to);
+}
+
+void GlDevice::unmap_vertices() {
+    if (_mapped_at < 0)
+        return;
+    glBindBuffer(_vertex_stream.target, _vertex_stream.buffer);
+    glUnmapBuffer(_vertex_stream.target);
+    _mapped_at = -1;
+}
+
+void GlDevice::submit_mapped(size_t vertex_count, const uint32_t* indices, size_t index_count,
+                             const std::vector<DrawCall>& calls) {
+    if (_mapped_at < 0)
+        return;
+    using Clock = std::chrono::steady_clock;
+    auto started = Clock::now();
+    const long vertex_at = _mapped_at;
+    const size_t bytes = vertex_count * sizeof(Vertex);
+    glBindBuffer(_vertex_stream.target, _vertex_stream.buffer);
+    if (bytes > 0)
+        glFlushMappedBufferRange(_vertex_stream.target, 0, static_cast<GLsizeiptr>(bytes));
+    glUnmapBuffer(_vertex_stream.target);
+    _mapped_at = -1;
+    _vertex_stream.used = static_cast<size_t>(vertex_at) + bytes;
+    if (!_ok || vertex_count == 0 || index_count == 0 || calls.empty() || _target_w <= 0 || _target_h <= 0)
+        return;
+    _prepare();
+    const long index_at = _stream(_index_stream, indices, index_count * sizeof(uint32_t));
+    if (index_at < 0)
+        return;
+    auto uploaded = Clock::now();
+    _upload_us += std::chrono::duration<double, std::micro>(uploaded - started).count();
+    _draw(vertex_at, index_at, calls);
+    _issue_us += std::chrono::duration<double, std::micro>(Clock::now() - uploaded).count();
+}
+
+size_t GlDevice::_stream_place(Stream& stream, size_t bytes, unsigned& access) {
     // Vertices start on a whole vertex, so that the batch's indices address them through a base vertex.
     constexpr size_t ALIGN = sizeof(Vertex) * sizeof(uint32_t);
-    glBindBuffer(stream.target, stream.buffer);
     size_t at = (stream.used + ALIGN - 1) / ALIGN * ALIGN;
-    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
     if (bytes > stream.capacity) {
         // Room for a few batches of the largest one yet, so that starting over stays rare.
         stream.capacity = std::max(bytes * 4, STREAM_MIN_BYTES);
@@ -281,6 +343,13 @@ long GlDevice::_stream(Stream& stream, const void* data, size_t bytes) {
         access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
         at = 0;
     }
+    return at;
+}
+
+long GlDevice::_stream(Stream& stream, const void* data, size_t bytes) {
+    glBindBuffer(stream.target, stream.buffer);
+    unsigned access = 0;
+    const size_t at = _stream_place(stream, bytes, access);
     void* to = glMapBufferRange(stream.target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), access);
     if (!to) {
         Log::error("GL: the stream buffer could not be mapped");

@@ -60,6 +60,15 @@ public:
     // Uploads the vertices and indices and issues the calls in order. Vertex positions are target pixels.
     void submit(const Vertex* vertices, size_t vertex_count, const uint32_t* indices, size_t index_count,
                 const std::vector<DrawCall>& calls);
+    // Room for at least count vertices in the vertex stream itself, for a batch to write into as it is collected,
+    // so that its vertices are written once and never copied; capacity gets how many fit. Null when the driver
+    // gives no mapping or one is open already. The mapping ends with submit_mapped or unmap_vertices.
+    Vertex* map_vertices(size_t count, size_t& capacity);
+    // Keeps the first vertex_count vertices written into the mapping, uploads the indices and issues the calls.
+    void submit_mapped(size_t vertex_count, const uint32_t* indices, size_t index_count,
+                       const std::vector<DrawCall>& calls);
+    // Ends a mapping and keeps nothing of it.
+    void unmap_vertices();
     // Premultiplied pixels of the bound target, rows from the top.
     Image read_pixels(int x, int y, int width, int height);
     // Waits until the GPU has finished every command (benchmarks and read-back).
@@ -93,6 +102,13 @@ private:
     };
     // Writes bytes into the stream and returns their offset in it, or -1 when the driver gives no mapping.
     long _stream(Stream& stream, const void* data, size_t bytes);
+    // Where the next batch starts in the stream: at its end when bytes fit after the last batch, else at 0 on a
+    // fresh store; sets the access bits that mapping it needs.
+    size_t _stream_place(Stream& stream, size_t bytes, unsigned& access);
+    // Binds the pipeline and places pixels on the bound target.
+    void _prepare();
+    // Issues the calls, their indices at index_at in the index stream and their vertices at vertex_at.
+    void _draw(long vertex_at, long index_at, const std::vector<DrawCall>& calls);
 
     bool _ok = false;
     uint64_t _generation = 0;
@@ -103,6 +119,8 @@ private:
     unsigned _vao = 0;
     Stream _vertex_stream;
     Stream _index_stream;
+    // The open mapping of the vertex stream: where it starts, or -1 when none is open.
+    long _mapped_at = -1;
     unsigned _samplers[3][2] = {};
     unsigned _white = 0;
     bool _default_target = true;

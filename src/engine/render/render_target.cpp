@@ -51,3 +51,25 @@ Image RenderTarget::read_back() {
     Image image = device->read_pixels(0, 0, _width, _height);
     return image;
 }
+
+Image RenderTarget::pixels(const Texture& texture) {
+    if (!texture._gpu_only)
+        return texture._image;
+    GlDevice* device = GlDevice::current();
+    if (!device || texture._gl == 0 || texture._generation != device->generation())
+        return Image();
+    // Read through a framebuffer of its own, leaving the device's target bound.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    unsigned fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture._gl, 0);
+    Image image(texture._width, texture._height, true);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, texture._width, texture._height, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));
+    glDeleteFramebuffers(1, &fbo);
+    return ok ? image : Image();
+}

@@ -28,6 +28,9 @@ public:
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     // The premultiplied pixels; empty when the read fails.
     Image read_back();
+    // The premultiplied pixels of any texture: its copy in main memory, or for a render target's colour buffer
+    // (which keeps none) what the GPU holds, read back. Empty when neither is there.
+    static Image pixels(const Texture& texture);
 
 private:
     int _width = 0;

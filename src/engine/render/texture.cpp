@@ -115,8 +115,12 @@ unsigned Texture::gl_name(bool with_mipmaps) {
         glBindTexture(GL_TEXTURE_2D, _gl);
         if (!_image.empty() && static_cast<int64_t>(_width) * _height <= CPU_MIPMAP_PIXELS)
             upload_mipmaps(_image);
-        else
+        else {
+            // A render target's buffer is made with level 0 only; sampled as a picture it gets its whole chain.
+            if (_gpu_only)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
             glGenerateMipmap(GL_TEXTURE_2D);
+        }
         _mipmaps = true;
         _mipmaps_stale = false;
     }

@@ -4,9 +4,13 @@
 
 #include "engine/render/layer.h"
 
-Visual::Visual() = default;
+Visual::Visual() {
+    set_draw_role(DrawRole::Item);
+}
 
-Visual::Visual(std::string node_name) : Node(std::move(node_name)) {}
+Visual::Visual(std::string node_name) : Node(std::move(node_name)) {
+    set_draw_role(DrawRole::Item);
+}
 
 void Visual::draw(Canvas& canvas) {
     if (on_draw)
@@ -41,9 +45,9 @@ void Visual::set_transform(const Transform2D& t) {
 Transform2D Visual::global_transform() const {
     Transform2D t = transform();
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* v = dynamic_cast<Visual*>(p)) {
+        if (Visual* v = Visual::of(p)) {
             t = v->transform() * t;
-        } else if (auto* l = dynamic_cast<Layer*>(p)) {
+        } else if (Layer* l = Layer::of(p)) {
             t = l->transform * t;
             break;
         }
@@ -54,11 +58,11 @@ Transform2D Visual::global_transform() const {
 void Visual::set_global_position(Vec2 p) {
     Transform2D parent_global;
     for (Node* n = parent(); n; n = n->parent()) {
-        if (auto* v = dynamic_cast<Visual*>(n)) {
+        if (Visual* v = Visual::of(n)) {
             parent_global = v->global_transform();
             break;
         }
-        if (auto* l = dynamic_cast<Layer*>(n)) {
+        if (Layer* l = Layer::of(n)) {
             parent_global = l->transform;
             break;
         }
@@ -78,10 +82,10 @@ bool Visual::is_visible_in_tree() const {
     if (!visible)
         return false;
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* v = dynamic_cast<Visual*>(p)) {
+        if (Visual* v = Visual::of(p)) {
             if (!v->visible)
                 return false;
-        } else if (auto* l = dynamic_cast<Layer*>(p)) {
+        } else if (Layer* l = Layer::of(p)) {
             if (!l->visible)
                 return false;
         }
@@ -92,7 +96,7 @@ bool Visual::is_visible_in_tree() const {
 Color Visual::effective_tint() const {
     Color c = tint * own_tint;
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* v = dynamic_cast<Visual*>(p))
+        if (Visual* v = Visual::of(p))
             c = c * v->tint;
         else if (dynamic_cast<Layer*>(p))
             break;
@@ -105,7 +109,7 @@ int Visual::effective_z() const {
     if (!z_relative)
         return z;
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* v = dynamic_cast<Visual*>(p)) {
+        if (Visual* v = Visual::of(p)) {
             z += v->z_index;
             if (!v->z_relative)
                 break;
@@ -120,7 +124,7 @@ TextureFilter Visual::effective_filter() const {
     if (filter != TextureFilter::Inherit)
         return filter;
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* v = dynamic_cast<Visual*>(p))
+        if (Visual* v = Visual::of(p))
             if (v->filter != TextureFilter::Inherit)
                 return v->filter;
     }
@@ -129,7 +133,7 @@ TextureFilter Visual::effective_filter() const {
 
 Layer* Visual::layer() const {
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* l = dynamic_cast<Layer*>(p))
+        if (Layer* l = Layer::of(p))
             return l;
     return nullptr;
 }

@@ -20,6 +20,10 @@ class Visual : public Node {
 public:
     Visual();
     explicit Visual(std::string node_name);
+    // The node as a Visual, or null: the frame's walks ask this of every node.
+    static Visual* of(Node* node) {
+        return node && node->draw_role() == DrawRole::Item ? static_cast<Visual*>(node) : nullptr;
+    }
 
     Vec2 position;
     // Radians, clockwise on screen.

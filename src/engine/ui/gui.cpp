@@ -188,9 +188,9 @@ void Gui::layout_nodes(Node* node) {
         c->_layout_subtree();
         return;
     }
-    if (auto* v = dynamic_cast<Visual*>(node); v && !v->visible)
+    if (Visual* v = Visual::of(node); v && !v->visible)
         return;
-    if (auto* l = dynamic_cast<Layer*>(node); l && !l->visible)
+    if (Layer* l = Layer::of(node); l && !l->visible)
         return;
     for (size_t i = 0; i < node->child_count(); i++)
         layout_nodes(node->child(i));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "art/sprites.h"
 #include "data/item_db.h"
@@ -9,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/tree.h"
 #include "engine/render/image.h"
+#include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "loc/loc.h"
 
@@ -59,12 +61,13 @@ int AtlasShot::run(const AtlasShotOptions& options) {
     for (int i = 0; i < 8 && sprites.is_baking(); ++i)
         tree.frame(1.0 / 60.0);
     std::shared_ptr<Texture> atlas = sprites.atlas();
-    if (!atlas || atlas->image().empty()) {
+    Image pixels = atlas ? RenderTarget::pixels(*atlas) : Image();
+    if (pixels.empty()) {
         std::fprintf(stderr, "korvelin-shot: the atlas could not be baked\n");
         return 1;
     }
-    Image image = options.backdrop >= 0 ? over(atlas->image(), Color::hex(static_cast<uint32_t>(options.backdrop)))
-                                        : atlas->image();
+    Image image =
+        options.backdrop >= 0 ? over(pixels, Color::hex(static_cast<uint32_t>(options.backdrop))) : std::move(pixels);
     std::string error = image.save_png(options.out);
     if (!error.empty()) {
         std::fprintf(stderr, "korvelin-shot: cannot write %s: %s\n", options.out.c_str(), error.c_str());

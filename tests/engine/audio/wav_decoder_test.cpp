@@ -21,7 +21,9 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 
 void put_tag(std::vector<uint8_t>& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<uint8_t>(tag[i]));
+    }
 }
 
 // A WAV file whose sample data is given raw; an optional odd-sized chunk before "data" checks chunk padding.

@@ -4,6 +4,7 @@
 
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
+#include "engine/core/format.h"
 #include "engine/core/temp_dir.h"
 
 TEST(ConfigFile, ReadsSectionsAndTypedValues) {
@@ -85,7 +86,7 @@ TEST(ConfigFile, AHundredThousandKeysOrSectionsReadWhole) {
     std::string keys = "[audio]\n";
     std::string sections;
     for (int i = 0; i < n; ++i) {
-        keys += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        keys += fmt("k%d=%d\n", i, i);
         sections += "[s" + std::to_string(i) + "]\nv=" + std::to_string(i) + "\n";
     }
     keys += "sfx=false\n";

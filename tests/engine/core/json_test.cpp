@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/format.h"
 #include "engine/core/json.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST(JsonText, AHundredThousandKeysParseWholeAndInOrder) {
     ASSERT_EQ(stats.size(), static_cast<size_t>(n));
     int i = 0;
     for (auto it = stats.begin(); it != stats.end(); ++it, ++i) {
-        ASSERT_EQ(it.key(), "k" + std::to_string(i));
+        ASSERT_EQ(it.key(), fmt("k%d", i));
         ASSERT_EQ(it.value(), i);
     }
     EXPECT_EQ(json::get_int((*o), "last", 0), 1);
@@ -207,7 +208,7 @@ TEST(JsonBuild, UpdateOfAHundredThousandKeysMergesEveryOne) {
     Json target = *json::parse(many_keys(n));
     Json source = Json::object();
     for (int i = n - 1; i >= n / 4; --i)
-        json::append(source, "k" + std::to_string(i * 2), -i);
+        json::append(source, fmt("k%d", i * 2), -i);
     json::update(target, std::move(source));
     ASSERT_EQ(target.size(), static_cast<size_t>(n + n / 2));
     EXPECT_EQ(json::get_int(target, "k50000", 0), -25000) << "a held key takes the new value";

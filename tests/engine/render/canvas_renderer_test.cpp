@@ -406,6 +406,34 @@ TEST(CanvasRenderer, EveryFrameDrawsItsOwnTrianglesFromTheKeptBuffers) {
     }
 }
 
+TEST(CanvasRenderer, ABatchThatOutgrowsItsMappedStreamStillDrawsEveryItem) {
+    REQUIRE_GL();
+    auto target = RenderTarget::create(40, 40);
+    ASSERT_NE(target, nullptr);
+    CanvasRenderer renderer;
+    // A small frame first, then one of 1600 items of 21 rects each (six megabytes of vertices): the batch is written
+    // into the stream as it is collected and passes the room its mapping had long before its last item.
+    for (const int items : {1, 1600}) {
+        Node root;
+        for (int i = 0; i < items; ++i) {
+            const Color c{(i % 40) / 40.0, (i / 40) / 40.0, 1, 1};
+            auto* v = root.add<Visual>();
+            v->position = {static_cast<double>(i % 40), static_cast<double>(i / 40)};
+            v->on_draw = [c](Canvas& canvas) {
+                for (int k = 0; k < 20; ++k)
+                    canvas.draw_rect(Rect2(0.25, 0.25, 0.5, 0.5), {0, 0, 0, 1});
+                canvas.draw_rect(Rect2(0, 0, 1, 1), c);
+            };
+        }
+        renderer.redraw(&root, Transform2D());
+        renderer.render({&root}, target.get(), 40, 40, Transform2D(), Color{1, 0, 0, 1});
+        Image img = target->read_back();
+        for (int i = 0; i < items; ++i)
+            expect_color(img.pixel(i % 40, i / 40), {(i % 40) / 40.0, (i / 40) / 40.0, 1, 1}, 0.01,
+                         "item " + std::to_string(i) + " of " + std::to_string(items));
+    }
+}
+
 TEST(CanvasRenderer, TreeHooksRecordAndRenderEachFrame) {
     REQUIRE_GL();
     Tree tree;

@@ -1,3 +1,4 @@
+#include "engine/core/format.h"
 #include "engine/ui/scroll_container.h"
 
 #include "engine/ui/button.h"
@@ -18,7 +19,7 @@ protected:
         column = scroll->add<VBoxContainer>();
         column->set_separation(0);
         for (int i = 0; i < rows; i++) {
-            auto* b = column->add<Button>("b" + std::to_string(i));
+            auto* b = column->add<Button>(fmt("b%d", i));
             b->custom_minimum_size = {0, 60};
             buttons.push_back(b);
         }
