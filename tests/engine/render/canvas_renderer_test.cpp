@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/format.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/gl_device.h"
@@ -430,7 +431,7 @@ TEST(CanvasRenderer, ABatchThatOutgrowsItsMappedStreamStillDrawsEveryItem) {
         Image img = target->read_back();
         for (int i = 0; i < items; ++i)
             expect_color(img.pixel(i % 40, i / 40), {(i % 40) / 40.0, (i / 40) / 40.0, 1, 1}, 0.01,
-                         "item " + std::to_string(i) + " of " + std::to_string(items));
+                         fmt("item %d of %d", i, items));
     }
 }
 
