@@ -105,7 +105,6 @@ const Color MIST{0.55, 0.4, 0.55, 0.07};
 const Color EMBER{1.0, 0.55, 0.25};
 const Color FLASH{0.7, 0.72, 1.0};
 const Color POOL{0.02, 0.005, 0.01, 0.62};
-const Color BLACK{0, 0, 0, 1};
 const Color FLAMES[3] = {{0.9, 0.2, 0.05}, {1.0, 0.55, 0.12}, {1.0, 0.9, 0.5}};
 constexpr double FLAME_SCALES[3] = {1.0, 0.72, 0.42};
 
