@@ -23,6 +23,7 @@
 #include "services/live_ops.h"
 #include "services/sfx.h"
 #include "towers/tower.h"
+#include "ui/ui_theme.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ constexpr Color EVOLVE_VIOLET{0.8, 0.5, 1.0, 1.0};
 constexpr Color DUST_SPARK{0.6, 0.55, 0.5, 1.0};
 constexpr Color BUILD_SMOKE{0.62, 0.56, 0.46, 1.0};
 constexpr Color WALL_BROWN{0.76, 0.48, 0.23, 1.0};
-// The interface's accent red.
-constexpr Color ACCENT{0.85, 0.2, 0.27, 1.0};
 constexpr Color BOSS_RED{1.0, 0.2, 0.25, 1.0};
 constexpr std::string_view LIGHTNING_VARIANTS[] = {"fork", "triple", "arc", "zigzag", "wire"};
 constexpr double EVOLVE_SHAKE = 6.0;
@@ -216,7 +215,7 @@ void BattleViews::_on_tower(const TowerMoment& m) {
         fx.text(p + Vec2(0.0, -40.0), fmt("+%d", m.gold), GOLD_GLOW, 24);
         break;
     case TowerMoment::Kind::Lost:
-        fx.burst(p, ACCENT, 50.0, 0.5);
+        fx.burst(p, UITheme::ACCENT, 50.0, 0.5);
         break;
     case TowerMoment::Kind::Cursed:
         if (const DebuffRow* row = Tower::debuff_row(m.debuff)) {
@@ -419,11 +418,11 @@ void BattleViews::_fly_coins(Vec2 from, int64_t gold) {
 void BattleViews::_on_leak(Enemy& enemy, int leak) {
     (void)enemy;
     Vec2 c = _b().map ? _b().map->core_pos : Vec2();
-    _fx->burst(c, ACCENT, 90.0, 0.4);
+    _fx->burst(c, UITheme::ACCENT, 90.0, 0.4);
     _fx->painted(c + Vec2(0.0, -34.0), PaintedArt::find("fx_core_shatter"), 110.0, 0.4);
     _fx->chunks(c + Vec2(0.0, -30.0), Color{0.55, 0.9, 1.0, 1.0}, 6, 260.0);
-    _fx->shockwave(c, ACCENT, 140.0, 0.4);
-    _fx->text(c + Vec2(0.0, -60.0), fmt("-%d", leak), ACCENT, 30);
+    _fx->shockwave(c, UITheme::ACCENT, 140.0, 0.4);
+    _fx->text(c + Vec2(0.0, -60.0), fmt("-%d", leak), UITheme::ACCENT, 30);
 }
 
 void BattleViews::_on_boss_spawned(Enemy& e) {
