@@ -23,6 +23,9 @@ struct RenderStats {
     int draw_calls = 0;
     int items = 0;
     int clip_groups = 0;
+    // Passes through a scratch target that the clip groups took: groups that reach no pixel of each other's share
+    // one.
+    int clip_passes = 0;
     size_t vertices = 0;
     // CPU time of the last render, none of it waiting for the drawing to finish: gathering, sorting and batching
     // the items; handing the batches to the GL driver (submit = upload of vertices and indices + issuing the
@@ -84,10 +87,29 @@ private:
     struct State;
     struct SortKey;
 
+    // Pixels of the target, [x0, x1) × [y0, y1).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool meets(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    // A clip group held back at the top level: the target pixels it composites onto (area) and every pixel its
+    // drawing can reach in the scratch target (reach).
+    struct Deferred {
+        Item* item = nullptr;
+        PixelBox area;
+        PixelBox reach;
+    };
+
     void _collect(Node* node, const State& state, std::vector<Item>& list, bool in_group);
     // Draws the items in order (empty: as they lie).
     void _draw_list(std::span<Item> list, std::span<const SortKey> order, bool clipped);
     void _draw_group(Item& item, bool clipped);
+    // The target pixels a group composites onto; false when its owner draws nothing there.
+    bool _group_area(const Group& group, PixelBox& area) const;
+    // Holds a top-level group back to be drawn with its neighbours; false when it must be drawn on its own.
+    bool _defer_group(Item& item);
+    // Draws the held-back groups into one scratch target in one pass and composites each onto its area.
+    void _draw_deferred();
     RenderTarget* _scratch_target(size_t depth);
     void _flush(GlDevice* device);
 
@@ -110,6 +132,7 @@ private:
     std::vector<std::unique_ptr<Group>> _groups;
     std::vector<Item> _items;
     std::vector<SortKey> _keys;
+    std::vector<Deferred> _deferred;
     size_t _groups_used = 0;
     double _submit_time = 0;
 };
