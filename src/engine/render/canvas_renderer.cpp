@@ -346,7 +346,7 @@ void CanvasRenderer::_draw_list(std::span<Item> list, std::span<const SortKey> o
                     break;
                 }
         }
-        _batcher.add(item.visual->canvas(), item.xf, item.tint, item.visual->blend, clipped, item.filter, item.scissor);
+        _add(item.visual->canvas(), item.xf, item.tint, item.visual->blend, clipped, item.filter, item.scissor);
     }
 }
 
@@ -417,7 +417,7 @@ void CanvasRenderer::_draw_deferred() {
                          [](const Item& a, const Item& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
         ++_stats.clip_groups;
         const Item& owner = items.front();
-        _batcher.add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter,
+        _add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter,
                      owner.scissor);
         _draw_list(std::span<Item>(items).subspan(1), {}, true);
     }
@@ -432,6 +432,16 @@ void CanvasRenderer::_draw_deferred() {
                           {d.area.x0, d.area.y0, d.area.x1 - d.area.x0, d.area.y1 - d.area.y0});
     }
     _flush(device);
+}
+
+void CanvasRenderer::_add(const Canvas& canvas, const Transform2D& xf, const Color& tint, BlendMode blend,
+                          bool clipped, TextureFilter filter, const ScissorRect& scissor) {
+    if (fit_device_streams && _batcher.vertex_count() > 0)
+        if (GlDevice* device = GlDevice::current())
+            // Half: the batcher maps a quarter more than its largest batch yet, and that must fit as well.
+            if (_batcher.vertex_count() + canvas.vertices().size() > device->vertex_stream_room() / 2)
+                _flush(device);
+    _batcher.add(canvas, xf, tint, blend, clipped, filter, scissor);
 }
 
 RenderTarget* CanvasRenderer::_scratch_target(size_t depth) {
@@ -458,7 +468,7 @@ void CanvasRenderer::_draw_group(Item& item, bool clipped) {
     RenderTarget* scratch = device ? _scratch_target(_group_depth) : nullptr;
     if (!scratch) {
         // No offscreen target: draw unclipped rather than not at all.
-        _batcher.add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, clipped, owner.filter,
+        _add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, clipped, owner.filter,
                      owner.scissor);
         _draw_list(std::span<Item>(group.items).subspan(1), {}, clipped);
         return;
@@ -469,7 +479,7 @@ void CanvasRenderer::_draw_group(Item& item, bool clipped) {
     ++_group_depth;
     device->bind_target(scratch, _target_w, _target_h);
     device->clear({0, 0, 0, 0}, area);
-    _batcher.add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter, owner.scissor);
+    _add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter, owner.scissor);
     _draw_list(std::span<Item>(group.items).subspan(1), {}, true);
     _flush(device);
     --_group_depth;

@@ -55,6 +55,10 @@ public:
     void set_screen(const Transform2D& view, int width, int height);
     const Transform2D& view() const { return _view; }
     Color clear_color{0, 0, 0, 1};
+    // No submission holds more than half the device's vertex stream, so that the stream never grows for it. The
+    // device keeps its streams for the whole program, sized to a few of the largest batches it was given: a render
+    // done once (a bake) and drawn in one large batch would hold tens of megabytes for good.
+    bool fit_device_streams = false;
 
     // Re-records every Visual of the tree that asked for a redraw.
     void redraw_tree(const Tree& tree);
@@ -110,6 +114,9 @@ private:
     bool _defer_group(Item& item);
     // Draws the held-back groups into one scratch target in one pass and composites each onto its area.
     void _draw_deferred();
+    // Adds a canvas to the batch, submitting the batch first when fit_device_streams asks it to.
+    void _add(const Canvas& canvas, const Transform2D& xf, const Color& tint, BlendMode blend, bool clipped,
+              TextureFilter filter, const ScissorRect& scissor);
     RenderTarget* _scratch_target(size_t depth);
     void _flush(GlDevice* device);
 

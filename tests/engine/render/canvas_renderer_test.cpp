@@ -435,6 +435,34 @@ TEST(CanvasRenderer, ABatchThatOutgrowsItsMappedStreamStillDrawsEveryItem) {
     }
 }
 
+TEST(CanvasRenderer, ARenderThatFitsTheDevicesStreamsLeavesThemTheirSize) {
+    REQUIRE_GL();
+    auto target = RenderTarget::create(8, 8);
+    ASSERT_NE(target, nullptr);
+    const size_t room = GlDevice::current()->vertex_stream_room();
+    // 64 items of together twice the vertices the stream holds, each ending in its own colour on its own pixel.
+    const int rects = static_cast<int>(room * 2 / 64 / 4) + 1;
+    Node root;
+    for (int i = 0; i < 64; ++i) {
+        const Color c{(i % 8) / 8.0, (i / 8) / 8.0, 1, 1};
+        auto* v = root.add<Visual>();
+        v->position = {static_cast<double>(i % 8), static_cast<double>(i / 8)};
+        v->on_draw = [c, rects](Canvas& canvas) {
+            for (int k = 0; k < rects; ++k)
+                canvas.draw_rect(Rect2(0.25, 0.25, 0.5, 0.5), {0, 0, 0, 1});
+            canvas.draw_rect(Rect2(0, 0, 1, 1), c);
+        };
+    }
+    CanvasRenderer renderer;
+    renderer.fit_device_streams = true;
+    renderer.redraw(&root, Transform2D());
+    renderer.render({&root}, target.get(), 8, 8, Transform2D(), Color{1, 0, 0, 1});
+    EXPECT_EQ(GlDevice::current()->vertex_stream_room(), room);
+    Image img = target->read_back();
+    for (int i = 0; i < 64; ++i)
+        expect_color(img.pixel(i % 8, i / 8), {(i % 8) / 8.0, (i / 8) / 8.0, 1, 1}, 0.01, fmt("item %d", i));
+}
+
 TEST(CanvasRenderer, TreeHooksRecordAndRenderEachFrame) {
     REQUIRE_GL();
     Tree tree;
