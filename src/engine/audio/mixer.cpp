@@ -92,6 +92,8 @@ Mixer::Mixer() {
     master.buffer.assign(CHUNK * 2, 0.0f);
     _buses.push_back(std::move(master));
     _gains.assign(CHUNK, 0.0f);
+    // Cut sounds are kept on the device thread too: room for all of them up front.
+    _tails.reserve(MAX_TAILS);
     _retired.reserve(MAX_RETIRED);
 }
 
