@@ -2,9 +2,10 @@
 // campaign is won within the hope a run has (a lost night fought again is allowed) at five seeds on a weekday and
 // at one seed under a weekend rule, and none of its nights is won with no tower built; at the first tier above,
 // with the profile that winning the base tier paid for, it is won at most of a few seeds. Each campaign prints one
-// line per tier (difficulty, seeds won, replays, stars, hope left), so that the order of difficulty can be read off
-// the test output. The whole matrix (every weekend rule, tier 3, the simple player, the generated modes) is
-// tools/balance's report; this is the part that fits in a test run.
+// line per tier (difficulty, seeds won, replays, stars, hope left). The whole matrix (every weekend rule, tier 3,
+// the simple player, the generated modes) and the order of difficulty, which the full player's stars cannot show
+// (it measures each campaign's headroom, the hit points the full player could still beat), are tools/balance's
+// report; this is the part that fits in a test run.
 
 #include <gtest/gtest.h>
 
