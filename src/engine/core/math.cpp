@@ -24,6 +24,10 @@ Rect2 Rect2::merge(const Rect2& o) const {
 }
 
 Transform2D Transform2D::from(Vec2 pos, double rotation, Vec2 scale) {
+    // Most placements are not turned: cos 0 = 1 and sin 0 = 0 give this very basis, signs of zero included,
+    // without the two calls.
+    if (rotation == 0 && !std::signbit(rotation))
+        return {Vec2(1.0, 0.0) * scale.x, Vec2(-0.0, 1.0) * scale.y, pos};
     double c = std::cos(rotation);
     double s = std::sin(rotation);
     return {Vec2(c, s) * scale.x, Vec2(-s, c) * scale.y, pos};

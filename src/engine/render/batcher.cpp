@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/canvas.h"
 #include "engine/render/texture.h"
 
@@ -85,7 +89,7 @@ Batcher::Pending& Batcher::_call_for(unsigned texture, TextureFilter filter, Tex
     p.call.blend = blend;
     p.call.scissor = scissor;
     p.box = box;
-    p.indices.clear();
+    p.count = 0;
     return p;
 }
 
@@ -125,8 +129,46 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
 
     Vertex* out = _grow_vertices(src.size());
     const uint32_t base = static_cast<uint32_t>(_vertex_count - src.size());
-    // Written field by field and never read back: the store may be the driver's write-combined memory.
+    // Written whole and never read back: the store may be the driver's write-combined memory. Every channel is
+    // worked out in the same order of operations in either form, so both give the same bits.
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+#if defined(__SSE2__)
+    {
+        const __m128 mx = _mm_setr_ps(ax, ay, 0, 0), my = _mm_setr_ps(bx, by, 0, 0), mo = _mm_setr_ps(ox, oy, 0, 0);
+        const __m128 tint4 = _mm_setr_ps(tr, tg, tb, premul_input ? 1.0f : ta);
+        const __m128 alpha4 = _mm_set1_ps(ta);
+        const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        const __m128 keep_a = additive ? _mm_setzero_ps() : _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+        __m128 lo = _mm_set1_ps(INFINITY), hi = _mm_set1_ps(-INFINITY);
+        for (const Vertex& v : src) {
+            const __m128 xyuv = _mm_loadu_ps(&v.x);
+            const __m128 px = _mm_shuffle_ps(xyuv, xyuv, _MM_SHUFFLE(0, 0, 0, 0));
+            const __m128 py = _mm_shuffle_ps(xyuv, xyuv, _MM_SHUFFLE(1, 1, 1, 1));
+            const __m128 pos = _mm_add_ps(_mm_add_ps(_mm_mul_ps(mx, px), _mm_mul_ps(my, py)), mo);
+            lo = _mm_min_ps(pos, lo);
+            hi = _mm_max_ps(pos, hi);
+            const __m128 tinted = _mm_mul_ps(_mm_loadu_ps(&v.r), tint4);
+            __m128 colour;
+            if (premul_input) {
+                colour = _mm_mul_ps(tinted, alpha4);
+            } else {
+                const __m128 a = _mm_shuffle_ps(tinted, tinted, _MM_SHUFFLE(3, 3, 3, 3));
+                colour = _mm_or_ps(_mm_and_ps(_mm_mul_ps(tinted, a), rgb), _mm_and_ps(a, keep_a));
+            }
+            _mm_storeu_ps(&out->x, _mm_shuffle_ps(pos, xyuv, _MM_SHUFFLE(3, 2, 1, 0)));
+            _mm_storeu_ps(&out->r, colour);
+            _mm_storeu_ps(&out->textured, _mm_loadu_ps(&v.textured));
+            ++out;
+        }
+        alignas(16) float l[4], h[4];
+        _mm_store_ps(l, lo);
+        _mm_store_ps(h, hi);
+        x0 = l[0];
+        y0 = l[1];
+        x1 = h[0];
+        y1 = h[1];
+    }
+#else
     for (const Vertex& v : src) {
         const float x = ax * v.x + bx * v.y + ox;
         const float y = ay * v.x + by * v.y + oy;
@@ -156,6 +198,7 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
         }
         ++out;
     }
+#endif
     // A position that is not a number could land anywhere: such a draw keeps its place behind everything.
     Box box{x0, y0, x1, y1};
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
@@ -167,12 +210,16 @@ void Batcher::add(const Canvas& canvas, const Transform2D& xf, const Color& tint
         unsigned name = 0;
         if (seg.texture)
             name = seg.texture->gl_name(filter == TextureFilter::LinearMipmap);
-        std::vector<uint32_t>& dst = _call_for(name, filter, seg.repeat, gpu, scissor, box).indices;
-        const size_t at = dst.size();
-        dst.resize(at + seg.index_count);
+        uint32_t* to = _call_for(name, filter, seg.repeat, gpu, scissor, box).grow(seg.index_count);
         const uint32_t* from = idx.data() + seg.first_index;
-        uint32_t* to = dst.data() + at;
-        for (uint32_t i = 0; i < seg.index_count; ++i)
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        const __m128i shift = _mm_set1_epi32(static_cast<int>(base));
+        for (; i + 4 <= seg.index_count; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), shift));
+#endif
+        for (; i < seg.index_count; ++i)
             to[i] = from[i] + base;
     }
 }
@@ -192,10 +239,9 @@ void Batcher::add_quad(const std::shared_ptr<Texture>& texture, const Rect2& rec
     v[2] = {x1, y1, 1, 1, r, g, b, a, t, 0, 1, 1};
     v[3] = {x0, y1, 0, 1, r, g, b, a, t, 0, 1, 1};
     const Box box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    std::vector<uint32_t>& idx =
-        _call_for(name, TextureFilter::Nearest, TextureRepeat::Clamp, blend, scissor, box).indices;
+    uint32_t* idx = _call_for(name, TextureFilter::Nearest, TextureRepeat::Clamp, blend, scissor, box).grow(6);
     for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
-        idx.push_back(base + corner);
+        *idx++ = base + corner;
 }
 
 void Batcher::flush(GlDevice* device) {
@@ -205,17 +251,18 @@ void Batcher::flush(GlDevice* device) {
         _calls.clear();
         size_t total = 0;
         for (size_t i = 0; i < _used; ++i)
-            total += _pending[i].indices.size();
+            total += _pending[i].count;
         if (_indices.size() < total)
             _indices.resize(total);
         size_t at = 0;
         for (size_t i = 0; i < _used; ++i) {
-            const std::vector<uint32_t>& from = _pending[i].indices;
-            DrawCall call = _pending[i].call;
+            const Pending& from = _pending[i];
+            DrawCall call = from.call;
             call.first_index = static_cast<uint32_t>(at);
-            call.index_count = static_cast<uint32_t>(from.size());
-            std::copy(from.begin(), from.end(), _indices.begin() + static_cast<std::ptrdiff_t>(at));
-            at += from.size();
+            call.index_count = static_cast<uint32_t>(from.count);
+            std::copy(from.indices.begin(), from.indices.begin() + static_cast<std::ptrdiff_t>(from.count),
+                      _indices.begin() + static_cast<std::ptrdiff_t>(at));
+            at += from.count;
             _calls.push_back(call);
         }
         if (_mapped == device) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,18 @@ private:
     struct Pending {
         DrawCall call;
         Box box{};
+        // Only the first count are this batch's: the storage is kept, so that adding to it neither allocates
+        // nor clears once it has grown.
         std::vector<uint32_t> indices;
+        size_t count = 0;
+        // Room for n more indices at the end.
+        uint32_t* grow(size_t n) {
+            if (count + n > indices.size())
+                indices.resize(std::max(count + n, 2 * indices.size()));
+            uint32_t* at = indices.data() + count;
+            count += n;
+            return at;
+        }
     };
 
     // The call a draw of this state over box goes into: the latest one of its state that no later call stands

@@ -199,9 +199,18 @@ double Canvas::_hairline() const {
 }
 
 void Canvas::_quad_uv(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, bool textured) {
+    // The commonest shape of all (every picture, atlas frame and glyph): the four corners written as
+    // _set_vertex writes them, with the colour and the transform's test taken once.
     const uint32_t i0 = _add_vertices(4);
-    for (uint32_t k = 0; k < 4; ++k)
-        _set_vertex(i0 + k, corners[k], color, uvs[k], textured);
+    const float r = static_cast<float>(color.r), g = static_cast<float>(color.g), b = static_cast<float>(color.b),
+                a = static_cast<float>(color.a);
+    const float tex = textured ? 1.0f : 0.0f;
+    Vertex* out = _vertices.data() + i0;
+    for (uint32_t k = 0; k < 4; ++k) {
+        const Vec2 p = _xf_identity ? corners[k] : _xf.xform(corners[k]);
+        out[k] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uvs[k].x),
+                  static_cast<float>(uvs[k].y), r, g, b, a, tex, 0.0f, 1.0f, 1.0f};
+    }
     uint32_t* t = _add_triangles(2);
     _wind(t, i0, i0 + 1, i0 + 2);
     _wind(t + 3, i0, i0 + 2, i0 + 3);

@@ -24,8 +24,9 @@ TextWrap wrap_of(AutowrapMode m) {
     return TextWrap::None;
 }
 
-void append_color(std::string& s, const Color& c) {
-    s += std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a) + ';';
+// A value's bytes: the signature is only ever compared, so no number needs turning into text.
+template <class T> void append_bytes(std::string& s, const T& v) {
+    s.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
 } // namespace
@@ -68,6 +69,10 @@ int Label::fitted_font_size(double width) const {
 }
 
 TextLayout Label::layout_for_width(double width) const {
+    return _layout(width);
+}
+
+const TextLayout& Label::_layout(double width) const {
     const Font* font = get_font();
     const int size = fitted_font_size(width);
     TextOptions o;
@@ -76,12 +81,12 @@ TextLayout Label::layout_for_width(double width) const {
     o.align = horizontal_alignment;
     o.ellipsis = width >= 0 && text_overrun == OverrunBehavior::TrimEllipsis;
     o.line_spacing = get_constant("line_spacing");
-    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + '|' + std::to_string(size) + '|' +
-                      std::to_string(width) + '|' + std::to_string(static_cast<int>(o.wrap)) + '|' +
-                      std::to_string(static_cast<int>(o.align)) + '|' + (o.ellipsis ? "e" : "") +
-                      (uppercase ? "u" : "") + '|' + std::to_string(o.line_spacing) + '|' + text;
+    // Asked for by every layout pass: a layout made before is found by comparing what it was made from.
     for (size_t i = 0; i < _cache.size(); i++) {
-        if (_cache[i].key == key) {
+        const CachedLayout& c = _cache[i];
+        if (c.font == font && c.size == size && c.width == width && c.options.wrap == o.wrap &&
+            c.options.align == o.align && c.options.ellipsis == o.ellipsis && c.uppercase == uppercase &&
+            c.options.line_spacing == o.line_spacing && c.text == text) {
             if (i != 0)
                 std::rotate(_cache.begin(), _cache.begin() + static_cast<std::ptrdiff_t>(i),
                             _cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -89,10 +94,10 @@ TextLayout Label::layout_for_width(double width) const {
         }
     }
     TextLayout layout(font, shown_text(), size, o);
-    _cache.insert(_cache.begin(), {std::move(key), layout});
+    _cache.insert(_cache.begin(), {font, size, width, o, uppercase, text, std::move(layout)});
     if (_cache.size() > CACHE_SIZE)
         _cache.pop_back();
-    return layout;
+    return _cache.front().layout;
 }
 
 Vec2 Label::get_minimum_size() const {
@@ -100,8 +105,7 @@ Vec2 Label::get_minimum_size() const {
     if (!font)
         return {};
     const int size = get_font_size();
-    TextLayout layout = layout_for_width(-1);
-    Vec2 s = layout.size();
+    Vec2 s = _layout(-1).size();
     // An empty label still holds one line, so rows of texts keep their height while a text is blank.
     double one_line = font->height(size);
     double h = std::max(s.y, one_line);
@@ -114,19 +118,25 @@ double Label::get_minimum_height_for_width(double width) const {
     const Font* font = get_font();
     if (!font)
         return 0;
-    TextLayout layout = layout_for_width(std::max(0.0, width));
-    return std::ceil(std::max(layout.size().y, font->height(get_font_size())));
+    return std::ceil(std::max(_layout(std::max(0.0, width)).size().y, font->height(get_font_size())));
 }
 
 std::string Label::_signature() const {
     std::string s;
-    s += std::to_string(reinterpret_cast<uintptr_t>(get_font())) + '|' + std::to_string(get_font_size()) + '|';
-    s += std::to_string(static_cast<int>(horizontal_alignment)) + std::to_string(static_cast<int>(vertical_alignment)) +
-         std::to_string(static_cast<int>(autowrap)) + std::to_string(static_cast<int>(text_overrun)) +
-         (uppercase ? "u" : "") + (clip_text ? "c" : "") + (shrink_to_fit ? "f" : "") + '|';
-    append_color(s, get_color("font_color"));
-    append_color(s, get_color("font_outline_color"));
-    s += std::to_string(get_constant("outline_size")) + '|' + std::to_string(get_constant("line_spacing")) + '|';
+    append_bytes(s, get_font());
+    append_bytes(s, get_font_size());
+    const char flags[] = {static_cast<char>(horizontal_alignment),
+                          static_cast<char>(vertical_alignment),
+                          static_cast<char>(autowrap),
+                          static_cast<char>(text_overrun),
+                          uppercase,
+                          clip_text,
+                          shrink_to_fit};
+    s.append(flags, sizeof flags);
+    append_bytes(s, get_color("font_color"));
+    append_bytes(s, get_color("font_outline_color"));
+    append_bytes(s, get_constant("outline_size"));
+    append_bytes(s, get_constant("line_spacing"));
     s += text;
     return s;
 }
@@ -142,7 +152,7 @@ void Label::layout_update() {
 void Label::draw(Canvas& canvas) {
     Visual::draw(canvas);
     const Vec2 s = size();
-    TextLayout layout = layout_for_width(s.x);
+    const TextLayout& layout = _layout(s.x);
     if (layout.lines().empty())
         return;
     double text_h = layout.size().y;

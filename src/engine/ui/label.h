@@ -64,8 +64,17 @@ private:
     // Everything the drawing depends on, to notice a change without setters.
     std::string _signature() const;
 
+    // The text laid out for a width, from the cache: valid until the next layout is asked for.
+    const TextLayout& _layout(double width) const;
+
+    // A layout and everything it was made from.
     struct CachedLayout {
-        std::string key;
+        const Font* font = nullptr;
+        int size = 0;
+        double width = 0;
+        TextOptions options;
+        bool uppercase = false;
+        std::string text;
         TextLayout layout;
     };
 
