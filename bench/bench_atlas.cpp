@@ -6,6 +6,8 @@
 //   150 ms per campaign. start_ms is the part inside ensure_fresh (entries, packing and recording every picture)
 //   and worst_frame_ms the longest of the frames the bake then takes (its render, then its delivery), both on the
 //   main thread with the GPU's own work apart.
+//   The dense variants bake at 2.5 pixels per unit, a phone's screen (capped, as the game caps it, so that no side
+//   passes the largest texture).
 //   BM_TextureUpload1024: that upload alone.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
 
@@ -53,7 +55,23 @@ double median_upload_ms(GlContext& gl) {
     return best[2];
 }
 
-void BM_AtlasBake(benchmark::State& state, const char* campaign) {
+// The display's baking at a density of one's choice rather than the hidden window's.
+class DenseBaker : public AtlasBaker {
+public:
+    explicit DenseBaker(double scale) : _scale(scale) {}
+    bool can_bake() const override { return _display->can_bake(); }
+    double render_scale() const override { return _scale; }
+    int max_texture_size() const override { return _display->max_texture_size(); }
+    void bake(std::unique_ptr<Node> content, const Rect2& rect, double scale, Baker::Done done) override {
+        _display->bake(std::move(content), rect, scale, std::move(done));
+    }
+
+private:
+    std::shared_ptr<AtlasBaker> _display = AtlasBaker::display();
+    double _scale;
+};
+
+void BM_AtlasBake(benchmark::State& state, const char* campaign, double density = 0) {
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
         state.SkipWithError("no OpenGL 3.3 context");
@@ -73,7 +91,8 @@ void BM_AtlasBake(benchmark::State& state, const char* campaign) {
     for (auto _ : state) {
         // A new service each time, so that every iteration bakes from nothing, as a campaign change does.
         state.PauseTiming();
-        auto sprites = std::make_unique<Sprites>(AtlasBaker::display());
+        auto sprites = std::make_unique<Sprites>(density > 0 ? std::make_shared<DenseBaker>(density)
+                                                             : AtlasBaker::display());
         state.ResumeTiming();
         auto t0 = Clock::now();
         sprites->ensure_fresh(campaign, theme);
@@ -129,6 +148,8 @@ BENCHMARK_CAPTURE(BM_AtlasBake, cosmic, "cosmic")->UseManualTime()->Unit(benchma
 // The generated modes draw their nights from every campaign: the weekly tower has the largest roster of all.
 BENCHMARK_CAPTURE(BM_AtlasBake, endless, "endless")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AtlasBake, tower, "tower")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AtlasBake, endless_dense, "endless", 2.5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AtlasBake, tower_dense, "tower", 2.5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextureUpload1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

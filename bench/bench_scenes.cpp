@@ -14,7 +14,7 @@
 // for the GPU to finish, as a window's swap does, so that the software renderer never falls seconds behind.
 //
 // Memory: the process's resident set with an empty window drawn (before the game's services exist), then on each
-// screen, the game's own share being the difference.
+// screen, the game's own share being the difference, and what of it the sound cache holds.
 //
 //     bench_scenes [--campaign ID] [--frames]
 //
@@ -46,6 +46,7 @@
 #include "menu/campaign_select.h"
 #include "menu/main_menu.h"
 #include "services/game_state.h"
+#include "services/sfx.h"
 #include "services/transition.h"
 
 namespace {
@@ -296,6 +297,8 @@ int main(int argc, char** argv) {
     };
     timed("city -> battle", GameState::SCENE_CITY, start_night);
     const double rss_battle = rss_mb();
+    auto sound_mb = [] { return Sfx::get() ? static_cast<double>(Sfx::get()->memory_bytes()) / (1024.0 * 1024.0) : 0; };
+    const double sounds_battle = sound_mb();
     timed("battle -> city", GameState::SCENE_BATTLE, go(GameState::SCENE_CITY));
     timed("city -> main menu", GameState::SCENE_CITY, go(GameState::SCENE_MENU));
     bench.go(GameState::SCENE_BATTLE);
@@ -304,6 +307,7 @@ int main(int argc, char** argv) {
     timed("battle -> main menu", GameState::SCENE_BATTLE, go(GameState::SCENE_MENU));
     bench.frames(60);
     const double rss_menu_back = rss_mb();
+    const double sounds_menu_back = sound_mb();
 
     std::printf("Screen changes, press to the first fully revealed frame (fades %.0f ms each; empty: the same change "
                 "to an empty scene):\n",
@@ -329,5 +333,7 @@ int main(int argc, char** argv) {
     std::printf("  battle, second entry    %6.1f MB  (+%.1f)\n", rss_battle_again, rss_battle_again - rss_empty);
     std::printf("  main menu after battle  %6.1f MB  (+%.1f; over the first main menu %+.1f)\n", rss_menu_back,
                 rss_menu_back - rss_empty, rss_menu_back - rss_menu_first);
+    std::printf("  of which sounds (effects decoded, music compressed): %.1f MB in battle, %.1f MB after\n", sounds_battle,
+                sounds_menu_back);
     return 0;
 }

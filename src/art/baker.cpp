@@ -26,6 +26,8 @@ public:
             bool transparent, Baker::Done done)
         : Node("BakeJob"), _content(std::move(content)), _target(std::move(target)), _view(view),
           _transparent(transparent), _done(std::move(done)) {
+        // A bake is one large drawing: in batches the device's streams already hold, so that they stay that size.
+        _renderer.fit_device_streams = true;
         // Drawn now, so that the picture is the one of the moment the bake was asked for, whatever changes before
         // it is rendered.
         _renderer.redraw(_content.get(), _view);

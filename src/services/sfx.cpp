@@ -97,7 +97,7 @@ std::vector<std::string> Sfx::table_sounds() {
     return names;
 }
 
-std::shared_ptr<const AudioClip> Sfx::_clip(const std::string& folder, std::string_view name) {
+std::shared_ptr<const AudioClip> Sfx::_clip(const std::string& folder, std::string_view name, bool streamed) {
     const std::string rel = folder + "/" + std::string(name) + ".ogg";
     auto it = _clips.find(rel);
     if (it != _clips.end()) {
@@ -112,7 +112,8 @@ std::shared_ptr<const AudioClip> Sfx::_clip(const std::string& folder, std::stri
             Log::error(fmt("Sfx: không đọc được tệp âm thanh '%s' (%s)", rel, decoded.error));
     } else if (Files::is_valid_id(name) && Files::content_exists(rel)) { // only plain ids become paths
         std::string error;
-        clip = AudioClip::load(Files::content_path(rel), &error);
+        const std::string path = Files::content_path(rel);
+        clip = streamed ? AudioClip::load_streamed(path, &error) : AudioClip::load(path, &error);
         if (!clip) {
             Log::error(fmt("Sfx: không đọc được tệp âm thanh '%s' (%s)", rel, error));
         }
@@ -188,7 +189,7 @@ void Sfx::preload_music(std::string_view track) {
     try {
         _decoding.emplace(rel, std::async(std::launch::async, [path = Files::content_path(rel)] {
                               Decoded decoded;
-                              decoded.clip = AudioClip::load(path, &decoded.error);
+                              decoded.clip = AudioClip::load_streamed(path, &decoded.error);
                               return decoded;
                           }));
     } catch (const std::system_error&) {
@@ -209,7 +210,7 @@ void Sfx::play_music(std::string_view track) {
         _mixer->fade_to(previous, SILENT_DB, MUSIC_FADE);
         _mixer->stop_after_fades(previous);
     }
-    auto clip = _clip("assets/music", track);
+    auto clip = _clip("assets/music", track, true);
     if (!clip) {
         return; // the old music fades out and nothing replaces it
     }
@@ -222,6 +223,16 @@ void Sfx::play_music(std::string_view track) {
     _mixer->set_volume_db(player, SILENT_DB);
     _mixer->play(player);
     _mixer->fade_to(player, music_db(track), MUSIC_FADE);
+}
+
+size_t Sfx::memory_bytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, clip] : _clips) {
+        if (clip) {
+            bytes += clip->memory_bytes();
+        }
+    }
+    return bytes;
 }
 
 void Sfx::duck_music(double seconds) {

@@ -51,8 +51,9 @@ public:
     double length(std::string_view sound);
     // Crossfades to a looping track; the track already current is not restarted.
     void play_music(std::string_view track);
-    // Starts decoding a track on a worker thread, so that the play_music that comes for it later does not wait for
-    // the whole file (a track takes a tenth of a second); that call takes the decoded track, or waits for the rest.
+    // Starts reading a track on a worker thread, so that the play_music that comes for it later does not wait for
+    // the file; that call takes the track read, or waits for the rest. Tracks stay compressed in memory and are
+    // decoded as they play.
     void preload_music(std::string_view track);
     // Lowers the music by 18 dB for `seconds` (0.3 s down, 1 s back up).
     void duck_music(double seconds);
@@ -85,6 +86,8 @@ public:
     static double music_db(std::string_view track);
     // Every sound name of the table, in its order.
     static std::vector<std::string> table_sounds();
+    // Bytes of sound the cache holds: effects decoded, tracks compressed.
+    size_t memory_bytes() const;
 
     // The mixer under it, for tests and the sound card.
     Mixer& mixer() { return *_mixer; }
@@ -93,7 +96,8 @@ public:
     int music(int index) const { return _music[size_t(index)]; }
 
 private:
-    std::shared_ptr<const AudioClip> _clip(const std::string& folder, std::string_view name);
+    // A sound file by folder and name, cached; music is kept compressed and streamed.
+    std::shared_ptr<const AudioClip> _clip(const std::string& folder, std::string_view name, bool streamed = false);
     void _load_settings(const std::string& system_language);
     void _apply();
     void _save();
@@ -109,7 +113,7 @@ private:
     bool _battery_saver = false;
     std::map<std::string, double, std::less<>> _last_start;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _clips;
-    // Tracks being decoded by preload_music, by path: the clip, or null and why.
+    // Tracks being read by preload_music, by path: the clip, or null and why.
     struct Decoded {
         std::shared_ptr<const AudioClip> clip;
         std::string error;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -296,6 +297,56 @@ TEST_F(SfxTest, MissingTrackFadesTheOldMusicOutAndIsNotRetried) {
     EXPECT_EQ(sfx.music_track(), "no_such_track");
 }
 
+// Tracks stay compressed in memory and are decoded as they play; effects are decoded once, at 16 bits.
+TEST_F(SfxTest, MusicIsHeldCompressedAndEffectsAsSixteenBitSamples) {
+    Sfx& sfx = make();
+    EXPECT_EQ(sfx.memory_bytes(), 0u);
+    sfx.play_music("menu");
+    auto track = sfx.mixer().clip(sfx.music(sfx.music_player()));
+    ASSERT_TRUE(track);
+    EXPECT_TRUE(track->is_streamed());
+    const size_t file = std::filesystem::file_size(CONTENT + "/assets/music/menu.ogg");
+    EXPECT_EQ(sfx.memory_bytes(), file);
+    sfx.play("click");
+    auto click = sfx.mixer().clip(sfx.voice(0));
+    ASSERT_TRUE(click);
+    EXPECT_FALSE(click->is_streamed());
+    EXPECT_EQ(sfx.memory_bytes(), file + size_t(click->frames()) * size_t(click->channels()) * 2);
+    // The track plays on through its loop point.
+    wait(track->length() + 1.0);
+    EXPECT_TRUE(sfx.mixer().is_playing(sfx.music(sfx.music_player())));
+    double energy = 0.0;
+    for (float v : pull(RATE / 10))
+        energy += double(v) * v;
+    EXPECT_GT(energy, 0.1);
+}
+
+TEST_F(SfxTest, DamagedTrackIsSilentAndNeverStopsTheMix) {
+    TempDir content;
+    std::filesystem::create_directories(content.path() + "/assets/music");
+    std::ifstream in(CONTENT + "/assets/music/night.ogg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(content.path() + "/assets/music/garbage.ogg", std::ios::binary) << "OggS and nothing more";
+    std::ofstream(content.path() + "/assets/music/cut.ogg", std::ios::binary) << bytes.substr(0, bytes.size() / 3);
+    Files::set_content_dir(content.path());
+    Sfx& sfx = make();
+    sfx.play_music("garbage");
+    EXPECT_FALSE(sfx.mixer().is_playing(sfx.music(sfx.music_player())));
+    const std::vector<std::string> logged = Log::take();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("garbage.ogg"), std::string::npos);
+    // A cut file plays what it has, then silence, then its start again.
+    sfx.play_music("cut");
+    const int player = sfx.music(sfx.music_player());
+    ASSERT_TRUE(sfx.mixer().is_playing(player));
+    const double length = sfx.mixer().clip(player)->length();
+    for (double t = 0; t < length * 2.5; t += 1.0) {
+        for (float v : pull(RATE))
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f) << t;
+    }
+    EXPECT_TRUE(sfx.mixer().is_playing(player));
+}
+
 TEST_F(SfxTest, DuckingFollowsItsTimeline) {
     Sfx& sfx = make();
     Mixer& m = sfx.mixer();
@@ -533,8 +584,8 @@ TEST(SfxContent, EveryGeneratedSoundIsLevelledForTheVolumeItIsPlayedAt) {
             ASSERT_TRUE(clip) << e.path() << ": " << error;
             std::vector<float> left(static_cast<size_t>(clip->frames())), right(left.size());
             for (size_t i = 0; i < left.size(); ++i) {
-                left[i] = clip->samples()[2 * i];
-                right[i] = clip->samples()[2 * i + 1];
+                left[i] = clip->sample(long(i), 0);
+                right[i] = clip->sample(long(i), 1);
             }
             const std::string name = e.path().stem().string();
             const double lufs = Loudness::integrated(left.data(), right.data(), left.size(), clip->sample_rate());

@@ -105,7 +105,7 @@ protected:
                 continue;
             auto clip = sfx->mixer().clip(v);
             for (const char* name : known)
-                if (clip && _clip(name) && clip->samples() == _clip(name)->samples())
+                if (clip && _clip(name) && clip->pcm() == _clip(name)->pcm())
                     names.push_back(name);
             // Silenced at once: mixing the sounds out would cost seconds of audio at every call.
             sfx->mixer().stop(v);

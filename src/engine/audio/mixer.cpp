@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/limiter.h"
+#include "engine/audio/ogg_stream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,18 +24,27 @@ long seconds_to_frames(double seconds) {
     return std::lround(seconds * Mixer::SAMPLE_RATE);
 }
 
-// One sample of a channel at a whole frame index, wrapping for loops and silent outside the clip otherwise.
-inline float sample_at(const std::vector<float>& s, long frames, long index, int channel, bool loop) {
+// A whole frame index of the clip, wrapped for loops; -1 outside the clip otherwise (silence).
+inline long wrap_index(long frames, long index, bool loop) {
     if (index < 0 || index >= frames) {
         if (!loop || frames == 0) {
-            return 0.0f;
+            return -1;
         }
         index %= frames;
         if (index < 0) {
             index += frames;
         }
     }
-    return s[size_t(index) * 2 + size_t(channel)];
+    return index;
+}
+
+inline void frame_at(const AudioClip& clip, OggStream* stream, long index, float& left, float& right) {
+    if (stream) {
+        stream->frame(index, left, right);
+    } else {
+        left = clip.sample(index, 0);
+        right = clip.sample(index, 1);
+    }
 }
 
 // Four-point Hermite interpolation between b and c at t in [0, 1).
@@ -45,24 +55,28 @@ inline float hermite(float a, float b, float c, float d, float t) {
     return ((c3 * t + c2) * t + c1) * t + b;
 }
 
-// Reads one resampled stereo frame at a fractional position.
-inline void read_frame(const AudioClip& clip, double position, bool loop, float& left, float& right) {
-    const std::vector<float>& s = clip.samples();
+// Reads one resampled stereo frame at a fractional position, from the clip's samples or, for a streamed clip,
+// from its player's stream (frames are asked for in order, as the stream reads forward).
+inline void read_frame(const AudioClip& clip, OggStream* stream, double position, bool loop, float& left,
+                       float& right) {
     const long frames = clip.frames();
     const long i = long(std::floor(position));
     const float t = float(position - double(i));
     if (t == 0.0f && i >= 0 && i < frames) {
-        left = s[size_t(i) * 2];
-        right = s[size_t(i) * 2 + 1];
+        frame_at(clip, stream, i, left, right);
         return;
     }
-    for (int ch = 0; ch < 2; ++ch) {
-        const float a = sample_at(s, frames, i - 1, ch, loop);
-        const float b = sample_at(s, frames, i, ch, loop);
-        const float c = sample_at(s, frames, i + 1, ch, loop);
-        const float d = sample_at(s, frames, i + 2, ch, loop);
-        (ch == 0 ? left : right) = hermite(a, b, c, d, t);
+    float l[4], r[4];
+    for (int k = 0; k < 4; ++k) {
+        const long j = wrap_index(frames, i - 1 + k, loop);
+        if (j < 0) {
+            l[k] = r[k] = 0.0f;
+        } else {
+            frame_at(clip, stream, j, l[k], r[k]);
+        }
     }
+    left = hermite(l[0], l[1], l[2], l[3], t);
+    right = hermite(r[0], r[1], r[2], r[3], t);
 }
 
 double step_of(const AudioClip& clip, double pitch) {
@@ -78,6 +92,9 @@ Mixer::Mixer() {
     master.buffer.assign(CHUNK * 2, 0.0f);
     _buses.push_back(std::move(master));
     _gains.assign(CHUNK, 0.0f);
+    // Cut sounds are kept on the device thread too: room for all of them up front.
+    _tails.reserve(MAX_TAILS);
+    _retired.reserve(MAX_RETIRED);
 }
 
 Mixer::~Mixer() {
@@ -199,17 +216,40 @@ void Mixer::_cut(Player& player) {
         return;
     }
     if (_tails.size() >= MAX_TAILS) {
+        _retire(_tails.front().stream);
         _tails.erase(_tails.begin());
     }
     _tails.push_back(Tail{player.clip, player.bus, player.loop, player.position, step_of(*player.clip, player.pitch),
-                          player.gain, TAIL_FRAMES});
+                          player.gain, TAIL_FRAMES, std::move(player.stream)});
     player.playing = false;
 }
 
+void Mixer::_retire(std::unique_ptr<OggStream>& stream) {
+    // The sound card's thread hands finished streams back instead of freeing them itself; should the list be full
+    // (no main-thread call for a long while), the stream goes at once.
+    if (stream && _retired.size() < _retired.capacity()) {
+        _retired.push_back(std::move(stream));
+    }
+    stream.reset();
+}
+
+void Mixer::_take_retired(std::vector<std::unique_ptr<OggStream>>& dead) {
+    for (std::unique_ptr<OggStream>& s : _retired) {
+        dead.push_back(std::move(s));
+    }
+    _retired.clear();
+}
+
 void Mixer::set_clip(PlayerId id, std::shared_ptr<const AudioClip> clip) {
+    // Freed after the lock, so that the sound card's thread never waits on it.
+    std::vector<std::unique_ptr<OggStream>> dead;
+    std::shared_ptr<const AudioClip> old;
     std::lock_guard<std::mutex> guard(_lock);
+    _take_retired(dead);
     if (Player* p = _player(id)) {
         _cut(*p);
+        dead.push_back(std::move(p->stream));
+        old = std::move(p->clip);
         p->clip = std::move(clip);
         p->position = 0.0;
     }
@@ -260,25 +300,51 @@ double Mixer::pitch_scale(PlayerId id) const {
 }
 
 void Mixer::play(PlayerId id, double from) {
+    std::shared_ptr<const AudioClip> clip;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        const Player* p = _player(id);
+        if (!p) {
+            return;
+        }
+        clip = p->clip;
+    }
+    double position = 0.0;
+    if (clip) {
+        const double start = std::isfinite(from) ? from * clip->sample_rate() : 0.0;
+        position = std::clamp(start, 0.0, double(clip->frames()));
+    }
+    // Opening a stream parses its headers and decodes its first chunks: done here, outside the lock that the sound
+    // card's thread mixes under. The streams and clip let go are freed after the lock too.
+    std::unique_ptr<OggStream> stream =
+        clip && clip->is_streamed() ? OggStream::open(clip, long(std::floor(position))) : nullptr;
+    std::vector<std::unique_ptr<OggStream>> dead;
     std::lock_guard<std::mutex> guard(_lock);
+    _take_retired(dead);
     Player* p = _player(id);
     if (!p) {
         return;
     }
     _cut(*p);
+    dead.push_back(std::move(p->stream));
     if (!p->clip || p->clip->frames() == 0) {
         return;
     }
-    const double start = std::isfinite(from) ? from * p->clip->sample_rate() : 0.0;
-    p->position = std::clamp(start, 0.0, double(p->clip->frames()));
+    if (p->clip == clip) {
+        p->stream = std::move(stream);
+    }
+    p->position = position;
     p->gain = float(db_to_gain(p->volume_db)); // a fresh start begins at its level, not from the last sound's
     p->playing = true;
 }
 
 void Mixer::stop(PlayerId id) {
+    std::vector<std::unique_ptr<OggStream>> dead;
     std::lock_guard<std::mutex> guard(_lock);
+    _take_retired(dead);
     if (Player* p = _player(id)) {
         _cut(*p);
+        dead.push_back(std::move(p->stream));
         p->position = 0.0;
     }
 }
@@ -345,6 +411,11 @@ double Mixer::time() const {
 }
 
 void Mixer::update(double dt) {
+    {
+        std::vector<std::unique_ptr<OggStream>> dead;
+        std::lock_guard<std::mutex> guard(_lock);
+        _take_retired(dead);
+    }
     if (_device || !(dt > 0.0)) {
         return;
     }
@@ -430,7 +501,7 @@ void Mixer::_mix_player(Player& player, int frames) {
     const int end = stop_at >= 0 ? stop_at : frames;
     for (int i = 0; i < end; ++i) {
         float left, right;
-        read_frame(clip, player.position, player.loop, left, right);
+        read_frame(clip, player.stream.get(), player.position, player.loop, left, right);
         bus[2 * i] += left * gains[i];
         bus[2 * i + 1] += right * gains[i];
         player.position += step;
@@ -456,7 +527,7 @@ void Mixer::_mix_tail(Tail& tail, int frames) {
     float* bus = _buses[size_t(tail.bus)].buffer.data();
     for (int i = 0; i < frames && tail.left > 0; ++i) {
         float left, right;
-        read_frame(clip, tail.position, tail.loop, left, right);
+        read_frame(clip, tail.stream.get(), tail.position, tail.loop, left, right);
         const float g = tail.gain * float(tail.left) / float(TAIL_FRAMES);
         bus[2 * i] += left * g;
         bus[2 * i + 1] += right * g;
@@ -481,6 +552,11 @@ void Mixer::_mix_chunk(float* out, int frames) {
     }
     for (Tail& tail : _tails) {
         _mix_tail(tail, frames);
+    }
+    for (Tail& tail : _tails) {
+        if (tail.left <= 0) {
+            _retire(tail.stream);
+        }
     }
     _tails.erase(std::remove_if(_tails.begin(), _tails.end(), [](const Tail& t) { return t.left <= 0; }), _tails.end());
     // Children were added after their sends, so walking backwards folds every bus into its parent exactly once.

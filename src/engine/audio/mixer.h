@@ -9,11 +9,14 @@
 class AudioClip;
 class AudioDevice;
 class Limiter;
+class OggStream;
 
 // Our float mixer. Players (effect voices and music players) play clips into named buses; buses send into other
 // buses and finally into "Master", whose output goes to the sound card. Volumes are in dB and fades run on the
 // mixer's own sample clock, so they sound the same whatever the frame rate and can be checked exactly by pulling
-// frames with `mix`. Every call is safe from the main thread while the device thread mixes.
+// frames with `mix`. Every call is safe from the main thread while the device thread mixes: the calls hold the
+// mixer's lock only to change a few fields, never to decode or free a sound, so the device thread never waits long.
+// A streamed clip (music) is decoded by its player as it plays, a chunk at a time, on the device thread.
 class Mixer {
 public:
     static constexpr int SAMPLE_RATE = 48000;
@@ -22,6 +25,8 @@ public:
 
     Mixer();
     ~Mixer();
+    // Streams the device thread keeps for the main thread to free.
+    static constexpr size_t MAX_RETIRED = 64;
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
@@ -98,6 +103,7 @@ private:
         double position = 0.0; // in clip frames
         float gain = 1.0f;     // gain of the last mixed frame, for smooth changes
         std::deque<Fade> fades;
+        std::unique_ptr<OggStream> stream; // the reader of a streamed clip, from the last play
     };
     // The last milliseconds of a sound that was cut off, faded out so that the cut does not click.
     struct Tail {
@@ -108,6 +114,7 @@ private:
         double step;
         float gain;
         int left;
+        std::unique_ptr<OggStream> stream;
     };
     struct Bus {
         std::string name;
@@ -123,6 +130,8 @@ private:
     Player* _player(PlayerId id);
     const Player* _player(PlayerId id) const;
     void _cut(Player& player);
+    void _retire(std::unique_ptr<OggStream>& stream);
+    void _take_retired(std::vector<std::unique_ptr<OggStream>>& dead);
     void _mix_chunk(float* out, int frames);
     void _mix_player(Player& player, int frames);
     void _mix_tail(Tail& tail, int frames);
@@ -132,6 +141,8 @@ private:
     std::vector<Bus> _buses;
     std::vector<Player> _players;
     std::vector<Tail> _tails;
+    // Streams the device thread finished with, freed by the next main-thread call.
+    std::vector<std::unique_ptr<OggStream>> _retired;
     std::vector<float> _gains;
     long long _frames_mixed = 0;
     double _pending = 0.0; // fraction of a frame left over by update

@@ -111,14 +111,15 @@ std::shared_ptr<const AudioClip> WavDecoder::decode(const std::vector<uint8_t>& 
     const size_t bytes_per_sample = bits / 8;
     const size_t frame_bytes = bytes_per_sample * channels;
     const size_t frames = sample_bytes / frame_bytes;
+    const int kept = channels > 1 ? 2 : 1;
     std::vector<float> out;
-    out.reserve(frames * 2);
+    out.reserve(frames * size_t(kept));
     for (size_t f = 0; f < frames; ++f) {
         const uint8_t* p = samples + f * frame_bytes;
-        const float left = read_sample(p, bits, is_float);
-        const float right = channels > 1 ? read_sample(p + bytes_per_sample, bits, is_float) : left;
-        out.push_back(left);
-        out.push_back(right);
+        out.push_back(read_sample(p, bits, is_float));
+        if (kept == 2) {
+            out.push_back(read_sample(p + bytes_per_sample, bits, is_float));
+        }
     }
-    return std::make_shared<const AudioClip>(int(rate), std::move(out));
+    return AudioClip::from_samples(int(rate), kept, out);
 }

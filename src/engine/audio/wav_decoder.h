@@ -7,8 +7,8 @@
 
 class AudioClip;
 
-// Decodes RIFF WAVE data into a stereo clip: PCM of 8, 16, 24 or 32 bits and 32-bit float, any channel count (mono
-// is spread to both sides, channels past the second are dropped).
+// Decodes RIFF WAVE data into a clip: PCM of 8, 16, 24 or 32 bits and 32-bit float, any channel count (mono
+// plays on both sides, channels past the second are dropped).
 class WavDecoder {
 public:
     // Null with a reason in `error` when the file is missing or not a WAV file we can read.

@@ -83,6 +83,32 @@ ScissorRect scissor_of(const Transform2D& xf, const Rect2& r, const ScissorRect&
     return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
 }
 
+// Every target pixel a canvas placed by xf can touch, with a pixel to spare on each side.
+template <class Box>
+Box pixels_of(const Canvas& canvas, const Transform2D& xf) {
+    Rect2 b = canvas.bounds();
+    const Vec2 corners[4] = {xf.xform(b.position), xf.xform({b.end().x, b.position.y}), xf.xform(b.end()),
+                             xf.xform({b.position.x, b.end().y})};
+    double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    // A position that is not a number could land anywhere.
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+        return {-100000000, -100000000, 100000000, 100000000};
+    auto clampi = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    return {clampi(std::floor(x0)) - 1, clampi(std::floor(y0)) - 1, clampi(std::ceil(x1)) + 1,
+            clampi(std::ceil(y1)) + 1};
+}
+
+template <class Box>
+Box merged(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 bool draws_before(const auto& a, const auto& b) {
     if (a.layer != b.layer)
         return a.layer < b.layer;
@@ -274,6 +300,7 @@ void CanvasRenderer::render(const std::vector<Node*>& roots, RenderTarget* targe
     if (clear)
         device->clear(*clear);
     _draw_list(list, _keys, false);
+    _draw_deferred();
     _flush(device);
     _stats.draw_calls = device->draw_calls() - calls_before;
     double total = std::chrono::duration<double, std::micro>(Clock::now() - started).count();
@@ -297,16 +324,124 @@ void CanvasRenderer::_draw_list(std::span<Item> list, std::span<const SortKey> o
     constexpr size_t AHEAD = 8;
     for (size_t i = 0; i < list.size() && i < AHEAD; ++i)
         Batcher::prefetch(at(i).visual->canvas());
+    // Clip groups of the top level wait to be drawn together (see _defer_group); whatever would cover a pixel of
+    // one that waits draws it first.
+    const bool top = !clipped && _group_depth == 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (i + AHEAD < list.size())
             Batcher::prefetch(at(i + AHEAD).visual->canvas());
         Item& item = at(i);
         if (item.group) {
-            _draw_group(item, clipped);
+            if (!top || !_defer_group(item)) {
+                _draw_deferred();
+                _draw_group(item, clipped);
+            }
             continue;
         }
-        _batcher.add(item.visual->canvas(), item.xf, item.tint, item.visual->blend, clipped, item.filter, item.scissor);
+        if (top && !_deferred.empty()) {
+            const PixelBox box = pixels_of<PixelBox>(item.visual->canvas(), item.xf);
+            for (const Deferred& d : _deferred)
+                if (d.area.meets(box)) {
+                    _draw_deferred();
+                    break;
+                }
+        }
+        _add(item.visual->canvas(), item.xf, item.tint, item.visual->blend, clipped, item.filter, item.scissor);
     }
+}
+
+bool CanvasRenderer::_group_area(const Group& group, PixelBox& area) const {
+    // The pixels the owner covers (one more each side for the filtering of the composite).
+    area.x0 = std::max(0, static_cast<int>(std::floor(group.x0)) - 1);
+    area.y0 = std::max(0, static_cast<int>(std::floor(group.y0)) - 1);
+    area.x1 = std::min(_target_w, static_cast<int>(std::ceil(group.x1)) + 1);
+    area.y1 = std::min(_target_h, static_cast<int>(std::ceil(group.y1)) + 1);
+    return group.any && area.x1 > area.x0 && area.y1 > area.y0;
+}
+
+// Each clip group on its own costs a round trip through the scratch target: everything before it is drawn, the
+// target switches, the group is drawn and must be finished before it is composited. Groups of the top level are
+// held back instead, as long as no two of them reach each other's pixels and nothing drawn after one covers a
+// pixel it composites onto; then every pixel sees the very same drawing in the very same order, and a scene of
+// many small clipped pictures (the sprite atlas) switches targets twice in all.
+bool CanvasRenderer::_defer_group(Item& item) {
+    Group& group = *item.group;
+    PixelBox area;
+    if (!_group_area(group, area))
+        return true; // the owner drew nothing on the target, so nothing of the group shows
+    if (!GlDevice::current())
+        return false;
+    PixelBox reach = area;
+    for (size_t k = 1; k < group.items.size(); ++k) {
+        // A group within it needs a scratch target of its own while this one's is being drawn.
+        if (group.items[k].group)
+            return false;
+        reach = merged(reach, pixels_of<PixelBox>(group.items[k].visual->canvas(), group.items[k].xf));
+    }
+    for (const Deferred& d : _deferred)
+        if (d.area.meets(reach) || d.reach.meets(area)) {
+            _draw_deferred();
+            break;
+        }
+    _deferred.push_back({&item, area, reach});
+    return true;
+}
+
+void CanvasRenderer::_draw_deferred() {
+    if (_deferred.empty())
+        return;
+    // Taken out first: nothing drawn below waits again.
+    std::vector<Deferred> groups;
+    groups.swap(_deferred);
+    GlDevice* device = GlDevice::current();
+    // Everything before the groups is drawn first: making a scratch target binds another framebuffer.
+    _flush(device);
+    RenderTarget* scratch = device ? _scratch_target(0) : nullptr;
+    if (!scratch) {
+        for (Deferred& d : groups)
+            _draw_group(*d.item, false);
+        return;
+    }
+    ++_stats.clip_passes;
+    RenderTarget* saved = _target;
+    _target = scratch;
+    ++_group_depth;
+    device->bind_target(scratch, _target_w, _target_h);
+    PixelBox all = groups.front().area;
+    for (const Deferred& d : groups)
+        all = merged(all, d.area);
+    device->clear({0, 0, 0, 0}, {all.x0, all.y0, all.x1 - all.x0, all.y1 - all.y0});
+    for (Deferred& d : groups) {
+        std::vector<Item>& items = d.item->group->items;
+        std::stable_sort(items.begin() + 1, items.end(),
+                         [](const Item& a, const Item& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
+        ++_stats.clip_groups;
+        const Item& owner = items.front();
+        _add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter,
+                     owner.scissor);
+        _draw_list(std::span<Item>(items).subspan(1), {}, true);
+    }
+    _flush(device);
+    --_group_depth;
+    _target = saved;
+    device->bind_target(saved, _target_w, _target_h);
+    for (const Deferred& d : groups) {
+        GpuBlend blend =
+            d.item->group->items.front().visual->blend == BlendMode::Add ? GpuBlend::Add : GpuBlend::Over;
+        _batcher.add_quad(scratch->texture(), Rect2(0, 0, _target_w, _target_h), {1, 1, 1, 1}, blend,
+                          {d.area.x0, d.area.y0, d.area.x1 - d.area.x0, d.area.y1 - d.area.y0});
+    }
+    _flush(device);
+}
+
+void CanvasRenderer::_add(const Canvas& canvas, const Transform2D& xf, const Color& tint, BlendMode blend,
+                          bool clipped, TextureFilter filter, const ScissorRect& scissor) {
+    if (fit_device_streams && _batcher.vertex_count() > 0)
+        if (GlDevice* device = GlDevice::current())
+            // Half: the batcher maps a quarter more than its largest batch yet, and that must fit as well.
+            if (_batcher.vertex_count() + canvas.vertices().size() > device->vertex_stream_room() / 2)
+                _flush(device);
+    _batcher.add(canvas, xf, tint, blend, clipped, filter, scissor);
 }
 
 RenderTarget* CanvasRenderer::_scratch_target(size_t depth) {
@@ -322,14 +457,10 @@ void CanvasRenderer::_draw_group(Item& item, bool clipped) {
     GlDevice* device = GlDevice::current();
     Group& group = *item.group;
     Item& owner = group.items.front();
-    // The pixels the owner covers (one more each side for the filtering of the composite).
-    int gx0 = std::max(0, static_cast<int>(std::floor(group.x0)) - 1);
-    int gy0 = std::max(0, static_cast<int>(std::floor(group.y0)) - 1);
-    int gx1 = std::min(_target_w, static_cast<int>(std::ceil(group.x1)) + 1);
-    int gy1 = std::min(_target_h, static_cast<int>(std::ceil(group.y1)) + 1);
-    if (!group.any || gx1 <= gx0 || gy1 <= gy0)
+    PixelBox box;
+    if (!_group_area(group, box))
         return; // the owner drew nothing on the target, so nothing of the group shows
-    ScissorRect area{gx0, gy0, gx1 - gx0, gy1 - gy0};
+    ScissorRect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     std::stable_sort(group.items.begin() + 1, group.items.end(),
                      [](const Item& a, const Item& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
     ++_stats.clip_groups;
@@ -337,17 +468,18 @@ void CanvasRenderer::_draw_group(Item& item, bool clipped) {
     RenderTarget* scratch = device ? _scratch_target(_group_depth) : nullptr;
     if (!scratch) {
         // No offscreen target: draw unclipped rather than not at all.
-        _batcher.add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, clipped, owner.filter,
+        _add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, clipped, owner.filter,
                      owner.scissor);
         _draw_list(std::span<Item>(group.items).subspan(1), {}, clipped);
         return;
     }
+    ++_stats.clip_passes;
     RenderTarget* saved = _target;
     _target = scratch;
     ++_group_depth;
     device->bind_target(scratch, _target_w, _target_h);
     device->clear({0, 0, 0, 0}, area);
-    _batcher.add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter, owner.scissor);
+    _add(owner.visual->canvas(), owner.xf, owner.tint, owner.visual->blend, false, owner.filter, owner.scissor);
     _draw_list(std::span<Item>(group.items).subspan(1), {}, true);
     _flush(device);
     --_group_depth;

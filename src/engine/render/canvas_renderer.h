@@ -23,6 +23,9 @@ struct RenderStats {
     int draw_calls = 0;
     int items = 0;
     int clip_groups = 0;
+    // Passes through a scratch target that the clip groups took: groups that reach no pixel of each other's share
+    // one.
+    int clip_passes = 0;
     size_t vertices = 0;
     // CPU time of the last render, none of it waiting for the drawing to finish: gathering, sorting and batching
     // the items; handing the batches to the GL driver (submit = upload of vertices and indices + issuing the
@@ -52,6 +55,10 @@ public:
     void set_screen(const Transform2D& view, int width, int height);
     const Transform2D& view() const { return _view; }
     Color clear_color{0, 0, 0, 1};
+    // No submission holds more than half the device's vertex stream, so that the stream never grows for it. The
+    // device keeps its streams for the whole program, sized to a few of the largest batches it was given: a render
+    // done once (a bake) and drawn in one large batch would hold tens of megabytes for good.
+    bool fit_device_streams = false;
 
     // Re-records every Visual of the tree that asked for a redraw.
     void redraw_tree(const Tree& tree);
@@ -84,10 +91,32 @@ private:
     struct State;
     struct SortKey;
 
+    // Pixels of the target, [x0, x1) × [y0, y1).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool meets(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    // A clip group held back at the top level: the target pixels it composites onto (area) and every pixel its
+    // drawing can reach in the scratch target (reach).
+    struct Deferred {
+        Item* item = nullptr;
+        PixelBox area;
+        PixelBox reach;
+    };
+
     void _collect(Node* node, const State& state, std::vector<Item>& list, bool in_group);
     // Draws the items in order (empty: as they lie).
     void _draw_list(std::span<Item> list, std::span<const SortKey> order, bool clipped);
     void _draw_group(Item& item, bool clipped);
+    // The target pixels a group composites onto; false when its owner draws nothing there.
+    bool _group_area(const Group& group, PixelBox& area) const;
+    // Holds a top-level group back to be drawn with its neighbours; false when it must be drawn on its own.
+    bool _defer_group(Item& item);
+    // Draws the held-back groups into one scratch target in one pass and composites each onto its area.
+    void _draw_deferred();
+    // Adds a canvas to the batch, submitting the batch first when fit_device_streams asks it to.
+    void _add(const Canvas& canvas, const Transform2D& xf, const Color& tint, BlendMode blend, bool clipped,
+              TextureFilter filter, const ScissorRect& scissor);
     RenderTarget* _scratch_target(size_t depth);
     void _flush(GlDevice* device);
 
@@ -110,6 +139,7 @@ private:
     std::vector<std::unique_ptr<Group>> _groups;
     std::vector<Item> _items;
     std::vector<SortKey> _keys;
+    std::vector<Deferred> _deferred;
     size_t _groups_used = 0;
     double _submit_time = 0;
 };

@@ -328,6 +328,10 @@ void GlDevice::submit_mapped(size_t vertex_count, const uint32_t* indices, size_
     _issue_us += std::chrono::duration<double, std::micro>(Clock::now() - uploaded).count();
 }
 
+size_t GlDevice::vertex_stream_room() const {
+    return std::max(_vertex_stream.capacity, STREAM_MIN_BYTES) / sizeof(Vertex);
+}
+
 size_t GlDevice::_stream_place(Stream& stream, size_t bytes, unsigned& access) {
     // Vertices start on a whole vertex, so that the batch's indices address them through a base vertex.
     constexpr size_t ALIGN = sizeof(Vertex) * sizeof(uint32_t);

@@ -69,6 +69,8 @@ public:
                        const std::vector<DrawCall>& calls);
     // Ends a mapping and keeps nothing of it.
     void unmap_vertices();
+    // Vertices the vertex stream's store holds as it stands (its smallest store before the first batch).
+    size_t vertex_stream_room() const;
     // Premultiplied pixels of the bound target, rows from the top.
     Image read_pixels(int x, int y, int width, int height);
     // Waits until the GPU has finished every command (benchmarks and read-back).

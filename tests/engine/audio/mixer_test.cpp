@@ -2,6 +2,9 @@
 #include "engine/audio/mixer.h"
 #include "support/gpu.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,4 +303,82 @@ TEST(Mixer, SoundCardThreadDrivesTheClock) {
     EXPECT_LT(mixer.time(), 5.0);
     mixer.close_device();
     EXPECT_FALSE(mixer.has_device());
+}
+
+// Music plays streamed: the mix of a streamed track is the mix of the same track decoded whole, from any start,
+// through the loop, at another pitch, and in the fade of a cut. The decoded copy is 16-bit, so the two differ by
+// its rounding only.
+TEST(Mixer, StreamedTrackMixesAsItsDecodedCopy) {
+    const std::string path = std::string(KV_CONTENT_DIR) + "/assets/music/night.ogg";
+    const auto streamed = AudioClip::load_streamed(path);
+    const auto decoded = AudioClip::load(path);
+    ASSERT_TRUE(streamed && decoded);
+    ASSERT_TRUE(streamed->is_streamed());
+    ASSERT_EQ(streamed->frames(), decoded->frames());
+    const double length = decoded->length();
+    struct Case {
+        const char* what;
+        double from;
+        double pitch;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"from the start", 0.0, 1.0, true},
+        {"from mid-track", 10.0, 1.0, true},
+        {"through the loop point", length - 0.02, 1.0, true},
+        {"to the end without a loop", length - 0.02, 1.0, false},
+        {"faster, through the loop point", length - 0.02, 1.37, true},
+        {"slower, from the start", 0.0, 0.61, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> outs[2];
+        const std::shared_ptr<const AudioClip> clips[2] = {streamed, decoded};
+        for (int k = 0; k < 2; ++k) {
+            Mixer mixer;
+            const auto p = mixer.add_player(Mixer::MASTER);
+            mixer.set_clip(p, clips[k]);
+            mixer.set_loop(p, c.loop);
+            mixer.set_pitch_scale(p, c.pitch);
+            mixer.play(p, c.from);
+            outs[k] = pull(mixer, 4096);
+            EXPECT_EQ(mixer.is_playing(p), c.loop) << c.what;
+            EXPECT_NEAR(mixer.playback_position(p), c.loop ? std::fmod(c.from + 4096 * c.pitch / RATE, length) : 0.0,
+                        1e-6)
+                << c.what;
+            // Cut off: the last milliseconds fade out from the stream as from the samples.
+            mixer.stop(p);
+            const auto tail = pull(mixer, 512);
+            outs[k].insert(outs[k].end(), tail.begin(), tail.end());
+        }
+        double worst = 0.0, energy = 0.0;
+        for (size_t i = 0; i < outs[0].size(); ++i) {
+            worst = std::max(worst, double(std::fabs(outs[0][i] - outs[1][i])));
+            energy += double(outs[0][i]) * outs[0][i];
+        }
+        // One 16-bit step of the decoded copy, spread by the interpolation's weights at most.
+        EXPECT_LE(worst, 2.0 * decoded->step()) << c.what;
+        EXPECT_GT(energy, 1.0) << c.what << ": the track is heard";
+    }
+}
+
+TEST(Mixer, DamagedStreamedTrackPlaysSilenceAndKeepsMixing) {
+    std::ifstream in(std::string(KV_CONTENT_DIR) + "/assets/music/boss.ogg", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 10000u);
+    // The headers survive, the sound data after them is noise, and the length is the intact file's.
+    for (size_t i = 6000; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 2654435761u >> 11);
+    auto clip = AudioClip::streamed(48000, 48000 * 30, std::make_shared<const std::vector<uint8_t>>(bytes));
+    Mixer mixer;
+    const auto p = mixer.add_player(Mixer::MASTER);
+    mixer.set_clip(p, clip);
+    mixer.set_loop(p, true);
+    mixer.play(p);
+    for (int i = 0; i < 40; ++i) {
+        const auto out = pull(mixer, 48000);
+        for (float s : out)
+            ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f);
+    }
+    EXPECT_TRUE(mixer.is_playing(p));
+    EXPECT_NEAR(mixer.playback_position(p), 10.0, 1e-6);
 }

@@ -25,8 +25,8 @@ TEST(OggDecoder, DecodesAGeneratedSoundToStereoAt48k) {
     EXPECT_GT(clip->length(), 0.01);
     EXPECT_LT(clip->length(), 1.0);
     float peak = 0.0f;
-    for (float s : clip->samples()) {
-        peak = std::max(peak, std::fabs(s));
+    for (long f = 0; f < clip->frames(); ++f) {
+        peak = std::max({peak, std::fabs(clip->sample(f, 0)), std::fabs(clip->sample(f, 1))});
     }
     EXPECT_GT(peak, 0.05f);
     EXPECT_LE(peak, 1.0f);
@@ -85,8 +85,7 @@ TEST(OggDecoder, ChainedLinksWithFewerChannelsDecodeWithinTheirOwnData) {
     ASSERT_NE(clip, nullptr) << error;
     ASSERT_GE(clip->frames(), mono_clip->frames());
     // The mono link's frames, last in the clip, are spread to both sides.
-    const std::vector<float>& s = clip->samples();
     for (long f = clip->frames() - mono_clip->frames(); f < clip->frames(); ++f) {
-        ASSERT_EQ(s[size_t(f) * 2], s[size_t(f) * 2 + 1]) << f;
+        ASSERT_EQ(clip->sample(f, 0), clip->sample(f, 1)) << f;
     }
 }

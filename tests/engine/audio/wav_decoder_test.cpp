@@ -54,39 +54,46 @@ std::vector<uint8_t> wav(uint16_t format, uint16_t channels, uint32_t rate, uint
 
 } // namespace
 
-TEST(WavDecoder, ReadsEverySampleFormatToStereoFloat) {
+TEST(WavDecoder, ReadsEverySampleFormatWithinOne16BitStep) {
     struct Case {
         const char* name;
         uint16_t format;
         uint16_t channels;
         uint16_t bits;
         std::vector<uint8_t> data;
+        int channels_kept;
         std::vector<float> expected; // interleaved stereo
     };
     float half = 0.5f;
     uint32_t half_bits;
     std::memcpy(&half_bits, &half, 4);
     const std::vector<Case> cases = {
-        {"8-bit mono", 1, 1, 8, {128, 192}, {0.0f, 0.0f, 0.5f, 0.5f}},
-        {"16-bit stereo", 1, 2, 16, {0x00, 0x40, 0x00, 0xC0}, {0.5f, -0.5f}},
-        {"24-bit mono", 1, 1, 24, {0x00, 0x00, 0xC0}, {-0.5f, -0.5f}},
-        {"32-bit int mono", 1, 1, 32, {0x00, 0x00, 0x00, 0x40}, {0.5f, 0.5f}},
+        {"8-bit mono", 1, 1, 8, {128, 192}, 1, {0.0f, 0.0f, 0.5f, 0.5f}},
+        {"16-bit stereo", 1, 2, 16, {0x00, 0x40, 0x00, 0xC0}, 2, {0.5f, -0.5f}},
+        {"16-bit stereo of equal sides", 1, 2, 16, {0x01, 0x40, 0x01, 0x40}, 1, {0.50003f, 0.50003f}},
+        {"24-bit mono", 1, 1, 24, {0x00, 0x00, 0xC0}, 1, {-0.5f, -0.5f}},
+        {"24-bit between steps", 1, 1, 24, {0x55, 0x55, 0x15}, 1, {0.1666666f, 0.1666666f}},
+        {"32-bit int mono", 1, 1, 32, {0x00, 0x00, 0x00, 0x40}, 1, {0.5f, 0.5f}},
         {"float mono",
          3,
          1,
          32,
          {uint8_t(half_bits), uint8_t(half_bits >> 8), uint8_t(half_bits >> 16), uint8_t(half_bits >> 24)},
+         1,
          {0.5f, 0.5f}},
-        {"16-bit three channels keep the first two", 1, 3, 16, {0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F}, {0.5f, -0.5f}},
+        {"16-bit three channels keep the first two", 1, 3, 16, {0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F}, 2, {0.5f, -0.5f}},
     };
     for (const Case& c : cases) {
         std::string error;
         auto clip = WavDecoder::decode(wav(c.format, c.channels, 22050, c.bits, c.data, true), &error);
         ASSERT_NE(clip, nullptr) << c.name << ": " << error;
         EXPECT_EQ(clip->sample_rate(), 22050) << c.name;
-        ASSERT_EQ(clip->samples().size(), c.expected.size()) << c.name;
+        EXPECT_EQ(clip->channels(), c.channels_kept) << c.name;
+        ASSERT_EQ(size_t(clip->frames()) * 2, c.expected.size()) << c.name;
+        // Stored as 16 bits: each sample within half a step of the file's, 16-bit files exactly.
         for (size_t i = 0; i < c.expected.size(); ++i) {
-            EXPECT_NEAR(clip->samples()[i], c.expected[i], 1e-6) << c.name << " sample " << i;
+            EXPECT_NEAR(clip->sample(long(i / 2), int(i % 2)), c.expected[i], 0.5 / 32768 + 1e-7)
+                << c.name << " sample " << i;
         }
     }
 }

@@ -435,6 +435,34 @@ TEST(CanvasRenderer, ABatchThatOutgrowsItsMappedStreamStillDrawsEveryItem) {
     }
 }
 
+TEST(CanvasRenderer, ARenderThatFitsTheDevicesStreamsLeavesThemTheirSize) {
+    REQUIRE_GL();
+    auto target = RenderTarget::create(8, 8);
+    ASSERT_NE(target, nullptr);
+    const size_t room = GlDevice::current()->vertex_stream_room();
+    // 64 items of together twice the vertices the stream holds, each ending in its own colour on its own pixel.
+    const int rects = static_cast<int>(room * 2 / 64 / 4) + 1;
+    Node root;
+    for (int i = 0; i < 64; ++i) {
+        const Color c{(i % 8) / 8.0, (i / 8) / 8.0, 1, 1};
+        auto* v = root.add<Visual>();
+        v->position = {static_cast<double>(i % 8), static_cast<double>(i / 8)};
+        v->on_draw = [c, rects](Canvas& canvas) {
+            for (int k = 0; k < rects; ++k)
+                canvas.draw_rect(Rect2(0.25, 0.25, 0.5, 0.5), {0, 0, 0, 1});
+            canvas.draw_rect(Rect2(0, 0, 1, 1), c);
+        };
+    }
+    CanvasRenderer renderer;
+    renderer.fit_device_streams = true;
+    renderer.redraw(&root, Transform2D());
+    renderer.render({&root}, target.get(), 8, 8, Transform2D(), Color{1, 0, 0, 1});
+    EXPECT_EQ(GlDevice::current()->vertex_stream_room(), room);
+    Image img = target->read_back();
+    for (int i = 0; i < 64; ++i)
+        expect_color(img.pixel(i % 8, i / 8), {(i % 8) / 8.0, (i / 8) / 8.0, 1, 1}, 0.01, fmt("item %d", i));
+}
+
 TEST(CanvasRenderer, TreeHooksRecordAndRenderEachFrame) {
     REQUIRE_GL();
     Tree tree;
@@ -497,6 +525,70 @@ TEST(CanvasRenderer, NestedClipGroupsClipToEachParent) {
     expect_color(img.pixel(4, 4), RED, 0.01, "inside both");
     expect_color(img.pixel(4, 24), GREY, 0.01, "outside the inner parent");
     expect_color(img.pixel(24, 4), {0, 0, 0, 0}, 0.01, "outside the outer parent");
+}
+
+TEST(CanvasRenderer, ClipGroupsThatMeetNothingShareOneScratchPass) {
+    REQUIRE_GL();
+    const Color GREEN{0, 1, 0, 1};
+    const Color CLEAR{0, 0, 0, 0};
+    // A clipping parent drawing grey over owner, with one child of colour over child_rect.
+    auto group = [](Node& root, const Rect2& owner, const Rect2& child_rect, const Color& colour) {
+        auto* parent = root.add<Visual>();
+        parent->clip_children = true;
+        parent->on_draw = [owner](Canvas& c) { c.draw_rect(owner, GREY); };
+        filled(parent, child_rect, colour);
+    };
+    struct Probe {
+        int x;
+        Color want;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Node&)> build;
+        int passes;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"apart",
+         [&](Node& root) {
+             group(root, Rect2(0, 0, 12, 16), Rect2(0, 0, 12, 16), BLUE);
+             group(root, Rect2(24, 0, 12, 16), Rect2(24, 0, 12, 16), RED);
+         },
+         1,
+         {{6, BLUE}, {18, CLEAR}, {30, RED}}},
+        {"an item drawn over a group that waits",
+         [&](Node& root) {
+             group(root, Rect2(0, 0, 16, 16), Rect2(0, 0, 16, 16), BLUE);
+             filled(&root, Rect2(8, 0, 8, 16), GREEN);
+             group(root, Rect2(32, 0, 16, 16), Rect2(32, 0, 16, 16), RED);
+         },
+         2,
+         {{4, BLUE}, {12, GREEN}, {40, RED}}},
+        {"a child reaching a group that waits",
+         [&](Node& root) {
+             group(root, Rect2(0, 0, 16, 16), Rect2(0, 0, 16, 16), BLUE);
+             group(root, Rect2(24, 0, 16, 16), Rect2(0, 0, 48, 16), RED);
+         },
+         2,
+         {{4, BLUE}, {20, CLEAR}, {30, RED}, {44, CLEAR}}},
+        {"overlapping parents",
+         [&](Node& root) {
+             group(root, Rect2(0, 0, 24, 16), Rect2(0, 0, 24, 16), BLUE);
+             group(root, Rect2(16, 0, 24, 16), Rect2(16, 0, 24, 16), RED);
+         },
+         2,
+         {{8, BLUE}, {20, RED}, {44, CLEAR}}},
+    };
+    for (const Case& c : cases) {
+        Node root;
+        c.build(root);
+        CanvasRenderer renderer;
+        Image img = renderer.render_to_image(&root, 48, 16, Transform2D(), true);
+        EXPECT_EQ(renderer.stats().clip_groups, 2) << c.name;
+        EXPECT_EQ(renderer.stats().clip_passes, c.passes) << c.name;
+        for (const Probe& p : c.probes)
+            expect_color(img.pixel(p.x, 8), p.want, 0.01, std::string(c.name) + " at x " + std::to_string(p.x));
+    }
 }
 
 // ---- golden images ---------------------------------------------------------------------------------------------
