@@ -45,9 +45,6 @@ int main() {
     Services services(options);
     services.adopt(std::make_unique<Toast>());
 
-    // The main menu's track decodes while the start-up screen shows.
-    Sfx::get()->preload_music("menu");
-
     // Battery saver caps the frame rate at 30, else 60; the hook fires at once with the current setting.
     Sfx::get()->set_frame_rate_hook([](int fps) { MainLoop::set_frame_cap(fps); });
 

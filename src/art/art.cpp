@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "art/pictures_ahead.h"
 #include "engine/render/font.h"
 #include "engine/render/gradient.h"
 #include "engine/render/noise.h"
@@ -25,9 +26,21 @@ template <class Make> std::shared_ptr<Texture> cached(const std::string& key, Ma
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
-    std::shared_ptr<Texture> texture = Texture::from_image(make());
+    std::optional<Image> ahead = PicturesAhead::take(key);
+    std::shared_ptr<Texture> texture = Texture::from_image(ahead ? std::move(*ahead) : make());
     cache.emplace(key, texture);
     return texture;
+}
+
+Image noise_image(const Color& dark, const Color& light, double frequency, int width, int height, uint32_t seed,
+                  bool seamless, bool cellular) {
+    Noise noise(seed);
+    noise.frequency = frequency;
+    noise.octaves = 4;
+    noise.lacunarity = 2.0;
+    noise.gain = 0.5;
+    noise.kind = cellular ? NoiseKind::Cellular : NoiseKind::Gradient;
+    return noise.image(std::max(width, 1), std::max(height, 1), Gradient::between(dark, light), seamless);
 }
 
 std::shared_ptr<Texture> radial(const std::string& key, int side, std::vector<Gradient::Stop> stops) {
@@ -55,15 +68,17 @@ std::shared_ptr<Texture> Art::vignette_light_texture() {
 std::shared_ptr<Texture> Art::noise_texture(std::string_view key, const Color& dark, const Color& light,
                                             double frequency, int width, int height, uint32_t seed, bool seamless,
                                             bool cellular) {
-    return cached("noise_" + std::string(key), [&] {
-        Noise noise(seed);
-        noise.frequency = frequency;
-        noise.octaves = 4;
-        noise.lacunarity = 2.0;
-        noise.gain = 0.5;
-        noise.kind = cellular ? NoiseKind::Cellular : NoiseKind::Gradient;
-        return noise.image(std::max(width, 1), std::max(height, 1), Gradient::between(dark, light), seamless);
-    });
+    return cached("noise_" + std::string(key),
+                  [&] { return noise_image(dark, light, frequency, width, height, seed, seamless, cellular); });
+}
+
+void Art::noise_texture_ahead(std::string_view key, const Color& dark, const Color& light, double frequency, int width,
+                              int height, uint32_t seed, bool seamless, bool cellular) {
+    std::string full = "noise_" + std::string(key);
+    if (pictures().count(full))
+        return;
+    PicturesAhead::start(full,
+                         [=] { return noise_image(dark, light, frequency, width, height, seed, seamless, cellular); });
 }
 
 std::shared_ptr<Texture> Art::picture(std::string_view key, const std::function<Image()>& make) {

@@ -46,6 +46,11 @@ public:
     static std::shared_ptr<Texture> noise_texture(std::string_view key, const Color& dark, const Color& light,
                                                   double frequency, int width, int height, uint32_t seed = 7,
                                                   bool seamless = false, bool cellular = false);
+    // Starts making that picture on a worker thread (PicturesAhead) unless it is made already, so that the first
+    // noise_texture call for the key finds it made.
+    static void noise_texture_ahead(std::string_view key, const Color& dark, const Color& light, double frequency,
+                                    int width, int height, uint32_t seed = 7, bool seamless = false,
+                                    bool cellular = false);
 
     // Any other generated picture, made by make on the first call for its key and shared from then on under that
     // key (the moon's shading, the menu scenery's vignette). Keys of the pictures above are taken.

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "art/pictures_ahead.h"
 #include "engine/core/files.h"
 #include "engine/render/gradient.h"
 #include "engine/render/image.h"
@@ -20,12 +21,23 @@ std::unordered_map<uint64_t, Rect2>& used_rects() {
     return cache;
 }
 
-template <class Make> std::shared_ptr<Texture> generated(const std::string& key, Make make) {
+std::unordered_map<std::string, std::shared_ptr<Texture>>& generated_cache() {
     static std::unordered_map<std::string, std::shared_ptr<Texture>> cache;
+    return cache;
+}
+
+// Pictures made ahead for this cache, apart from those of Art's.
+std::string ahead_key(const std::string& key) {
+    return "map_art/" + key;
+}
+
+template <class Make> std::shared_ptr<Texture> generated(const std::string& key, Make make) {
+    auto& cache = generated_cache();
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
-    std::shared_ptr<Texture> texture = Texture::from_image(make());
+    std::optional<Image> ahead = PicturesAhead::take(ahead_key(key));
+    std::shared_ptr<Texture> texture = Texture::from_image(ahead ? std::move(*ahead) : make());
     cache.emplace(key, texture);
     return texture;
 }
@@ -50,6 +62,16 @@ Rect2 measure(const Image& image) {
     if (x1 < 0 || x1 - x0 + 1 <= MIN_USED || y1 - y0 + 1 <= MIN_USED)
         return whole;
     return Rect2(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+Image fog_image(int i) {
+    Noise noise(static_cast<uint32_t>(31 + 17 * i));
+    noise.frequency = FOG_FREQUENCY[i];
+    noise.octaves = 3;
+    noise.lacunarity = 2.0;
+    noise.gain = 0.5;
+    Gradient ramp({{0, {1, 1, 1, 0}}, {0.42, {1, 1, 1, 0}}, {0.75, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 1}}});
+    return noise.image(MapArt::FOG_SIZE, MapArt::FOG_SIZE, ramp, true);
 }
 
 } // namespace
@@ -82,15 +104,15 @@ Rect2 MapArt::used_rect(const Texture& texture) {
 
 std::shared_ptr<Texture> MapArt::fog_texture(int i) {
     i = std::clamp(i, 0, 2);
-    return generated("fog_" + std::to_string(i), [i] {
-        Noise noise(static_cast<uint32_t>(31 + 17 * i));
-        noise.frequency = FOG_FREQUENCY[i];
-        noise.octaves = 3;
-        noise.lacunarity = 2.0;
-        noise.gain = 0.5;
-        Gradient ramp({{0, {1, 1, 1, 0}}, {0.42, {1, 1, 1, 0}}, {0.75, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 1}}});
-        return noise.image(FOG_SIZE, FOG_SIZE, ramp, true);
-    });
+    return generated("fog_" + std::to_string(i), [i] { return fog_image(i); });
+}
+
+void MapArt::fog_ahead() {
+    for (int i = 0; i < 3; ++i) {
+        const std::string key = "fog_" + std::to_string(i);
+        if (!generated_cache().count(key))
+            PicturesAhead::start(ahead_key(key), [i] { return fog_image(i); });
+    }
 }
 
 std::shared_ptr<Texture> MapArt::rain_texture() {

@@ -30,6 +30,8 @@ public:
     // Fog sheet i (0 to 2): seamless fractal noise of 3 octaves through a white ramp that shows only its upper part,
     // as soft patches.
     static std::shared_ptr<Texture> fog_texture(int i);
+    // Starts making the fog sheets not yet made on worker threads (PicturesAhead).
+    static void fog_ahead();
     // The particles' own pictures: a rain streak 3 × 34 (clear at the top, white at 0.8 at the bottom), a data bit
     // (a white bar 4 × 10), a leaf (a soft ellipse 14 × 8) and a petal (an ellipse 12 × 8, opaque to 0.55 of its
     // radius, then fading).

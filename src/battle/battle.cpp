@@ -51,6 +51,14 @@ Battle::Battle(const BattleOptions& options) : Visual("Battle"), _options(option
 
 Battle::~Battle() = default;
 
+std::string_view Battle::music_of(const Json& waves) {
+    for (const Json& wave : waves)
+        for (const Json& g : (wave.is_array() ? wave : Json::array()))
+            if (const EnemyData* e = ItemDB::enemy(json::get_string(g, "enemy")); e && e->is_boss)
+                return "boss";
+    return "night";
+}
+
 void Battle::set_viewport(const Rect2& visible, const Rect2& safe) {
     _view_visible = visible;
     _view_safe = safe;
@@ -199,15 +207,8 @@ void Battle::_setup() {
 
     // Music, then the battlefield's views and the HUD, on screen only.
     if (!sim_mode) {
-        bool boss_night = false;
-        for (const Json& wave : waves) {
-            for (const Json& g : (wave.is_array() ? wave : Json::array())) {
-                const EnemyData* e = ItemDB::enemy(json::get_string(g, "enemy"));
-                boss_night = boss_night || (e && e->is_boss);
-            }
-        }
         if (Sfx* sfx = Sfx::get()) {
-            sfx->play_music(boss_night ? "boss" : "night");
+            sfx->play_music(music_of(waves));
         }
         _make_views();
     }

@@ -241,6 +241,9 @@ public:
     void boss_cast_done(Enemy& enemy);
     const std::deque<SpawnEntry>& spawn_queue() const { return _spawn_queue; }
 
+    // The music of a night with these waves: "boss" when a group of any wave is a boss, else "night".
+    static std::string_view music_of(const Json& waves);
+
     // ---- movement, walls and leaks ----
     void damage_wall(int index, double amount);
     static std::string attack_style(const EnemyData& kind);

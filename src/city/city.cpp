@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 
+#include "battle/battle.h"
+#include "battle/field/map_view.h"
 #include "data/building_data.h"
 #include "data/item_db.h"
 #include "data/map_data.h"
@@ -15,6 +17,7 @@
 #include "engine/core/tree.h"
 #include "engine/core/tween.h"
 #include "engine/core/utf8.h"
+#include "engine/platform/display.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_rect.h"
@@ -30,6 +33,7 @@
 #include "services/event_bus.h"
 #include "services/game_state.h"
 #include "services/sfx.h"
+#include "services/transition.h"
 #include "ui/backdrop.h"
 #include "ui/drag_scroll.h"
 #include "ui/icon.h"
@@ -285,6 +289,17 @@ void City::_build() {
         _offer_cards();
     else
         _show_pending_report();
+    // The night's music decodes and its battlefield's generated pictures are made while the day is shown, so that
+    // the battle's first frame has neither to do.
+    Transition::on_reveal(*this, [] {
+        const GameState* state = GameState::get();
+        if (!state || Display::is_headless())
+            return;
+        if (Sfx* sfx = Sfx::get())
+            sfx->preload_music(Battle::music_of(json::get_array(ItemDB::night(state->night), "waves")));
+        if (const MapData* map = ItemDB::night_map(state->night))
+            MapView::make_pictures_ahead(*map);
+    });
 }
 
 bool City::_save() {

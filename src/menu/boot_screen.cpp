@@ -128,6 +128,9 @@ void BootScreen::on_enter() {
     if (_built)
         return;
     _built = true;
+    // The main menu's track decodes while this screen shows, so that the menu's first frame does not wait for it.
+    if (Sfx* sfx = Sfx::get())
+        sfx->preload_music("menu");
     _build();
     if (auto_check)
         _check();

@@ -287,6 +287,11 @@ void CampaignSelect::_build() {
 
     if (Sfx* sfx = Sfx::get())
         sfx->play_music("menu");
+    // The city's track decodes while the campaigns are shown, so that starting a run does not wait for it.
+    Transition::on_reveal(*this, [] {
+        if (Sfx* sfx = Sfx::get())
+            sfx->preload_music("day");
+    });
 }
 
 void CampaignSelect::update(double dt) {

@@ -160,6 +160,9 @@ public:
     Visual* vignette() const { return _vignette; }
     // Builds a static layer like the one the view shows (the bake renders such a copy).
     std::unique_ptr<Visual> make_static_layer() const;
+    // Starts making the generated pictures a view of the map draws (its ground, grit and road stones where the map
+    // has no painted ones, and the fog sheets) on worker threads, so that the view's first frame finds them made.
+    static void make_pictures_ahead(const MapData& map);
 
     // ---- the rules, as plain functions of the map ----
     // The map id's string hash as a non-negative 32-bit value: the seed of all of the map's scenery.

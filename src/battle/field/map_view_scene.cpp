@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "art/art.h"
 #include "art/map_art.h"
@@ -27,6 +28,40 @@ constexpr Vec2 SLOT_SHADOW{88, 60};
 // Prop images: a chosen item stands at least this far from every other, and is at least this big.
 constexpr double PROP_SPACING = 58;
 constexpr double PROP_MIN_SIZE = 11;
+
+// A generated picture of the static layer, as Art makes it.
+struct NoiseLook {
+    std::string key;
+    Color dark, light;
+    double frequency;
+    int width, height;
+    uint32_t seed;
+    bool seamless = false, cellular = false;
+
+    std::shared_ptr<Texture> texture() const {
+        return Art::noise_texture(key, dark, light, frequency, width, height, seed, seamless, cellular);
+    }
+    void ahead() const {
+        Art::noise_texture_ahead(key, dark, light, frequency, width, height, seed, seamless, cellular);
+    }
+};
+
+// The ground of a map without painted ground, and its grit; the same ground as the map preview's.
+NoiseLook ground_look(const MapData& m, uint32_t hash) {
+    return {"ground_" + m.id, m.ground_dark, m.ground_light, 0.012, 360, 640, hash % 1000};
+}
+
+NoiseLook grit_look(const MapData& m) {
+    return {"grit_" + m.id, BLACK.with_alpha(0.45), WHITE.with_alpha(0.06), 0.09, 180, 320, 99, false, true};
+}
+
+// The road's stones (a circuit's plates) of a map without a painted road.
+NoiseLook road_look(const MapData& m) {
+    if (m.decor == "circuit")
+        return {
+            "plates_" + m.id, m.path_color.darkened(0.2), m.path_color.lightened(0.12), 0.02, 128, 128, 5, true, true};
+    return {"stones_" + m.id, m.path_color.darkened(0.45), m.path_color.lightened(0.25), 0.06, 128, 128, 3, true, true};
+}
 
 LineStyle rounded() {
     return LineStyle(LineJoint::Round, LineCap::Round, LineCap::Round);
@@ -82,6 +117,16 @@ void draw_rubble(Canvas& c, const MapView::StaticScene& s) {
 
 } // namespace
 
+void MapView::make_pictures_ahead(const MapData& map) {
+    MapArt::fog_ahead();
+    if (!MapArt::image(map.decor, "ground")) {
+        ground_look(map, map_hash(map)).ahead();
+        grit_look(map).ahead();
+    }
+    if (!MapArt::image(map.decor, "road"))
+        road_look(map).ahead();
+}
+
 void MapView::StaticScene::draw_ground(Canvas& c, const StaticScene& s) {
     const Rect2& r = s.screen;
     if (s.ground_art) {
@@ -93,12 +138,8 @@ void MapView::StaticScene::draw_ground(Canvas& c, const StaticScene& s) {
                             TextureRectStyle(true));
         c.reset_transform();
     } else {
-        std::shared_ptr<Texture> ground = Art::noise_texture("ground_" + s.map.id, s.map.ground_dark,
-                                                             s.map.ground_light, 0.012, 360, 640, s.hash % 1000);
-        std::shared_ptr<Texture> grit = Art::noise_texture("grit_" + s.map.id, BLACK.with_alpha(0.45),
-                                                           WHITE.with_alpha(0.06), 0.09, 180, 320, 99, false, true);
-        c.draw_texture_rect(ground, r);
-        c.draw_texture_rect(grit, r);
+        c.draw_texture_rect(ground_look(s.map, s.hash).texture(), r);
+        c.draw_texture_rect(grit_look(s.map).texture(), r);
         if (s.map.decor == "sakura")
             draw_petal_carpet(c, s);
     }
@@ -126,10 +167,7 @@ void MapView::StaticScene::draw_paths(Canvas& c, const StaticScene& s) {
         road.texture = s.road_art;
     } else {
         road_color = m.path_color.lightened(0.55);
-        road.texture = circuit ? Art::noise_texture("plates_" + m.id, m.path_color.darkened(0.2),
-                                                    m.path_color.lightened(0.12), 0.02, 128, 128, 5, true, true)
-                               : Art::noise_texture("stones_" + m.id, m.path_color.darkened(0.45),
-                                                    m.path_color.lightened(0.25), 0.06, 128, 128, 3, true, true);
+        road.texture = road_look(m).texture();
     }
     // Each kind of line for every route before the next kind, so that where routes meet or part their roads run
     // into one another instead of being cut by the next route's dark edge.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,40 @@ constexpr double DIRECTIONS[16][2] = {{1, 0},
 double gradient_dot(uint32_t h, double dx, double dy) {
     const double* d = DIRECTIONS[h & 15u];
     return d[0] * dx + d[1] * dy;
+}
+
+// A picture with fewer samples (pixels times octaves, a cellular one counting four times) is made in the calling
+// thread: threads would cost more than they save.
+constexpr long long SHARED_WORK = 1 << 17;
+constexpr unsigned MAX_BANDS = 8;
+constexpr int MIN_BAND_ROWS = 8;
+
+// Runs band(first_row, end_row, index) over bands of rows, the first in the calling thread and the others each on
+// its own thread when the work is large enough; returns the number of bands. Every pixel's value is its own and
+// the bands meet only in bounds that any order gives alike, so the picture has the same bits however it was split.
+// A thread that cannot be had leaves its band to the calling thread.
+template <class Band> unsigned in_bands(int height, long long work, Band band) {
+    unsigned bands = 1;
+    if (work >= SHARED_WORK) {
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        bands = std::min({cores, MAX_BANDS, static_cast<unsigned>(std::max(1, height / MIN_BAND_ROWS))});
+    }
+    auto rows = [&](unsigned i) { return static_cast<int>(static_cast<long long>(height) * i / bands); };
+    std::vector<std::thread> threads;
+    std::vector<unsigned> left;
+    for (unsigned i = 1; i < bands; ++i) {
+        try {
+            threads.emplace_back([&band, &rows, i] { band(rows(i), rows(i + 1), i); });
+        } catch (const std::exception&) {
+            left.push_back(i);
+        }
+    }
+    band(rows(0), rows(1), 0);
+    for (unsigned i : left)
+        band(rows(i), rows(i + 1), i);
+    for (std::thread& t : threads)
+        t.join();
+    return bands;
 }
 
 } // namespace
@@ -133,18 +170,27 @@ std::vector<double> Noise::values(int width, int height, bool seamless) const {
         amp *= gain;
         f *= lacunarity;
     }
-    double lo = std::numeric_limits<double>::max(), hi = -lo;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            for (int o = 0; o < n; ++o)
-                sum += amps[o] * _octave((x + 0.5) * sx[o], (y + 0.5) * sy[o], seed + static_cast<uint32_t>(o) * 1013u,
-                                         px[o], py[o]);
-            double v = total > 0 ? sum / total : 0;
-            out[static_cast<size_t>(y) * width + x] = v;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
+    const long long work = static_cast<long long>(width) * height * n * (kind == NoiseKind::Cellular ? 4 : 1);
+    std::vector<double> lows(MAX_BANDS, std::numeric_limits<double>::max());
+    std::vector<double> highs(MAX_BANDS, -std::numeric_limits<double>::max());
+    const unsigned bands = in_bands(height, work, [&](int y0, int y1, unsigned band) {
+        double lo = std::numeric_limits<double>::max(), hi = -lo;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width; ++x) {
+                double sum = 0;
+                for (int o = 0; o < n; ++o)
+                    sum += amps[o] * _octave((x + 0.5) * sx[o], (y + 0.5) * sy[o],
+                                             seed + static_cast<uint32_t>(o) * 1013u, px[o], py[o]);
+                double v = total > 0 ? sum / total : 0;
+                out[static_cast<size_t>(y) * width + x] = v;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        lows[band] = lo;
+        highs[band] = hi;
+    });
+    const double lo = *std::min_element(lows.begin(), lows.begin() + bands);
+    const double hi = *std::max_element(highs.begin(), highs.begin() + bands);
     double span = hi - lo;
     for (double& v : out)
         v = span > 1e-12 ? (v - lo) / span : 0.0;
@@ -154,8 +200,11 @@ std::vector<double> Noise::values(int width, int height, bool seamless) const {
 Image Noise::image(int width, int height, const Gradient& ramp, bool seamless) const {
     std::vector<double> v = values(width, height, seamless);
     Image image(width, height);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.set_pixel(x, y, ramp.sample(v[static_cast<size_t>(y) * image.width() + x]));
+    const int w = image.width();
+    in_bands(image.height(), static_cast<long long>(v.size()), [&](int y0, int y1, unsigned) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x)
+                image.set_pixel(x, y, ramp.sample(v[static_cast<size_t>(y) * w + x]));
+    });
     return image;
 }

@@ -82,3 +82,30 @@ TEST(Noise, ImageColoursThroughTheRamp) {
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 1);
 }
+
+// A large picture is made in bands of rows on several threads: every pixel is still the sample at its centre,
+// normalised over the whole picture, with no row lost or doubled where the bands meet.
+TEST(Noise, LargePictureIsEveryPixelsOwnSampleNormalisedOverTheWhole) {
+    for (NoiseKind kind : {NoiseKind::Gradient, NoiseKind::Cellular}) {
+        Noise n(11);
+        n.kind = kind;
+        n.frequency = 0.013;
+        const int w = 203, h = 397;
+        std::vector<double> expected(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                expected[static_cast<size_t>(y) * w + x] = n.sample(x + 0.5, y + 0.5);
+        const double lo = *std::min_element(expected.begin(), expected.end());
+        const double hi = *std::max_element(expected.begin(), expected.end());
+        for (double& v : expected)
+            v = (v - lo) / (hi - lo);
+        EXPECT_EQ(n.values(w, h), expected) << int(kind);
+
+        Image img = n.image(w, h, Gradient::between({0, 0, 0, 1}, {1, 1, 1, 1}));
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                wrong += std::abs(img.pixel(x, y).r - expected[static_cast<size_t>(y) * w + x]) > 1.0 / 255 + 1e-9;
+        EXPECT_EQ(wrong, 0) << int(kind);
+    }
+}
