@@ -17,13 +17,35 @@ uint8_t to_byte(double v) {
     return static_cast<uint8_t>(std::lround(v * 255.0));
 }
 
-// SDL_image is initialised once per process for PNG; loading goes through IMG_Load, which handles any format.
+// SDL_image is initialised once per process for PNG.
 void init_image_lib() {
     static bool done = false;
     if (!done) {
         IMG_Init(IMG_INIT_PNG);
         done = true;
     }
+}
+
+// Larger than any texture a device takes, and larger than any picture the game ships: a header that claims more is
+// damaged, and believing it would ask for gigabytes before the first row is read.
+constexpr uint32_t MAX_SIDE = 16384;
+
+uint32_t big_endian(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// True when the stream starts as a PNG of a usable size: the signature, then the header chunk first, as the format
+// requires. The stream is left where it was.
+bool png_header_fits(SDL_RWops* rw) {
+    uint8_t head[24];
+    Sint64 start = SDL_RWtell(rw);
+    size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    SDL_RWseek(rw, start, RW_SEEK_SET);
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got != sizeof head || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    uint32_t w = big_endian(head + 16), h = big_endian(head + 20);
+    return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE;
 }
 
 } // namespace
@@ -34,7 +56,13 @@ Image::Image(int width, int height, bool premultiplied)
 
 std::optional<Image> Image::load_png(const std::string& path) {
     init_image_lib();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    // Only PNG is read: a file of another format under a picture's name (the loader would otherwise guess the
+    // format from its bytes) is refused like a damaged one.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw)
+        return std::nullopt;
+    SDL_Surface* loaded = png_header_fits(rw) ? IMG_LoadPNG_RW(rw) : nullptr;
+    SDL_RWclose(rw);
     if (!loaded)
         return std::nullopt;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);

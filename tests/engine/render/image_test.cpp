@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/render/image.h"
@@ -45,6 +48,26 @@ TEST(Image, UnreadableFilesGiveNothing) {
     EXPECT_FALSE(Image::load_png(temp_path("does_not_exist.png")));
     EXPECT_FALSE(Image::load_png(std::string(KV_FIXTURES_DIR) + "/render/damaged.png"));
     EXPECT_NE(Image().save_png(temp_path("empty.png")), "");
+}
+
+// Only PNG is read from a picture's file: another format under its name (a bitmap the loader would guess its way
+// into; a drawing program's file whose header asks for petabytes) gives nothing, as a damaged file does.
+TEST(Image, FilesOfOtherFormatsGiveNothing) {
+    SDL_Surface* bitmap = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(bitmap);
+    std::string bmp = temp_path("bitmap_named.png");
+    ASSERT_EQ(SDL_SaveBMP(bitmap, bmp.c_str()), 0);
+    SDL_FreeSurface(bitmap);
+    EXPECT_FALSE(Image::load_png(bmp));
+
+    std::string xcf = temp_path("xcf_named.png");
+    const std::string bytes = "gimp xcf \n\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b\x0b"
+                              "\x0b\x0b\x0b\x1b\x0b\x0b\x0b\x0b\x0b>";
+    std::FILE* f = std::fopen(xcf.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    EXPECT_FALSE(Image::load_png(xcf));
 }
 
 TEST(Image, BlitAndRegionClipToThePicture) {
