@@ -10,8 +10,9 @@
 //
 // Each screen's idle frame: once its opening animations are over, the CPU time of the main thread for one frame
 // (update, layout, recording, batching, submission; the buffer swap apart), median and worst over IDLE_FRAMES,
-// with the GL driver's share of it (issuing the calls) and the wait for the GPU that follows. Every frame waits
-// for the GPU to finish, as a window's swap does, so that the software renderer never falls seconds behind.
+// with the GL driver's share of the median frame (the thread CPU of its GL calls; the rest is ours) and the wait
+// for the GPU that follows. Every frame waits for the GPU to finish, as a window's swap does, so that the
+// software renderer never falls seconds behind.
 //
 // Memory: the process's resident set with an empty window drawn (before the game's services exist), then on each
 // screen, the game's own share being the difference, and what of it the sound cache holds.
@@ -159,8 +160,9 @@ public:
     // The main thread's CPU per frame, the swap apart: the tree's frame holds update, layout and rendering.
     struct Idle {
         double median_ms = 0, worst_ms = 0;
-        // Of the median frame's CPU, the GL driver's share (issuing the draw calls, where the software renderer
-        // also runs its vertex stage); the rest is ours.
+        // Of the median frame's CPU, the GL driver's share (the thread CPU of the device's calls: binding,
+        // clearing, uploading and issuing, where the software renderer also runs its vertex stage); the rest is
+        // ours.
         double driver_ms = 0;
         // The wait for the GPU (the software renderer's drawing) after the frame, median.
         double gpu_ms = 0;
@@ -168,18 +170,34 @@ public:
     Idle idle() {
         frames(IDLE_WARMUP);
         std::vector<double> cpu;
-        // The renderer's hook runs first; this one, added after it, marks the end of the frame's drawing.
-        double rendered = 0;
-        const uint64_t hook = _tree.add_render_hook([&rendered] { rendered = thread_cpu_ms(); });
+        // The renderer's hook runs first; this one, added after it, marks the end of the frame's drawing. The
+        // driver's share is the thread CPU the device's calls took within the same span, so that ours and the
+        // driver's add up to the frame's CPU however loaded the machine.
+        auto driver_ms = [] {
+            const GlDevice* device = GlDevice::current();
+            return device ? device->driver_cpu_us() / 1000 : 0.0;
+        };
+        double rendered = 0, rendered_driver = 0;
+        const uint64_t hook = _tree.add_render_hook([&] {
+            rendered = thread_cpu_ms();
+            rendered_driver = driver_ms();
+        });
         std::vector<double> gpu, driver;
         for (int i = 0; i < IDLE_FRAMES; ++i) {
+            const double d0 = driver_ms();
             const double c0 = thread_cpu_ms();
             gpu.push_back(step());
             cpu.push_back(rendered - c0);
-            driver.push_back(_loop.renderer().stats().issue_us / 1000);
+            driver.push_back(rendered_driver - d0);
         }
         _tree.remove_hook(hook);
-        return {median(cpu), *std::max_element(cpu.begin(), cpu.end()), median(driver), median(gpu)};
+        // The driver's share is the median frame's own, so that it never exceeds that frame's CPU.
+        std::vector<size_t> order(cpu.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&cpu](size_t a, size_t b) { return cpu[a] < cpu[b]; });
+        const size_t mid = order[order.size() / 2];
+        return {cpu[mid], *std::max_element(cpu.begin(), cpu.end()), driver[mid], median(gpu)};
     }
 
 private:

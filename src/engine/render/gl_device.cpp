@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/render/render_target.h"
 
@@ -17,6 +18,21 @@ GlDevice* current_device = nullptr;
 // The stream buffers' smallest store.
 constexpr size_t STREAM_MIN_BYTES = size_t{1} << 20;
 std::atomic<uint64_t> next_generation{1};
+
+// Adds the calling thread's CPU time from here to the end of the scope to a total in microseconds: what the
+// driver's calls cost the thread, however loaded the machine (a wall-clock span also counts the time the thread
+// waited for a core).
+class DriverTime {
+public:
+    explicit DriverTime(double& total_us) : _total_us(total_us), _from_ms(Clock::thread_cpu_msec()) {}
+    ~DriverTime() { _total_us += (Clock::thread_cpu_msec() - _from_ms) * 1000.0; }
+    DriverTime(const DriverTime&) = delete;
+    DriverTime& operator=(const DriverTime&) = delete;
+
+private:
+    double& _total_us;
+    double _from_ms;
+};
 
 const char* VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
@@ -178,6 +194,7 @@ void GlDevice::set_current(GlDevice* device) {
 }
 
 void GlDevice::bind_target(RenderTarget* target, int width, int height) {
+    DriverTime spent(_driver_cpu_us);
     _default_target = target == nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : 0);
     _target_w = target ? target->width() : width;
@@ -186,6 +203,7 @@ void GlDevice::bind_target(RenderTarget* target, int width, int height) {
 }
 
 void GlDevice::clear(const Color& color, const ScissorRect& area) {
+    DriverTime spent(_driver_cpu_us);
     if (area.enabled()) {
         glEnable(GL_SCISSOR_TEST);
         int y = _default_target ? _target_h - (area.y + area.h) : area.y;
@@ -258,6 +276,7 @@ void GlDevice::submit(const Vertex* vertices, size_t vertex_count, const uint32_
                       const std::vector<DrawCall>& calls) {
     if (!_ok || vertex_count == 0 || index_count == 0 || calls.empty() || _target_w <= 0 || _target_h <= 0)
         return;
+    DriverTime spent(_driver_cpu_us);
     _prepare();
     using Clock = std::chrono::steady_clock;
     auto started = Clock::now();
@@ -275,6 +294,7 @@ Vertex* GlDevice::map_vertices(size_t count, size_t& capacity) {
     capacity = 0;
     if (!_ok || _mapped_at >= 0 || count == 0)
         return nullptr;
+    DriverTime spent(_driver_cpu_us);
     using Clock = std::chrono::steady_clock;
     auto started = Clock::now();
     Stream& stream = _vertex_stream;
@@ -297,6 +317,7 @@ Vertex* GlDevice::map_vertices(size_t count, size_t& capacity) {
 void GlDevice::unmap_vertices() {
     if (_mapped_at < 0)
         return;
+    DriverTime spent(_driver_cpu_us);
     glBindBuffer(_vertex_stream.target, _vertex_stream.buffer);
     glUnmapBuffer(_vertex_stream.target);
     _mapped_at = -1;
@@ -306,6 +327,7 @@ void GlDevice::submit_mapped(size_t vertex_count, const uint32_t* indices, size_
                              const std::vector<DrawCall>& calls) {
     if (_mapped_at < 0)
         return;
+    DriverTime spent(_driver_cpu_us);
     using Clock = std::chrono::steady_clock;
     auto started = Clock::now();
     const long vertex_at = _mapped_at;

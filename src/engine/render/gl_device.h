@@ -82,6 +82,11 @@ public:
     int draw_calls() const { return _draw_calls; }
     double upload_us() const { return _upload_us; }
     double issue_us() const { return _issue_us; }
+    // The calling thread's CPU time spent in the driver's calls since the device was made, in microseconds:
+    // binding targets, clearing, mapping and uploading the streams, setting state and issuing the calls. Unlike
+    // the wall-clock spans above it excludes the time the thread waited for a core, so that it stays a share of
+    // the thread's own CPU on a loaded machine. Never reset: callers take differences.
+    double driver_cpu_us() const { return _driver_cpu_us; }
     void reset_stats() {
         _draw_calls = 0;
         _upload_us = 0;
@@ -131,4 +136,5 @@ private:
     int _draw_calls = 0;
     double _upload_us = 0;
     double _issue_us = 0;
+    double _driver_cpu_us = 0;
 };

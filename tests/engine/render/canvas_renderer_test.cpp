@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/tree.h"
 #include "engine/render/canvas_renderer.h"
@@ -659,4 +660,29 @@ TEST(CanvasRendererGolden, BlendsAndClipping) {
                         i % 2 ? Color{0.95, 0.76, 0.3, 1} : Color{0.9, 0.3, 0.3, 1}, 4);
     };
     expect_golden(render(root, 160, 80, false), "blends_clip");
+}
+
+// The driver's share is thread CPU, taken within the render's own: a loaded machine can stretch the wall-clock time
+// of the calls far past it, but never their CPU.
+TEST(CanvasRenderer, TheDriversCpuIsAShareOfTheRendersThreadCpu) {
+    REQUIRE_GL();
+    ASSERT_FALSE(Clock::is_fake());
+    auto target = RenderTarget::create(64, 64);
+    ASSERT_NE(target, nullptr);
+    Node root;
+    for (int i = 0; i < 200; ++i) {
+        auto* v = root.add<Visual>();
+        v->position = {static_cast<double>(i % 60), static_cast<double>(i / 60)};
+        v->on_draw = [](Canvas& canvas) { canvas.draw_rect(Rect2(0, 0, 4, 4), {0.2, 0.4, 0.6, 0.5}); };
+    }
+    CanvasRenderer renderer;
+    renderer.redraw(&root, Transform2D());
+    GlDevice* device = GlDevice::current();
+    const double driver_before = device->driver_cpu_us();
+    const double cpu_before = Clock::thread_cpu_msec();
+    renderer.render({&root}, target.get(), 64, 64, Transform2D(), Color{0, 0, 0, 1});
+    const double cpu_us = (Clock::thread_cpu_msec() - cpu_before) * 1000;
+    const double driver_us = device->driver_cpu_us() - driver_before;
+    EXPECT_GT(driver_us, 0);
+    EXPECT_LE(driver_us, cpu_us);
 }
