@@ -22,9 +22,12 @@ endforeach()
 add_custom_target(kv_content ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KV_CONTENT_DIR}/data ${KV_CONTENT_DIR}/i18n
             ${KV_CONTENT_DIR}/assets/fonts
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${KV_CONTENT_DIR}/data
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/i18n ${KV_CONTENT_DIR}/i18n
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${KV_CONTENT_DIR}/assets
+    COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/data -DTO=${KV_CONTENT_DIR}/data
+            -P ${CMAKE_SOURCE_DIR}/cmake/copy_changed.cmake
+    COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/i18n -DTO=${KV_CONTENT_DIR}/i18n
+            -P ${CMAKE_SOURCE_DIR}/cmake/copy_changed.cmake
+    COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/assets -DTO=${KV_CONTENT_DIR}/assets
+            -P ${CMAKE_SOURCE_DIR}/cmake/copy_changed.cmake
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_BODY} ${KV_CONTENT_DIR}/assets/fonts/body.otf
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_BOLD} ${KV_CONTENT_DIR}/assets/fonts/bold.otf
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_TITLE} ${KV_CONTENT_DIR}/assets/fonts/title.ttf
