@@ -8,6 +8,7 @@
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
 #include "services/sfx.h"
+#include "ui/item_preview.h"
 #include "ui/medallion_button.h"
 #include "ui/ui_theme.h"
 
@@ -233,7 +234,7 @@ void FantasyButton::update(double dt) {
         _hover = target > _hover ? std::min(target, _hover + 6 * dt) : std::max(target, _hover - 6 * dt);
         if (UITheme::on_screen(*this))
             _plate_changed();
-    } else if (overlay() && UITheme::anim_due(*this)) {
+    } else if (overlay() && _overlay_moves() && UITheme::anim_due(*this)) {
         overlay()->redraw();
     }
 }
@@ -316,6 +317,15 @@ void FantasyButton::draw(Canvas& canvas) {
     canvas.draw_string(font, {_label_x, y + 3}, text, px, {0, 0, 0, 0.6});
     canvas.draw_string_outline(font, {_label_x, y}, text, px, 8, TEXT_OUTLINE);
     canvas.draw_string(font, {_label_x, y}, text, px, off ? DISABLED_TEXT : PARCHMENT);
+}
+
+bool FantasyButton::_overlay_moves() const {
+    if (_badge)
+        return true;
+    // An icon with a painted picture stands still; only the hand-drawn ones move with the time.
+    if (_icon_kind.empty() || text.empty())
+        return false;
+    return MedallionButton::has_icon(_icon_kind) && !ItemPreview::art("menu_" + _icon_kind);
 }
 
 void FantasyButton::_draw_overlay(Canvas& canvas) {

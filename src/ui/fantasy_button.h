@@ -83,6 +83,8 @@ private:
     void _plate_changed();
     void _ensure_overlay();
     void _draw_overlay(Canvas& canvas);
+    // Whether the overlay's drawing changes with the time (a pulsing badge, a hand-drawn icon).
+    bool _overlay_moves() const;
 
     Kind _kind = Kind::NORMAL;
     Color _tint{0.5, 0.5, 0.5, 1};

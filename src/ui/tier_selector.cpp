@@ -127,7 +127,8 @@ int Seal::name_size(const std::string& text, double width) {
 
 void Seal::update(double dt) {
     _time += dt;
-    if (animated())
+    // On the kit's throttle, and not while scrolled away or hidden.
+    if (animated() && UITheme::anim_due(*this))
         redraw();
 }
 

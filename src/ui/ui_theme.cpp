@@ -346,7 +346,14 @@ bool UITheme::on_screen(const Control& widget) {
         return false;
     const Gui* gui = widget.gui();
     const Rect2 view = gui ? gui->view_rect : Display::visible_rect();
-    return widget.global_rect().intersects(view.grow(60));
+    const Rect2 rect = widget.global_rect();
+    if (!rect.intersects(view.grow(60)))
+        return false;
+    // Scrolled out of a scroll view (or out of any clipping parent) it shows nothing either.
+    for (Node* n = widget.parent(); n; n = n->parent())
+        if (auto* c = dynamic_cast<const Control*>(n); c && c->clip_contents && !rect.intersects(c->global_rect().grow(60)))
+            return false;
+    return true;
 }
 
 bool UITheme::anim_due(const Control& widget, int every) {

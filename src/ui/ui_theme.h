@@ -102,7 +102,7 @@ public:
     // written rounded into the label, 12 % larger while more than 0.5 away. Returns the new shown value; once the
     // rounded shown value is the target it returns the target, with the label back at its normal size.
     static double animate_counter(Label& label, double shown, int64_t target, double delta);
-    // Visible in the tree and within 60 px of the visible screen.
+    // Visible in the tree and within 60 px of the visible screen and of every clipping parent (a scroll view).
     static bool on_screen(const Control& widget);
     // True on one frame of every `every` (staggered by the widget's id) while on screen: the redraw throttle.
     static bool anim_due(const Control& widget, int every = 2);

@@ -110,6 +110,29 @@ TEST_F(FantasyButtonTest, AnEmptyTextDrawsNoLabelAndNoIconButTheBadgeStillShows)
     EXPECT_EQ(badge, 1);
 }
 
+TEST_F(FantasyButtonTest, TheOverlayRedrawsOnlyWhileSomethingInItMoves) {
+    FantasyButton* b = make("Quà", {0, 0, 240, 80});
+    b->set_badge(true);
+    Control* o = b->overlay();
+    ASSERT_NE(o, nullptr);
+    // Each frame records what asked for it, as the renderer does; true when the overlay asked.
+    auto step = [&] {
+        frame();
+        drawn(b);
+        const bool asked = o->needs_redraw();
+        drawn(o);
+        return asked;
+    };
+    int redraws = 0;
+    for (int i = 0; i < 6; i++)
+        redraws += step() ? 1 : 0;
+    EXPECT_GE(redraws, 2) << "the badge pulses";
+    b->set_badge(false);
+    step();
+    for (int i = 0; i < 6; i++)
+        EXPECT_FALSE(step()) << "an overlay with nothing that moves keeps its drawing";
+}
+
 TEST_F(FantasyButtonTest, ADisabledButtonIsGreyWithoutGlowAndNeverClicks) {
     FantasyButton* b = make("Khoá", {0, 0, 240, 80}, FantasyButton::Kind::PRIMARY);
     EXPECT_EQ(count(drawn(b), DrawOp::TextureRect), 1) << "a primary button glows";

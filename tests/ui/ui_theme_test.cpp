@@ -3,7 +3,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/h_box_container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/v_box_container.h"
 #include "kit_fixture.h"
 #include "loc/loc.h"
 #include "services/game_state.h"
@@ -191,6 +193,26 @@ TEST_F(UIThemeTest, AnimationsAreDueOnTheirCadenceOnlyOnScreen) {
     EXPECT_FALSE(UITheme::on_screen(*w));
     for (int i = 0; i < 4; i++, frame())
         EXPECT_FALSE(UITheme::anim_due(*w, 1)) << "nothing redraws inside a hidden parent";
+}
+
+TEST_F(UIThemeTest, AWidgetScrolledOutOfItsListIsOffScreen) {
+    auto* scroll = root->add<ScrollContainer>();
+    place(scroll, {0, 200, 720, 400});
+    auto* column = scroll->add<VBoxContainer>();
+    column->size_flags_h = SIZE_EXPAND_FILL;
+    std::vector<Control*> rows;
+    for (int i = 0; i < 20; i++) {
+        auto* row = column->add<Control>();
+        row->custom_minimum_size = {100, 100};
+        rows.push_back(row);
+    }
+    frame();
+    EXPECT_TRUE(UITheme::on_screen(*rows[0]));
+    EXPECT_FALSE(UITheme::on_screen(*rows[10])) << "below the list's bottom, though inside the window";
+    scroll->set_scroll_vertical(1000);
+    frame();
+    EXPECT_FALSE(UITheme::on_screen(*rows[0]));
+    EXPECT_TRUE(UITheme::on_screen(*rows[10]));
 }
 
 // ---- feedback -------------------------------------------------------------------------------------------------

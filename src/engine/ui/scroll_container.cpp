@@ -185,20 +185,27 @@ void ScrollContainer::layout_children() {
         fit_child_in_rect(c, {area.position - Vec2(_scroll_h, _scroll_v), content});
 
     if (vbar) {
+        // A bar whose look is unchanged keeps its drawing: the list lays out again whenever a row moves.
+        const bool same = vbar->max_value == content.y && vbar->page == view.y && vbar->value == _scroll_v;
+        const Vec2 was = vbar->size();
         vbar->visible = show_v;
         vbar->max_value = content.y;
         vbar->page = view.y;
         vbar->value = _scroll_v;
         fit_child_in_rect(vbar, {{area.position.x + view.x, area.position.y}, {vt, view.y}});
-        vbar->redraw();
+        if (!same || vbar->size() != was)
+            vbar->redraw();
     }
     if (hbar) {
+        const bool same = hbar->max_value == content.x && hbar->page == view.x && hbar->value == _scroll_h;
+        const Vec2 was = hbar->size();
         hbar->visible = show_h;
         hbar->max_value = content.x;
         hbar->page = view.x;
         hbar->value = _scroll_h;
         fit_child_in_rect(hbar, {{area.position.x, area.position.y + view.y}, {view.x, ht}});
-        hbar->redraw();
+        if (!same || hbar->size() != was)
+            hbar->redraw();
     }
     if (old_h != _scroll_h || old_v != _scroll_v)
         scrolled.emit();
