@@ -55,22 +55,6 @@ double median_upload_ms(GlContext& gl) {
     return best[2];
 }
 
-// The display's baking at a density of one's choice rather than the hidden window's.
-class DenseBaker : public AtlasBaker {
-public:
-    explicit DenseBaker(double scale) : _scale(scale) {}
-    bool can_bake() const override { return _display->can_bake(); }
-    double render_scale() const override { return _scale; }
-    int max_texture_size() const override { return _display->max_texture_size(); }
-    void bake(std::unique_ptr<Node> content, const Rect2& rect, double scale, Baker::Done done) override {
-        _display->bake(std::move(content), rect, scale, std::move(done));
-    }
-
-private:
-    std::shared_ptr<AtlasBaker> _display = AtlasBaker::display();
-    double _scale;
-};
-
 void BM_AtlasBake(benchmark::State& state, const char* campaign, double density = 0) {
     std::unique_ptr<GlContext> gl = GlContext::create_hidden();
     if (!gl) {
@@ -91,7 +75,7 @@ void BM_AtlasBake(benchmark::State& state, const char* campaign, double density 
     for (auto _ : state) {
         // A new service each time, so that every iteration bakes from nothing, as a campaign change does.
         state.PauseTiming();
-        auto sprites = std::make_unique<Sprites>(density > 0 ? std::make_shared<DenseBaker>(density)
+        auto sprites = std::make_unique<Sprites>(density > 0 ? AtlasBaker::display_at(density)
                                                              : AtlasBaker::display());
         state.ResumeTiming();
         auto t0 = Clock::now();

@@ -53,12 +53,13 @@ constexpr int RING_POINTS = 64;
 // The atlas of the display, its bakes carried by a node of the running tree that lives as long as this does.
 class DisplayBaker : public AtlasBaker {
 public:
+    explicit DisplayBaker(double scale = 0) : _scale(scale) {}
     ~DisplayBaker() override {
         if (Node* host = _host.get())
             host->free_later();
     }
     bool can_bake() const override { return Baker::can_bake(); }
-    double render_scale() const override { return Baker::render_scale(); }
+    double render_scale() const override { return _scale > 0 ? _scale : Baker::render_scale(); }
     int max_texture_size() const override { return Display::max_texture_size(); }
     void bake(std::unique_ptr<Node> content, const Rect2& rect, double scale, Baker::Done done) override {
         Node* host = _host.get();
@@ -75,6 +76,7 @@ public:
     }
 
 private:
+    double _scale;
     Handle<Node> _host;
 };
 
@@ -119,6 +121,10 @@ std::vector<Vec2> star_points(double point, double notch) {
 
 std::shared_ptr<AtlasBaker> AtlasBaker::display() {
     return std::make_shared<DisplayBaker>();
+}
+
+std::shared_ptr<AtlasBaker> AtlasBaker::display_at(double scale) {
+    return std::make_shared<DisplayBaker>(scale);
 }
 
 std::shared_ptr<AtlasBaker> AtlasBaker::none() {

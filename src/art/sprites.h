@@ -62,6 +62,9 @@ public:
 
     // Baker's baking, carried by a node of the running tree.
     static std::shared_ptr<AtlasBaker> display();
+    // The same baking at a density of the caller's choice instead of the screen's (tools and benchmarks); a scale
+    // of 0 or less keeps the screen's.
+    static std::shared_ptr<AtlasBaker> display_at(double scale);
     // Never bakes (a program without a display).
     static std::shared_ptr<AtlasBaker> none();
 };

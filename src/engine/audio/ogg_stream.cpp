@@ -105,8 +105,10 @@ struct OggStream::Decoder {
     }
 };
 
-bool OggStream::probe(const std::vector<uint8_t>& bytes, int& rate, long& frames, std::string* error) {
-    Decoder decoder(bytes);
+namespace {
+
+// The rate of an opened decoder's first link; false, with the reason, when the file is not one we can play.
+bool usable_header(OggStream::Decoder& decoder, int& rate, std::string* error) {
     if (!decoder.open) {
         set_error(error, "not an OGG Vorbis file");
         return false;
@@ -114,6 +116,16 @@ bool OggStream::probe(const std::vector<uint8_t>& bytes, int& rate, long& frames
     rate = decoder.rate();
     if (rate <= 0) {
         set_error(error, "bad Vorbis header");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool OggStream::probe(const std::vector<uint8_t>& bytes, int& rate, long& frames, std::string* error) {
+    Decoder decoder(bytes);
+    if (!usable_header(decoder, rate, error)) {
         return false;
     }
     const ogg_int64_t total = ov_pcm_total(&decoder.vf, -1);
@@ -128,13 +140,7 @@ bool OggStream::probe(const std::vector<uint8_t>& bytes, int& rate, long& frames
 bool OggStream::decode_all(const std::vector<uint8_t>& bytes, int& rate, std::vector<float>& stereo,
                            std::string* error) {
     Decoder decoder(bytes);
-    if (!decoder.open) {
-        set_error(error, "not an OGG Vorbis file");
-        return false;
-    }
-    rate = decoder.rate();
-    if (rate <= 0) {
-        set_error(error, "bad Vorbis header");
+    if (!usable_header(decoder, rate, error)) {
         return false;
     }
     stereo.clear();

@@ -16,22 +16,6 @@
 
 namespace {
 
-// The display's baking at a chosen scale.
-class ScaledBaker : public AtlasBaker {
-public:
-    explicit ScaledBaker(double scale) : _scale(scale) {}
-    bool can_bake() const override { return _display->can_bake(); }
-    double render_scale() const override { return _scale > 0 ? _scale : _display->render_scale(); }
-    int max_texture_size() const override { return _display->max_texture_size(); }
-    void bake(std::unique_ptr<Node> content, const Rect2& rect, double scale, Baker::Done done) override {
-        _display->bake(std::move(content), rect, scale, std::move(done));
-    }
-
-private:
-    double _scale;
-    std::shared_ptr<AtlasBaker> _display = AtlasBaker::display();
-};
-
 // The premultiplied picture over an opaque colour.
 Image over(const Image& atlas, const Color& backdrop) {
     Image out(atlas.width(), atlas.height());
@@ -56,7 +40,7 @@ int AtlasShot::run(const AtlasShotOptions& options) {
 
     Tree tree;
     tree.set_root(std::make_unique<Node>("atlas"));
-    Sprites sprites(std::make_shared<ScaledBaker>(options.scale));
+    Sprites sprites(AtlasBaker::display_at(options.scale));
     sprites.ensure_fresh(options.campaign, theme);
     for (int i = 0; i < 8 && sprites.is_baking(); ++i)
         tree.frame(1.0 / 60.0);

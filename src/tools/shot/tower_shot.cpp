@@ -240,22 +240,6 @@ Built build_shots() {
     return {std::move(root), sheet.size};
 }
 
-// The display's baking at a chosen scale, for the atlas the towers draw from.
-class ScaledBaker : public AtlasBaker {
-public:
-    explicit ScaledBaker(double scale) : _scale(scale) {}
-    bool can_bake() const override { return _display->can_bake(); }
-    double render_scale() const override { return _scale; }
-    int max_texture_size() const override { return _display->max_texture_size(); }
-    void bake(std::unique_ptr<Node> content, const Rect2& rect, double scale, Baker::Done done) override {
-        _display->bake(std::move(content), rect, scale, std::move(done));
-    }
-
-private:
-    double _scale;
-    std::shared_ptr<AtlasBaker> _display = AtlasBaker::display();
-};
-
 } // namespace
 
 Vec2 TowerShot::sheet_size(const std::string& scene) {
@@ -279,7 +263,7 @@ int TowerShot::run(const TowerShotOptions& options) {
     Tree tree;
     tree.set_root(std::make_unique<Node>("sheet"));
     // The atlas at the sheet's own density, so that the towers are as sharp as on a phone of that density.
-    Sprites sprites(options.direct ? AtlasBaker::none() : std::make_shared<ScaledBaker>(std::max(1.0, options.scale)));
+    Sprites sprites(options.direct ? AtlasBaker::none() : AtlasBaker::display_at(std::max(1.0, options.scale)));
     sprites.ensure_fresh(options.campaign, theme);
     for (int i = 0; i < 8 && sprites.is_baking(); ++i)
         tree.frame(1.0 / 60.0);

@@ -26,22 +26,6 @@ constexpr uint64_t LIGHTNING_SEED = 7;
 // The backdrop's first strike comes 1.6 s after it is shown: three frames later its bolts are still bright.
 constexpr int FRAMES_AFTER_FIRST_STRIKE = 99;
 
-// The display's baking at the shot's own density.
-class ShotBaker : public AtlasBaker {
-public:
-    explicit ShotBaker(double scale) : _scale(Baker::clamp_render_scale(scale)) {}
-    bool can_bake() const override { return _display->can_bake(); }
-    double render_scale() const override { return _scale; }
-    int max_texture_size() const override { return _display->max_texture_size(); }
-    void bake(std::unique_ptr<Node> content, const Rect2& rect, double scale, Baker::Done done) override {
-        _display->bake(std::move(content), rect, scale, std::move(done));
-    }
-
-private:
-    double _scale;
-    std::shared_ptr<AtlasBaker> _display = AtlasBaker::display();
-};
-
 bool known_theme(std::string_view theme) {
     return theme.empty() || theme == "bluemoon" || theme == "snow" || theme == "bloom";
 }
@@ -157,7 +141,7 @@ std::string UiArtShot::build(std::string_view scene, const UiArtShotOptions& opt
         return fmt("unknown menu theme \"%s\" (bluemoon, snow or bloom)", options.theme);
     Loc::set_lang(options.lang);
     Rng::global().seed(LIGHTNING_SEED);
-    out.bakes = std::make_unique<BakeCache>(std::make_shared<ShotBaker>(scale));
+    out.bakes = std::make_unique<BakeCache>(AtlasBaker::display_at(Baker::clamp_render_scale(scale)));
     if (scene == "backdrop")
         build_backdrop(options, out);
     else if (scene == "citadel")
